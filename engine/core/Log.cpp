@@ -1,0 +1,99 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<int, EngineLog::Listener>> listeners;
+    int nextHandle = 1;
+    bool enabled = true;
+    bool echo = true;
+    std::atomic<int> counts[4] = {};
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogSeverity severity) {
+    switch (severity) {
+        case LogSeverity::Plain: return "";
+        case LogSeverity::Warning: return "warning: ";
+        case LogSeverity::Error: return "error: ";
+        case LogSeverity::Exception: return "exception: ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void EngineLog::Write(LogSeverity severity, std::string_view message) {
+    LogState& s = State();
+    s.counts[static_cast<int>(severity)].fetch_add(1, std::memory_order_relaxed);
+    std::vector<Listener> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.enabled && s.echo) {
+            std::fprintf(stderr, "%s%.*s\n", Prefix(severity), static_cast<int>(message.size()), message.data());
+        }
+        if (s.listeners.empty()) return;
+        listeners.reserve(s.listeners.size());
+        for (auto& [handle, listener] : s.listeners) listeners.push_back(listener);
+    }
+    // Listeners run outside the lock so that they may log in turn.
+    for (auto& listener : listeners) listener(message, severity);
+}
+
+void EngineLog::Exception(std::string_view what, std::string_view context) {
+    std::string line(what);
+    if (!context.empty()) {
+        line += " (in ";
+        line += context;
+        line += ")";
+    }
+    Write(LogSeverity::Exception, line);
+}
+
+void EngineLog::SetEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().enabled = enabled;
+}
+
+bool EngineLog::IsEnabled() {
+    std::lock_guard lock(State().mutex);
+    return State().enabled;
+}
+
+void EngineLog::SetEchoToStderr(bool echo) {
+    std::lock_guard lock(State().mutex);
+    State().echo = echo;
+}
+
+int EngineLog::AddListener(Listener listener) {
+    std::lock_guard lock(State().mutex);
+    int handle = State().nextHandle++;
+    State().listeners.emplace_back(handle, std::move(listener));
+    return handle;
+}
+
+void EngineLog::RemoveListener(int handle) {
+    std::lock_guard lock(State().mutex);
+    auto& listeners = State().listeners;
+    std::erase_if(listeners, [handle](auto& entry) { return entry.first == handle; });
+}
+
+int EngineLog::Count(LogSeverity severity) {
+    return State().counts[static_cast<int>(severity)].load(std::memory_order_relaxed);
+}
+
+void EngineLog::ResetCounts() {
+    for (auto& c : State().counts) c.store(0, std::memory_order_relaxed);
+}
+
+}  // namespace engine

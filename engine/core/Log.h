@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogSeverity : uint8_t { Plain, Warning, Error, Exception };
+
+/// The engine log: every line goes to standard error (while enabled) and to the message listeners.
+class EngineLog {
+public:
+    using Listener = std::function<void(std::string_view message, LogSeverity severity)>;
+
+    static void Write(LogSeverity severity, std::string_view message);  ///< thread-safe
+    static void Plain(std::string_view message) { Write(LogSeverity::Plain, message); }
+    static void Warning(std::string_view message) { Write(LogSeverity::Warning, message); }
+    static void Error(std::string_view message) { Write(LogSeverity::Error, message); }
+    /// An exception with the name of the object it concerns (may be empty).
+    static void Exception(std::string_view what, std::string_view context);
+
+    /// The switch: while off, nothing reaches standard error; listeners still hear every line.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+    /// Mutes standard error without touching the switch (tests keep their output clean).
+    static void SetEchoToStderr(bool echo);
+
+    /// Subscribes to every line; returns a handle for RemoveListener.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int handle);
+
+    /// Lines seen since the last ResetCounts, by severity (tests and the headless runner read it).
+    static int Count(LogSeverity severity);
+    static void ResetCounts();
+};
+
+}  // namespace engine
