@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    double seconds = 0;              ///< headless: game seconds to run (0 = until quit)
+    float dt = 1.0f / 30.0f;         ///< headless: fixed frame step
+    std::string dataDir;             ///< empty: $XDG_DATA_HOME/siegeworks
+    bool autoplay = false;
+    bool mute = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` to this PNG and exit
+    double screenshotAt = 0;
+    std::string contentDir;          ///< empty: the content folder beside the executable
+};
+
+/// Parses argv; on a bad flag prints the usage to stderr and returns nothing.
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv);
+/// Prints the usage text.
+void PrintUsage(const char* program);
+
+/// The window runner (app/WindowRunner.cpp): opens the window and runs the frame loop; exit code.
+int RunWindowed(const AppOptions& options);
+/// The headless runner (app/HeadlessRunner.cpp): runs the loop without a window; exit code.
+int RunHeadless(const AppOptions& options);
