@@ -1,0 +1,150 @@
+#include "engine/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/PrototypeLoader.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Resources::Loader loader;
+};
+
+std::unordered_map<std::type_index, LoaderEntry>& Loaders() {
+    static std::unordered_map<std::type_index, LoaderEntry> loaders;
+    return loaders;
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void RegisterBuiltIns() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Loaders()[std::type_index(typeid(TextAsset))] = {
+        {".txt", ".bytes", ".json", ".csv", ".bin", ""},
+        [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
+            auto bytes = ReadWhole(request.file);
+            if (!bytes) return nullptr;
+            auto asset = std::make_unique<TextAsset>();
+            asset->bytes = std::move(*bytes);
+            return asset;
+        }};
+    Loaders()[std::type_index(typeid(Prototype))] = {
+        {".json"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
+            auto bytes = ReadWhole(request.file);
+            if (!bytes) return nullptr;
+            LoadContext ctx;
+            ctx.file = request.path;
+            ctx.resources = &request.resources;
+            nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
+            if (json.is_discarded()) ctx.Fail("", "not valid JSON");
+            auto asset = std::make_unique<Prototype>();
+            asset->root = LoadPrototypeTree(request.resources.GetWorld(), json, ctx);
+            return asset;
+        }};
+}
+
+}  // namespace
+
+Resources::Resources(World& world) : _world(world) { RegisterBuiltIns(); }
+
+Resources::~Resources() = default;
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(root, ec);
+    _root = ec ? root : canonical;
+}
+
+bool Resources::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view path, std::span<const std::string> extensions) const {
+    if (!IsSafePath(path) || _root.empty()) return std::nullopt;
+    for (const std::string& ext : extensions) {
+        std::filesystem::path file = _root / (std::string(path) + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // A link inside the content folder must not lead out of it.
+        auto canonical = std::filesystem::canonical(file, ec);
+        if (ec) continue;
+        auto rel = canonical.lexically_relative(_root);
+        if (rel.empty() || *rel.begin() == "..") continue;
+        return canonical;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadFile(std::string_view pathWithExtension) const {
+    static const std::string none[] = {""};
+    auto file = Resolve(pathWithExtension, none);
+    if (!file) return std::nullopt;
+    return ReadWhole(*file);
+}
+
+SceneObject* Resources::LoadPrototype(std::string_view path) {
+    Prototype* p = Load<Prototype>(path);
+    return p ? p->root : nullptr;
+}
+
+Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
+    Key key{type, std::string(path)};
+    if (auto it = _cache.find(key); it != _cache.end()) return it->second.get();
+    auto loader = Loaders().find(type);
+    if (loader == Loaders().end()) {
+        EngineLog::Error("[Resources] no loader for the asset type asked for at '" + std::string(path) + "'");
+        return nullptr;
+    }
+    auto file = Resolve(path, loader->second.extensions);
+    if (!file) return nullptr;
+    AssetLoadRequest request{std::string(path), *file, *this};
+    std::unique_ptr<Asset> asset = loader->second.loader(request);
+    if (!asset) return nullptr;
+    asset->path = std::string(path);
+    Asset* raw = asset.get();
+    _cache[std::move(key)] = std::move(asset);
+    return raw;
+}
+
+void Resources::UnloadAs(std::type_index type, std::string_view path) { _cache.erase(Key{type, std::string(path)}); }
+
+void Resources::UnloadAll() { _cache.clear(); }
+
+void Resources::PutAs(std::type_index type, std::string_view path, std::unique_ptr<Asset> asset) {
+    asset->path = std::string(path);
+    _cache[Key{type, std::string(path)}] = std::move(asset);
+}
+
+void Resources::RegisterLoaderAs(std::type_index type, std::vector<std::string> extensions, Loader loader) {
+    RegisterBuiltIns();
+    Loaders()[type] = {std::move(extensions), std::move(loader)};
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Resources;
+class SceneObject;
+
+/// A content error: "file › object › field: message".
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What a field loader knows while a prototype is read from content.
+struct LoadContext {
+    std::string file;                 ///< content path of the prototype
+    std::string objectPath;           ///< "Root/Child" of the object being read
+    SceneObject* root = nullptr;      ///< the prototype's root object
+    Resources* resources = nullptr;
+    /// Work done after the whole tree exists (references between objects).
+    std::vector<std::function<void()>> fixups;
+    [[noreturn]] void Fail(std::string_view field, std::string_view message) const;
+};
+
+/// Maps objects of a cloned tree to their clones.
+struct CloneContext {
+    std::unordered_map<const Object*, Object*> map;
+    Object* Find(const Object* source) const {
+        auto it = map.find(source);
+        return it == map.end() ? nullptr : it->second;
+    }
+};
+
+/// One content field of a component type.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+    std::function<void(const Component&, Component&, const CloneContext&)> copy;
+};
+
+/// A registered component type: its content name, factory, hooks and field table.
+struct ComponentType {
+    std::string name;
+    std::type_index type = std::type_index(typeid(void));
+    std::function<std::unique_ptr<Component>()> factory;
+    uint32_t hooks = 0;
+    bool isTransform = false;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+template <typename V, typename Enable = void>
+struct FieldCodec;
+
+/// Every component type registers once: its type name, factory and field table.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Global();
+
+    template <typename T>
+    class Builder {
+    public:
+        explicit Builder(ComponentType& type) : _type(type) {}
+        /// A content field bound to a member; V needs a FieldCodec.
+        template <typename V, typename Owner>
+        Builder& Field(std::string name, V Owner::*member) {
+            static_assert(std::is_base_of_v<Owner, T>);
+            FieldInfo info;
+            info.name = std::move(name);
+            info.load = [member, fieldName = info.name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                FieldCodec<V>::Load(j, static_cast<T&>(c).*member, ctx, fieldName);
+            };
+            info.copy = [member](const Component& src, Component& dst, const CloneContext& ctx) {
+                FieldCodec<V>::Copy(static_cast<const T&>(src).*member, static_cast<T&>(dst).*member, ctx);
+            };
+            _type.fields.push_back(std::move(info));
+            return *this;
+        }
+        /// Takes over the fields of an already registered base type.
+        template <typename Base>
+        Builder& Inherit() {
+            static_assert(std::is_base_of_v<Base, T>);
+            const ComponentType* base = Global().Find(std::type_index(typeid(Base)));
+            if (!base) throw std::logic_error("base type registered after " + _type.name);
+            for (const FieldInfo& f : base->fields) _type.fields.push_back(f);
+            return *this;
+        }
+
+    private:
+        ComponentType& _type;
+    };
+
+    /// Registers T under `name` (a second registration of the same type returns the first).
+    template <typename T>
+    Builder<T> Add(std::string name) {
+        auto key = std::type_index(typeid(T));
+        if (auto it = _byType.find(key); it != _byType.end()) return Builder<T>(*it->second);
+        auto type = std::make_unique<ComponentType>();
+        type->name = std::move(name);
+        type->type = key;
+        type->isTransform = std::is_base_of_v<Transform, T>;
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            type->factory = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (std::is_base_of_v<Behaviour, T>) type->hooks = Behaviour::HooksOf<T>();
+        ComponentType& ref = *type;
+        _byName[ref.name] = &ref;
+        _byType[key] = &ref;
+        _types.push_back(std::move(type));
+        return Builder<T>(ref);
+    }
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+
+    /// Makes a component of a registered type (its hooks mask set), or nullptr.
+    std::unique_ptr<Component> Create(const ComponentType& type) const;
+
+private:
+    ComponentRegistry();
+    std::vector<std::unique_ptr<ComponentType>> _types;
+    std::unordered_map<std::string, ComponentType*> _byName;
+    std::unordered_map<std::type_index, ComponentType*> _byType;
+};
+
+}  // namespace engine

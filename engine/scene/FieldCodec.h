@@ -1,0 +1,146 @@
+#pragma once
+// How content fields are read from JSON and copied when a tree is cloned.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Math.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+namespace detail {
+[[noreturn]] void FieldFail(const LoadContext& ctx, std::string_view field, std::string_view message);
+void ReadFloats(const nlohmann::json& j, float* out, int n, const LoadContext& ctx, std::string_view field);
+/// The object at a path relative to the prototype root ("" or "." is the root itself).
+SceneObject* ResolvePath(const LoadContext& ctx, std::string_view path, std::string_view field);
+}  // namespace detail
+
+// Plain values: bool, numbers, text, enums.
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>>> {
+    static void Load(const nlohmann::json& j, V& out, LoadContext& ctx, std::string_view field) {
+        if constexpr (std::is_same_v<V, bool>) {
+            if (!j.is_boolean()) detail::FieldFail(ctx, field, "expected true or false");
+            out = j.get<bool>();
+        } else if constexpr (std::is_arithmetic_v<V>) {
+            if (!j.is_number()) detail::FieldFail(ctx, field, "expected a number");
+            out = j.get<V>();
+        } else {
+            if (!j.is_string()) detail::FieldFail(ctx, field, "expected a text");
+            out = j.get<std::string>();
+        }
+    }
+    static void Copy(const V& src, V& dst, const CloneContext&) { dst = src; }
+};
+
+template <typename V>
+struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
+    static void Load(const nlohmann::json& j, V& out, LoadContext& ctx, std::string_view field) {
+        if (!j.is_number_integer()) detail::FieldFail(ctx, field, "expected an integer");
+        out = static_cast<V>(j.get<int>());
+    }
+    static void Copy(const V& src, V& dst, const CloneContext&) { dst = src; }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static void Load(const nlohmann::json& j, Vec2& out, LoadContext& ctx, std::string_view field) {
+        detail::ReadFloats(j, &out.x, 2, ctx, field);
+    }
+    static void Copy(const Vec2& src, Vec2& dst, const CloneContext&) { dst = src; }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void Load(const nlohmann::json& j, Vec3& out, LoadContext& ctx, std::string_view field) {
+        detail::ReadFloats(j, &out.x, 3, ctx, field);
+    }
+    static void Copy(const Vec3& src, Vec3& dst, const CloneContext&) { dst = src; }
+};
+template <>
+struct FieldCodec<Vec4> {
+    static void Load(const nlohmann::json& j, Vec4& out, LoadContext& ctx, std::string_view field) {
+        detail::ReadFloats(j, &out.x, 4, ctx, field);
+    }
+    static void Copy(const Vec4& src, Vec4& dst, const CloneContext&) { dst = src; }
+};
+/// A rotation: three Euler angles in degrees, or four quaternion components.
+template <>
+struct FieldCodec<Quat> {
+    static void Load(const nlohmann::json& j, Quat& out, LoadContext& ctx, std::string_view field);
+    static void Copy(const Quat& src, Quat& dst, const CloneContext&) { dst = src; }
+};
+/// A colour: "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+template <>
+struct FieldCodec<Color> {
+    static void Load(const nlohmann::json& j, Color& out, LoadContext& ctx, std::string_view field);
+    static void Copy(const Color& src, Color& dst, const CloneContext&) { dst = src; }
+};
+
+template <typename V>
+struct FieldCodec<std::vector<V>> {
+    static void Load(const nlohmann::json& j, std::vector<V>& out, LoadContext& ctx, std::string_view field) {
+        if (!j.is_array()) detail::FieldFail(ctx, field, "expected a list");
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string itemField = std::string(field) + "[" + std::to_string(i) + "]";
+            // Keep the element's address stable for reference fixups: the size is fixed above.
+            FieldCodec<V>::Load(j[i], out[i], ctx, itemField);
+        }
+    }
+    static void Copy(const std::vector<V>& src, std::vector<V>& dst, const CloneContext& ctx) {
+        dst.resize(src.size());
+        for (size_t i = 0; i < src.size(); ++i) FieldCodec<V>::Copy(src[i], dst[i], ctx);
+    }
+};
+
+/// A reference to an object or component of the same prototype, written as a path from its root
+/// ("Arm/Spawn"; "" is the root); null stays empty. Clones point into the clone.
+template <typename T>
+struct FieldCodec<Ref<T>> {
+    static void Load(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx, std::string_view field) {
+        if (j.is_null()) {
+            out.Reset();
+            return;
+        }
+        if (!j.is_string()) detail::FieldFail(ctx, field, "expected a path of child names");
+        std::string path = j.get<std::string>();
+        std::string fieldName(field);
+        LoadContext* context = &ctx;
+        Ref<T>* target = &out;
+        // Resolved once the whole tree exists; the field's owner lives as long as the prototype.
+        ctx.fixups.push_back([context, target, path, fieldName, objectPath = ctx.objectPath] {
+            context->objectPath = objectPath;
+            SceneObject* object = detail::ResolvePath(*context, path, fieldName);
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                *target = object;
+            } else if constexpr (std::is_base_of_v<Transform, T>) {
+                auto* t = dynamic_cast<T*>(object->GetTransform());
+                if (!t) detail::FieldFail(*context, fieldName, "'" + path + "' has no transform of that kind");
+                *target = t;
+            } else {
+                T* c = object->GetComponent<T>();
+                if (!c) detail::FieldFail(*context, fieldName, "'" + path + "' has no component of the wanted type");
+                *target = c;
+            }
+        });
+    }
+    static void Copy(const Ref<T>& src, Ref<T>& dst, const CloneContext& ctx) {
+        T* s = src.Get();
+        if (!s) {
+            dst.Reset();
+            return;
+        }
+        if (Object* mapped = ctx.Find(static_cast<const Object*>(s)))
+            dst = static_cast<T*>(mapped);
+        else
+            dst = s;
+    }
+};
+
+}  // namespace engine

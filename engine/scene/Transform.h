@@ -1,0 +1,84 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Position, rotation and scale of a scene object, and its place in the hierarchy.
+/// Every scene object has exactly one (a UIRect for UI objects).
+class Transform : public Component {
+public:
+    Vec3 GetLocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p);
+    Quat GetLocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quat q);
+    Vec3 GetLocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s);
+    Vec3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+    Vec3 GetPosition() const;
+    void SetPosition(Vec3 p);
+    Quat GetRotation() const;
+    void SetRotation(Quat q);
+    Vec3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vec3 GetLossyScale() const;
+
+    Vec3 Forward() const { return GetRotation() * Vec3::Forward(); }
+    Vec3 Up() const { return GetRotation() * Vec3::Up(); }
+    Vec3 Right() const { return GetRotation() * Vec3::Right(); }
+
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(Vec3 d) const { return GetRotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return GetRotation().Inverse() * d; }
+
+    void Translate(Vec3 worldDelta) { SetPosition(GetPosition() + worldDelta); }
+    /// Turns so that forward points at the target.
+    void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+    Transform* GetParent() const { return _parent; }
+    /// Reparents; with worldPositionStays the world placement is kept, else the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetChildCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& GetChildren() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// A descendant by path of child names ("Fit/Content"); nullptr if there is none.
+    Transform* Find(std::string_view path) const;
+    /// The first descendant with that name, depth first; nullptr if there is none.
+    Transform* FindDeep(std::string_view name) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    Transform* GetRoot();
+    /// "Root/Child/Leaf", for log lines.
+    std::string GetPath() const;
+
+    /// Bumped whenever the local values of this transform change.
+    uint32_t GetVersion() const { return _version; }
+
+protected:
+    /// Called when the local values change; UIRect extends it.
+    virtual void OnTransformChanged() { ++_version; }
+    void CopyTransformFrom(const Transform& other);
+
+private:
+    friend class SceneObject;
+    friend class World;
+    Vec3 _localPosition{};
+    Quat _localRotation{};
+    Vec3 _localScale{1, 1, 1};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    uint32_t _version = 0;
+};
+
+}  // namespace engine
