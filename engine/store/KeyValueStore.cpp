@@ -1,0 +1,212 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int KIND_INT = 0;
+constexpr int KIND_FLOAT = 1;
+constexpr int KIND_TEXT = 2;
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    explicit operator bool() const { return stmt != nullptr; }
+};
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+}  // namespace
+
+KeyValueStore::~KeyValueStore() {
+    if (_db) sqlite3_close(_db);
+}
+
+KeyValueStore& KeyValueStore::Default() {
+    static KeyValueStore store;
+    return store;
+}
+
+std::filesystem::path KeyValueStore::DataFolder(const std::string& dataDir) {
+    if (!dataDir.empty()) return dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "siegeworks";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "siegeworks";
+    return std::filesystem::path(".siegeworks");
+}
+
+bool KeyValueStore::Open(const std::filesystem::path& file) {
+    Close();
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](const std::string& why) {
+        EngineLog::Error("[KeyValueStore] cannot use the save file " + file.string() + " (" + why +
+                         "); progress is kept in memory only for this run and the file is left as it was");
+        if (db) sqlite3_close(db);
+        return false;
+    };
+    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "cannot open");
+    sqlite3_busy_timeout(db, 250);
+    // Reading the schema first tells a foreign file apart before anything is written to it.
+    if (!Exec(db, "SELECT count(*) FROM sqlite_master")) return fail(sqlite3_errmsg(db));
+    if (!Exec(db, "BEGIN IMMEDIATE")) return fail(std::string(sqlite3_errmsg(db)) + ", another program holds it");
+    Exec(db, "COMMIT");
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+        return fail(sqlite3_errmsg(db));
+    _db = db;
+    _file = file;
+    if (!Load()) {
+        _db = nullptr;
+        _values.clear();
+        return fail(sqlite3_errmsg(db));
+    }
+    return true;
+}
+
+void KeyValueStore::Close() {
+    if (_db) sqlite3_close(_db);
+    _db = nullptr;
+    _file.clear();
+    _values.clear();
+    _dirty.clear();
+    _deleted.clear();
+    _clearAll = false;
+}
+
+bool KeyValueStore::Load() {
+    Statement q(_db, "SELECT key, kind, value FROM prefs");
+    if (!q) return false;
+    int rc;
+    while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(q.stmt, 0)));
+        switch (sqlite3_column_int(q.stmt, 1)) {
+            case KIND_INT: _values[key] = sqlite3_column_int(q.stmt, 2); break;
+            case KIND_FLOAT: _values[key] = static_cast<float>(sqlite3_column_double(q.stmt, 2)); break;
+            default: {
+                const unsigned char* text = sqlite3_column_text(q.stmt, 2);
+                _values[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                           static_cast<size_t>(sqlite3_column_bytes(q.stmt, 2)));
+            }
+        }
+    }
+    return rc == SQLITE_DONE;
+}
+
+void KeyValueStore::Set(std::string_view key, Value value) {
+    auto it = _values.find(key);
+    if (it == _values.end())
+        _values.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
+    _dirty.emplace(key);
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+int KeyValueStore::GetInt(std::string_view key, int fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
+    if (auto* v = std::get_if<int>(&it->second)) return *v;
+    return fallback;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return fallback;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return fallback;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::string(fallback);
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(fallback);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return;
+    _values.erase(it);
+    if (auto d = _dirty.find(key); d != _dirty.end()) _dirty.erase(d);
+    _deleted.emplace(key);
+}
+
+void KeyValueStore::DeleteAll() {
+    _values.clear();
+    _dirty.clear();
+    _deleted.clear();
+    _clearAll = true;
+}
+
+bool KeyValueStore::Save() {
+    if (!_db) {
+        _dirty.clear();
+        _deleted.clear();
+        _clearAll = false;
+        return true;
+    }
+    if (_dirty.empty() && _deleted.empty() && !_clearAll) return true;
+    if (!Exec(_db, "BEGIN IMMEDIATE")) {
+        EngineLog::Error(std::string("[KeyValueStore] save postponed: ") + sqlite3_errmsg(_db));
+        return false;
+    }
+    bool ok = true;
+    if (_clearAll) ok = Exec(_db, "DELETE FROM prefs");
+    {
+        Statement del(_db, "DELETE FROM prefs WHERE key = ?1");
+        for (const std::string& key : _deleted) {
+            if (!ok || !del) break;
+            sqlite3_bind_text(del.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = sqlite3_step(del.stmt) == SQLITE_DONE;
+            sqlite3_reset(del.stmt);
+        }
+        Statement put(_db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+        for (const std::string& key : _dirty) {
+            if (!ok || !put) break;
+            const Value& v = _values.at(key);
+            sqlite3_bind_text(put.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (auto* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int(put.stmt, 2, KIND_INT);
+                sqlite3_bind_int(put.stmt, 3, *i);
+            } else if (auto* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(put.stmt, 2, KIND_FLOAT);
+                sqlite3_bind_double(put.stmt, 3, *f);
+            } else {
+                const std::string& s = std::get<std::string>(v);
+                sqlite3_bind_int(put.stmt, 2, KIND_TEXT);
+                sqlite3_bind_text(put.stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+            ok = sqlite3_step(put.stmt) == SQLITE_DONE;
+            sqlite3_reset(put.stmt);
+        }
+        ok = ok && del && put;
+    }
+    if (!ok || !Exec(_db, "COMMIT")) {
+        EngineLog::Error(std::string("[KeyValueStore] save failed and was rolled back: ") + sqlite3_errmsg(_db));
+        Exec(_db, "ROLLBACK");
+        return false;
+    }
+    _dirty.clear();
+    _deleted.clear();
+    _clearAll = false;
+    return true;
+}
+
+}  // namespace engine

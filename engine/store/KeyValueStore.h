@@ -1,0 +1,66 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+/// The player's key-value store: integers, floats and texts by key. Reads and writes go to
+/// memory; Save() writes every change to SQLite in one transaction, so a crash never leaves a
+/// half-written save. Without a usable file it keeps working in memory.
+class KeyValueStore {
+public:
+    KeyValueStore() = default;
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// The process-wide store the game uses (in memory until Open is called).
+    static KeyValueStore& Default();
+    /// "$XDG_DATA_HOME/siegeworks" (or "~/.local/share/siegeworks"), or `dataDir` when given.
+    static std::filesystem::path DataFolder(const std::string& dataDir = "");
+
+    /// Opens (creating on first use) the database file and loads it. A file that is not a
+    /// database, or is locked, is left untouched: one log line, and the store stays in memory.
+    bool Open(const std::filesystem::path& file);
+    /// Drops the file (saving nothing) and empties the store.
+    void Close();
+    /// True while backed by a file.
+    bool IsPersistent() const { return _db != nullptr; }
+    const std::filesystem::path& GetFile() const { return _file; }
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    /// The stored value, or `fallback` when the key is absent or holds another kind.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    /// Writes the changes since the last save in one transaction; false (logged) on failure,
+    /// in which case the changes are kept for the next try.
+    bool Save();
+    size_t Count() const { return _values.size(); }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    void Set(std::string_view key, Value value);
+    bool Load();
+
+    std::map<std::string, Value, std::less<>> _values;
+    std::set<std::string, std::less<>> _dirty;
+    std::set<std::string, std::less<>> _deleted;
+    bool _clearAll = false;
+    sqlite3* _db = nullptr;
+    std::filesystem::path _file;
+};
+
+}  // namespace engine
