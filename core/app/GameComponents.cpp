@@ -1,0 +1,13 @@
+#include "core/app/GameComponents.h"
+
+#include "core/app/GameManager.h"
+#include "engine/attribution/AttributionSdk.h"
+
+void RegisterGameComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Engine types first: game types may inherit their fields.
+    engine::AttributionReceiver::Register();
+    GameManager::Register();
+}
