@@ -9,5 +9,5 @@ void RegisterGameComponents() {
     done = true;
     // Engine types first: game types may inherit their fields.
     engine::AttributionReceiver::Register();
-    GameManager::Register();
+    // GameManager registers here once its timers and task chains exist.
 }
