@@ -1,0 +1,12 @@
+#include "engine/platform/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Screen::SetSize(int width, int height) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+}
+
+}  // namespace engine

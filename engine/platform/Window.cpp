@@ -1,0 +1,104 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* NO_DISPLAY =
+    "siegeworks: no display to open a window on; run with --headless, or set SDL_VIDEODRIVER=offscreen "
+    "to draw without one";
+
+// SDL quietly falls back to its offscreen or dummy driver when no display server answers; a player
+// who asked for a window would then get an invisible game, so that counts as having no display
+// unless the driver was chosen on purpose.
+bool IsHeadlessDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool DriverChosenOnPurpose(const char* driver) {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && driver && SDL_strcasecmp(wanted, driver) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        EngineLog::Warning(std::string("[Window] video: ") + SDL_GetError());
+        error = NO_DISPLAY;
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsHeadlessDriver(driver) && !DriverChosenOnPurpose(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = NO_DISPLAY;
+        return nullptr;
+    }
+
+    std::unique_ptr<Window> window(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!window->_window) {
+        EngineLog::Warning(std::string("[Window] create: ") + SDL_GetError());
+        error = NO_DISPLAY;
+        return nullptr;
+    }
+    window->_context = SDL_GL_CreateContext(window->_window);
+    if (!window->_context) {
+        error = std::string("siegeworks: this display offers no OpenGL 3.3 core context (") + SDL_GetError() +
+                "); run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with Mesa's software renderer";
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->_window, window->_context);
+    if (epoxy_gl_version() < 33) {
+        error = "siegeworks: the OpenGL context is older than 3.3; run with --headless";
+        return nullptr;
+    }
+    EngineLog::Plain(std::string("[Window] ") + (driver ? driver : "?") + ", " +
+                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return window;
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(_window); }
+
+bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+void Window::GetDrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+void Window::GetWindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
+
+uint32_t Window::GetId() const { return SDL_GetWindowID(_window); }
+
+bool Window::IsMinimized() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+const char* Window::GetDriverName() const { return SDL_GetCurrentVideoDriver(); }
+
+}  // namespace engine

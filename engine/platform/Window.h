@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+/// How the window is opened.
+struct WindowOptions {
+    std::string title = "Siegeworks";
+    int width = 540;    ///< window size in screen units (portrait by default)
+    int height = 960;
+    bool resizable = true;
+};
+
+/// An SDL window with an OpenGL 3.3 core context, current on the calling thread.
+class Window {
+public:
+    /// Opens the window and its context; on failure returns nothing and sets `error` to one
+    /// sentence for the player (no display, no GL 3.3).
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Presents the back buffer.
+    void Swap();
+    /// Vertical sync: 0 off, n > 0 waits for n refreshes; false when the driver refuses.
+    bool SetSwapInterval(int interval);
+    /// The size of the picture in pixels (differs from the window size on high-density screens).
+    void GetDrawableSize(int& width, int& height) const;
+    void GetWindowSize(int& width, int& height) const;
+    uint32_t GetId() const;
+    bool IsMinimized() const;
+    /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).
+    const char* GetDriverName() const;
+    SDL_Window* GetNative() const { return _window; }
+
+private:
+    Window() = default;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+};
+
+}  // namespace engine

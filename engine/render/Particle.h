@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/math/Math.h"
+
+namespace engine {
+
+/// One particle as drawn: a camera-facing square. The simulation writes these each frame.
+struct Particle {
+    Vec3 position;          ///< world space centre
+    float size = 1.0f;      ///< edge length in world units
+    float rotation = 0.0f;  ///< degrees around the view direction
+    Color color = Color::White();
+};
+
+}  // namespace engine

@@ -1,0 +1,699 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GpuResources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIDrawList.h"
+
+namespace engine {
+
+namespace {
+
+constexpr GLint SHADOW_UNIT = 7;
+constexpr int FIRST_EXTRA_TEXTURE_UNIT = 1;
+
+GLuint Compile(GLenum stage, std::string_view source, std::string& log) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.data();
+    auto length = static_cast<GLint>(source.size());
+    glShaderSource(shader, 1, &text, &length);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048];
+        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+        log = buffer;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+std::shared_ptr<Texture> MakeParticleTexture() {
+    // A soft round spot: what particles look like until content gives them a texture.
+    constexpr int SIZE = 64;
+    Image image = Image::Filled(SIZE, SIZE, Color::Clear());
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            float dx = (x + 0.5f) / SIZE * 2 - 1, dy = (y + 0.5f) / SIZE * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = Clamp01(1.0f - d);
+            image.SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+        }
+    }
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->name = "particle";
+    return texture;
+}
+
+bool IsBlended(const Material& m) { return m.renderQueue >= (RENDER_QUEUE_OPAQUE + RENDER_QUEUE_TRANSPARENT) / 2; }
+
+}  // namespace
+
+struct Renderer::Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint viewProj = -1, lightViewProj = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
+    GLint shadowStrength = -1, cameraPos = -1, fogColor = -1, fogRange = -1;
+    GLint color = -1, mainTexST = -1, emission = -1, factor1 = -1, factor2 = -1;
+    GLint skyTop = -1, skyHorizon = -1, skyBottom = -1, horizonHeight = -1;
+    bool particleDefaults = false;
+    uint32_t frameStamp = 0;
+
+    GLint Location(const std::string& name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint loc = glGetUniformLocation(id, name.c_str());
+        locations.emplace(name, loc);
+        return loc;
+    }
+};
+
+static uint32_t g_cameraStamp = 1;
+
+Renderer::Renderer() { gpu::SetContextAlive(true); }
+
+Renderer::~Renderer() {
+    gpu::FlushDeletes();
+    for (auto& [name, program] : _programs) glDeleteProgram(program->id);
+    GLuint buffers[] = {_instanceBuffer, _dynamicVbo, _dynamicIbo, _uiVbo, _uiIbo};
+    glDeleteBuffers(5, buffers);
+    GLuint arrays[] = {_dynamicVao, _uiVao, _emptyVao};
+    glDeleteVertexArrays(3, arrays);
+    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
+    if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+    _particleTexture.reset();
+    gpu::SetContextAlive(false);
+}
+
+bool Renderer::Init(std::string& error) {
+    for (const char* name : {"Lit", "Unlit"}) {
+        if (!GetProgram(VertexPath::Instanced, name)) {
+            error = std::string("the built-in shader ") + name + " does not compile on this driver";
+            return false;
+        }
+    }
+    for (const char* name : {"Particles/Alpha", "UI/Default"}) {
+        if (!GetProgram(VertexPath::Direct, name)) {
+            error = std::string("the built-in shader ") + name + " does not compile on this driver";
+            return false;
+        }
+    }
+    _shadowProgram = Build(VertexPath::Instanced, "Hidden/ShadowDepth", VertexShaderSource(VertexPath::Instanced),
+                           FragmentShaderSource("Hidden/ShadowDepth"));
+    _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"));
+    if (!_shadowProgram || !_skyProgram) {
+        error = "the built-in sky or shadow shader does not compile on this driver";
+        return false;
+    }
+
+    GLuint buffers[5];
+    glGenBuffers(5, buffers);
+    _instanceBuffer = buffers[0];
+    _dynamicVbo = buffers[1];
+    _dynamicIbo = buffers[2];
+    _uiVbo = buffers[3];
+    _uiIbo = buffers[4];
+    GLuint arrays[3];
+    glGenVertexArrays(3, arrays);
+    _dynamicVao = arrays[0];
+    _uiVao = arrays[1];
+    _emptyVao = arrays[2];
+    for (auto [vao, vbo, ibo] : {std::tuple{_dynamicVao, _dynamicVbo, _dynamicIbo}, std::tuple{_uiVao, _uiVbo, _uiIbo}}) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    }
+    glBindVertexArray(0);
+    _particleTexture = MakeParticleTexture();
+    glFrontFace(GL_CCW);
+    return true;
+}
+
+Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName, std::string_view vs,
+                                   std::string_view fs) {
+    std::string log;
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log) : 0;
+    std::string key = std::string(path == VertexPath::Instanced ? "I:" : "D:") + std::string(shaderName);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        EngineLog::Error("[Renderer] shader " + std::string(shaderName) + ": " + log);
+        return nullptr;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048];
+        glGetProgramInfoLog(id, sizeof buffer, nullptr, buffer);
+        EngineLog::Error("[Renderer] shader " + std::string(shaderName) + ": " + buffer);
+        glDeleteProgram(id);
+        return nullptr;
+    }
+    auto program = std::make_unique<Program>();
+    program->id = id;
+    Program& p = *program;
+    p.viewProj = p.Location("u_ViewProj");
+    p.lightViewProj = p.Location("u_LightViewProj");
+    p.lightDir = p.Location("u_LightDir");
+    p.lightColor = p.Location("u_LightColor");
+    p.ambientSky = p.Location("u_AmbientSky");
+    p.ambientGround = p.Location("u_AmbientGround");
+    p.shadowStrength = p.Location("u_ShadowStrength");
+    p.cameraPos = p.Location("u_CameraPos");
+    p.fogColor = p.Location("u_FogColor");
+    p.fogRange = p.Location("u_FogRange");
+    p.color = p.Location("_Color");
+    p.mainTexST = p.Location("_MainTex_ST");
+    p.emission = p.Location("_EmissionColor");
+    p.factor1 = p.Location("_Factor1");
+    p.factor2 = p.Location("_Factor2");
+    p.skyTop = p.Location("u_SkyTop");
+    p.skyHorizon = p.Location("u_SkyHorizon");
+    p.skyBottom = p.Location("u_SkyBottom");
+    p.horizonHeight = p.Location("u_HorizonHeight");
+    p.particleDefaults = shaderName.starts_with("Particles/");
+    glUseProgram(id);
+    if (GLint loc = p.Location("_MainTex"); loc >= 0) glUniform1i(loc, 0);
+    if (GLint loc = p.Location("u_ShadowMap"); loc >= 0) glUniform1i(loc, SHADOW_UNIT);
+    Program* raw = program.get();
+    _programs[key] = std::move(program);
+    return raw;
+}
+
+Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shaderName) {
+    std::string key = std::string(path == VertexPath::Instanced ? "I:" : "D:") + std::string(shaderName);
+    if (auto it = _programs.find(key); it != _programs.end())
+        return it->second ? it->second.get() : GetProgram(path, "Unlit");
+    std::string_view fs = FragmentShaderSource(shaderName);
+    if (fs.empty() || shaderName.starts_with("Hidden/")) {
+        // An unknown shader name draws unlit rather than not at all; said once per name.
+        if (std::find(_warned.begin(), _warned.end(), key) == _warned.end()) {
+            _warned.push_back(key);
+            EngineLog::Warning("[Renderer] unknown shader '" + std::string(shaderName) + "', drawing it unlit");
+        }
+        _programs.emplace(key, nullptr);  // remember the miss
+        return GetProgram(path, "Unlit");
+    }
+    return Build(path, shaderName, VertexShaderSource(path), fs);
+}
+
+void Renderer::BeginFrame(int width, int height) {
+    gpu::FlushDeletes();
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        static bool said = false;
+        if (!said) EngineLog::Warning("[Renderer] GL error " + std::to_string(err) + " in the last frame");
+        said = true;
+    }
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    _stats = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+}
+
+void Renderer::SetFrameUniforms(Program& p) {
+    if (p.frameStamp == g_cameraStamp) return;
+    p.frameStamp = g_cameraStamp;
+    if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, _viewProj.m);
+    if (p.lightViewProj >= 0) glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, _lightViewProj.m);
+    if (p.cameraPos >= 0) glUniform3f(p.cameraPos, _cameraPos.x, _cameraPos.y, _cameraPos.z);
+    if (!_light) return;
+    const LightSetup& l = *_light;
+    Vec3 dir = l.direction.Normalized();
+    float k = l.hasLight ? l.intensity : 0.0f;
+    if (p.lightDir >= 0) glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+    if (p.lightColor >= 0) glUniform3f(p.lightColor, l.color.r * k, l.color.g * k, l.color.b * k);
+    float a = l.ambientIntensity;
+    if (p.ambientSky >= 0) glUniform3f(p.ambientSky, l.ambientSky.r * a, l.ambientSky.g * a, l.ambientSky.b * a);
+    if (p.ambientGround >= 0)
+        glUniform3f(p.ambientGround, l.ambientGround.r * a, l.ambientGround.g * a, l.ambientGround.b * a);
+    if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, _shadowsReady ? l.shadowStrength : 0.0f);
+    if (p.fogColor >= 0) glUniform3f(p.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
+    if (p.fogRange >= 0) glUniform2f(p.fogRange, l.fogStart, l.fogEnd);
+}
+
+void Renderer::ApplyMaterial(Program& p, const Material& material) {
+    if (p.color >= 0) glUniform4f(p.color, 1, 1, 1, 1);
+    if (p.mainTexST >= 0) glUniform4f(p.mainTexST, 1, 1, 0, 0);
+    if (p.emission >= 0) glUniform4f(p.emission, 0, 0, 0, 0);
+    if (p.factor1 >= 0) glUniform1f(p.factor1, 5);
+    if (p.factor2 >= 0) glUniform1f(p.factor2, 0);
+    bool mainBound = false;
+    int unit = FIRST_EXTRA_TEXTURE_UNIT;
+    for (const Material::Property& prop : material.GetProperties()) {
+        GLint loc = p.Location(prop.name);
+        if (loc < 0) continue;
+        switch (prop.type) {
+            case Material::PropertyType::Float: glUniform1f(loc, prop.value.x); break;
+            case Material::PropertyType::Vector:
+                glUniform4f(loc, prop.value.x, prop.value.y, prop.value.z, prop.value.w);
+                break;
+            case Material::PropertyType::Texture: {
+                Texture* t = prop.texture ? prop.texture.get() : Texture::White().get();
+                if (prop.name == "_MainTex") {
+                    glActiveTexture(GL_TEXTURE0);
+                    t->Bind();
+                    mainBound = true;
+                } else if (unit < SHADOW_UNIT) {
+                    glActiveTexture(GL_TEXTURE0 + unit);
+                    t->Bind();
+                    glUniform1i(loc, unit++);
+                }
+                break;
+            }
+        }
+    }
+    if (!mainBound) {
+        glActiveTexture(GL_TEXTURE0);
+        (p.particleDefaults ? _particleTexture : Texture::White())->Bind();
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::ApplyState(const Material& material) {
+    switch (material.blend) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    if (material.zTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(material.zWrite ? GL_TRUE : GL_FALSE);
+    switch (material.cull) {
+        case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+        case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+        case CullMode::Off: glDisable(GL_CULL_FACE); break;
+    }
+}
+
+void Renderer::UploadInstances(const DrawList& list) {
+    const auto& meshes = list.Meshes();
+    _instances.resize(meshes.size());
+    _instanceOf.resize(meshes.size());
+    for (size_t slot = 0; slot < _order.size(); ++slot) {
+        const DrawList::MeshItem& item = meshes[_order[slot]];
+        std::memcpy(_instances[slot].model, item.model.m, sizeof(item.model.m));
+        _instances[slot].color = item.color;
+        _instanceOf[_order[slot]] = static_cast<uint32_t>(slot);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass) {
+    const DrawList::MeshItem& first = list.Meshes()[_order[begin]];
+    Program* program = shadowPass ? _shadowProgram : GetProgram(VertexPath::Instanced, first.material->GetShader());
+    if (!program) return;
+    glUseProgram(program->id);
+    SetFrameUniforms(*program);
+    if (!shadowPass) {
+        ApplyMaterial(*program, *first.material);
+        ApplyState(*first.material);
+    }
+    first.mesh->BindForDraw();
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    auto base = static_cast<uintptr_t>(begin * sizeof(Instance));
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + i * 16));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(8, 1);
+    auto count = static_cast<GLsizei>(end - begin);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->GetIndexCount()), GL_UNSIGNED_INT, nullptr,
+                            count);
+    if (shadowPass) {
+        ++_stats.shadowDrawCalls;
+    } else {
+        ++_stats.drawCalls;
+        _stats.instances += count;
+        _stats.triangles += count * static_cast<int>(first.mesh->GetIndexCount() / 3);
+    }
+}
+
+void Renderer::RenderShadows(const DrawList& list, const LightSetup& light) {
+    // Fit the light's box around every shadow caster: the battle scene is small, so one map
+    // covers it at a useful resolution without cascades.
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    bool any = false;
+    for (uint32_t index : _order) {
+        const DrawList::MeshItem& item = list.Meshes()[index];
+        if (!item.castShadows || IsBlended(*item.material)) continue;
+        Vec3 bmin = item.mesh->GetBoundsMin(), bmax = item.mesh->GetBoundsMax();
+        for (int c = 0; c < 8; ++c) {
+            Vec3 corner{c & 1 ? bmax.x : bmin.x, c & 2 ? bmax.y : bmin.y, c & 4 ? bmax.z : bmin.z};
+            Vec3 w = item.model.MultiplyPoint3x4(corner);
+            lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+            hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+        }
+        any = true;
+    }
+    if (!any) return;
+
+    Vec3 dir = light.direction.Normalized();
+    Vec3 center = (lo + hi) * 0.5f;
+    float radius = std::max((hi - lo).Length() * 0.5f, 0.01f);
+    Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+    Mat4 lightView = Mat4::LookAt(center - dir * (radius * 2), center, up);
+    Vec3 vlo{1e30f, 1e30f, 1e30f}, vhi{-1e30f, -1e30f, -1e30f};
+    for (int c = 0; c < 8; ++c) {
+        Vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+        Vec3 v = lightView.MultiplyPoint3x4(corner);
+        vlo = {std::min(vlo.x, v.x), std::min(vlo.y, v.y), std::min(vlo.z, v.z)};
+        vhi = {std::max(vhi.x, v.x), std::max(vhi.y, v.y), std::max(vhi.z, v.z)};
+    }
+    float margin = radius * 0.02f + 0.05f;
+    Mat4 lightProj = Mat4::Ortho(vlo.x - margin, vhi.x + margin, vlo.y - margin, vhi.y + margin, -vhi.z - margin,
+                                 -vlo.z + margin);
+    _lightViewProj = lightProj * lightView;
+
+    if (!_shadowFbo || _shadowTextureSize != shadowMapSize) {
+        if (!_shadowFbo) glGenFramebuffers(1, &_shadowFbo);
+        if (!_shadowTexture) glGenTextures(1, &_shadowTexture);
+        _shadowTextureSize = shadowMapSize;
+        glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            EngineLog::Warning("[Renderer] shadow map framebuffer incomplete; drawing without shadows");
+            shadowMapSize = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, _shadowTextureSize, _shadowTextureSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+
+    // The shadow pass has its own view: frame uniforms are set against the light's matrix.
+    Mat4 cameraViewProj = _viewProj;
+    _viewProj = _lightViewProj;
+    ++g_cameraStamp;
+    const auto& meshes = list.Meshes();
+    size_t i = 0;
+    while (i < _order.size()) {
+        const DrawList::MeshItem& item = meshes[_order[i]];
+        size_t j = i + 1;
+        while (j < _order.size() && meshes[_order[j]].mesh == item.mesh &&
+               meshes[_order[j]].castShadows == item.castShadows &&
+               IsBlended(*meshes[_order[j]].material) == IsBlended(*item.material))
+            ++j;
+        if (item.castShadows && !IsBlended(*item.material)) DrawMeshRun(list, i, j, true);
+        i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    _viewProj = cameraViewProj;
+    ++g_cameraStamp;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    _shadowsReady = true;
+}
+
+void Renderer::DrawSky(const CameraSetup& camera) {
+    Program& p = *_skyProgram;
+    glUseProgram(p.id);
+    const SkyGradient& s = camera.sky;
+    glUniform4f(p.skyTop, s.top.r, s.top.g, s.top.b, 1);
+    glUniform4f(p.skyHorizon, s.horizon.r, s.horizon.g, s.horizon.b, 1);
+    glUniform4f(p.skyBottom, s.bottom.r, s.bottom.g, s.bottom.b, 1);
+    glUniform1f(p.horizonHeight, Clamp(s.horizonHeight, 0.01f, 0.99f));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+}
+
+void Renderer::DrawGeometry(const DrawList& list, size_t index) {
+    const DrawList::GeometryItem& item = list.Geometry()[index];
+    Program* program = GetProgram(VertexPath::Direct, item.material->GetShader());
+    if (!program) return;
+    glUseProgram(program->id);
+    SetFrameUniforms(*program);
+    ApplyMaterial(*program, *item.material);
+    ApplyState(*item.material);
+    glBindVertexArray(_dynamicVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    ++_stats.drawCalls;
+    _stats.triangles += static_cast<int>(item.indexCount / 3);
+}
+
+void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light) {
+    _light = &light;
+    _viewProj = camera.projection * camera.view;
+    _cameraPos = camera.position;
+    _shadowsReady = false;
+    ++g_cameraStamp;
+
+    // Opaque first, grouped so that each material and mesh is one instanced draw, nearest groups
+    // and instances first so that the depth test rejects hidden pixels early; blended after,
+    // farthest first.
+    const auto& meshes = list.Meshes();
+    std::vector<float> depth(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const Mat4& m = meshes[i].model;
+        depth[i] = -camera.view.MultiplyPoint3x4({m.m[12], m.m[13], m.m[14]}).z;
+    }
+    _order.resize(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) _order[i] = static_cast<uint32_t>(i);
+    std::sort(_order.begin(), _order.end(), [&](uint32_t a, uint32_t b) {
+        const DrawList::MeshItem& x = meshes[a];
+        const DrawList::MeshItem& y = meshes[b];
+        bool bx = IsBlended(*x.material), by = IsBlended(*y.material);
+        if (bx != by) return by;
+        if (bx) {
+            if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
+            return depth[a] > depth[b];
+        }
+        if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        if (x.castShadows != y.castShadows) return x.castShadows;
+        return depth[a] < depth[b];
+    });
+    UploadInstances(list);
+
+    if (light.hasLight && light.shadows && light.shadowStrength > 0 && shadowMapSize > 0) RenderShadows(list, light);
+
+    const int* vp = camera.viewport;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp[0], vp[1], vp[2], vp[3]);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clear) {
+        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::SolidColor:
+            glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Nothing: break;
+    }
+
+    // Opaque runs.
+    size_t i = 0;
+    size_t firstBlended = _order.size();
+    while (i < _order.size()) {
+        const DrawList::MeshItem& item = meshes[_order[i]];
+        if (IsBlended(*item.material)) {
+            firstBlended = i;
+            break;
+        }
+        size_t j = i + 1;
+        while (j < _order.size() && meshes[_order[j]].material == item.material && meshes[_order[j]].mesh == item.mesh)
+            ++j;
+        DrawMeshRun(list, i, j, false);
+        i = j;
+    }
+
+    if (camera.clear == ClearMode::Sky) DrawSky(camera);
+
+    // Blended meshes and camera-facing geometry, merged back to front.
+    if (!list.Vertices().empty()) {
+        glBindVertexArray(_dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                     list.Indices().data(), GL_STREAM_DRAW);
+    }
+    std::vector<uint32_t> geometry(list.Geometry().size());
+    for (size_t g = 0; g < geometry.size(); ++g) geometry[g] = static_cast<uint32_t>(g);
+    std::stable_sort(geometry.begin(), geometry.end(), [&](uint32_t a, uint32_t b) {
+        const auto& x = list.Geometry()[a];
+        const auto& y = list.Geometry()[b];
+        if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
+        return x.depth > y.depth;
+    });
+    size_t m = firstBlended, g = 0;
+    while (m < _order.size() || g < geometry.size()) {
+        bool takeMesh = g >= geometry.size();
+        if (!takeMesh && m < _order.size()) {
+            const auto& mesh = meshes[_order[m]];
+            const auto& geo = list.Geometry()[geometry[g]];
+            takeMesh = mesh.material->renderQueue != geo.material->renderQueue
+                           ? mesh.material->renderQueue < geo.material->renderQueue
+                           : depth[_order[m]] >= geo.depth;
+        }
+        if (takeMesh) {
+            const DrawList::MeshItem& item = meshes[_order[m]];
+            size_t j = m + 1;
+            while (j < _order.size() && meshes[_order[j]].material == item.material && meshes[_order[j]].mesh == item.mesh)
+                ++j;
+            DrawMeshRun(list, m, j, false);
+            m = j;
+        } else {
+            DrawGeometry(list, geometry[g++]);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::RenderUI(const UIDrawList& list) {
+    if (list.Empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _width, _height);
+    Mat4 projection = Mat4::Ortho(0, static_cast<float>(_width), 0, static_cast<float>(_height), -1, 1);
+    _viewProj = projection;
+    _lightViewProj = Mat4::Identity();
+    _light = nullptr;
+    ++g_cameraStamp;
+
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
+                 list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                 list.Indices().data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    static const Material defaultMaterial("UI/Default");
+    const Material* lastMaterial = nullptr;
+    Program* program = nullptr;
+    int lastClip = -2;
+    for (const UIDrawList::Item& item : list.Items()) {
+        const Material* material = item.material ? item.material : &defaultMaterial;
+        if (material != lastMaterial) {
+            program = GetProgram(VertexPath::Direct, material->GetShader());
+            if (!program) continue;
+            glUseProgram(program->id);
+            SetFrameUniforms(*program);
+            ApplyMaterial(*program, *material);
+            lastMaterial = material;
+        }
+        if (!program) continue;
+        glActiveTexture(GL_TEXTURE0);
+        const_cast<Texture*>(item.texture ? item.texture : Texture::White().get())->Bind();
+        if (item.clip != lastClip) {
+            if (item.clip < 0) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                const PixelRect& r = list.Clips()[static_cast<size_t>(item.clip)];
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+                          static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+            }
+            lastClip = item.clip;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+        ++_stats.drawCalls;
+        _stats.triangles += static_cast<int>(item.indexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+Image Renderer::ReadPixels() const {
+    Image image;
+    image.width = _width;
+    image.height = _height;
+    image.pixels.resize(static_cast<size_t>(_width) * _height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL counts rows from the bottom; pictures go top first.
+    size_t row = static_cast<size_t>(_width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < _height / 2; ++y) {
+        uint8_t* a = &image.pixels[static_cast<size_t>(y) * row];
+        uint8_t* b = &image.pixels[static_cast<size_t>(_height - 1 - y) * row];
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return image;
+}
+
+}  // namespace engine

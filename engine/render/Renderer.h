@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Image.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+class DrawList;
+class Material;
+class Texture;
+class UIDrawList;
+
+/// What a camera clears before drawing.
+enum class ClearMode : uint8_t { Sky, SolidColor, DepthOnly, Nothing };
+
+/// A vertical gradient behind the scene (bottom of the view to its top).
+struct SkyGradient {
+    Color top = Color::Hex(0x5aa8e6);
+    Color horizon = Color::Hex(0xbfe3f5);
+    Color bottom = Color::Hex(0xe8f2e0);
+    float horizonHeight = 0.45f;  ///< where the horizon colour sits, 0 bottom .. 1 top
+};
+
+/// One camera's view of the frame.
+struct CameraSetup {
+    Mat4 view;                    ///< world to GL view space
+    Mat4 projection;
+    Vec3 position;
+    int viewport[4] = {0, 0, 1, 1};  ///< x, y, width, height in pixels (bottom-left origin)
+    ClearMode clear = ClearMode::Sky;
+    Color background = Color::Hex(0x30404f);
+    SkyGradient sky;
+};
+
+/// The sun, the ambient light and the fog of the frame.
+struct LightSetup {
+    bool hasLight = true;
+    Vec3 direction = Vec3{-0.4f, -1.0f, 0.6f}.Normalized();  ///< where the light travels
+    Color color = Color::Hex(0xfff4e0);
+    float intensity = 0.9f;
+    bool shadows = true;
+    float shadowStrength = 0.6f;  ///< 0 none .. 1 black
+    Color ambientSky = Color::Hex(0x9fb8d6);
+    Color ambientGround = Color::Hex(0x6b5e55);
+    float ambientIntensity = 0.75f;
+    Color fogColor = Color::Hex(0xbfe3f5);
+    float fogStart = 0, fogEnd = 0;  ///< no fog when end <= start
+};
+
+/// Counters of the last frame, for tests and the benchmark.
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int triangles = 0;
+    int shadowDrawCalls = 0;
+};
+
+/// The OpenGL 3.3 renderer: draws cameras' draw lists and the UI into the current framebuffer.
+/// Needs its context current for its whole life.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compiles the built-in shaders; false with a sentence in `error` when the driver refuses.
+    bool Init(std::string& error);
+    /// Starts a frame of the given size in pixels: frees released GL objects, resets the counters.
+    void BeginFrame(int width, int height);
+    /// Clears as the camera says, then draws the opaque meshes (batched and instanced by material
+    /// and mesh), the sky, and the blended meshes, particles and lines back to front.
+    void RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light);
+    /// Draws the UI over everything, in its order, with alpha blending.
+    void RenderUI(const UIDrawList& list);
+    /// The pixels of the current framebuffer, rows from the top.
+    Image ReadPixels() const;
+
+    const RenderStats& Stats() const { return _stats; }
+    int shadowMapSize = 2048;
+
+private:
+    struct Program;
+    Program* GetProgram(VertexPath path, std::string_view shaderName);
+    Program* Build(VertexPath path, std::string_view shaderName, std::string_view vs, std::string_view fs);
+    void ApplyMaterial(Program& program, const Material& material);
+    void ApplyState(const Material& material);
+    void SetFrameUniforms(Program& program);
+    void RenderShadows(const DrawList& list, const LightSetup& light);
+    void DrawSky(const CameraSetup& camera);
+    void UploadInstances(const DrawList& list);
+    void DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass);
+    void DrawGeometry(const DrawList& list, size_t item);
+
+    std::unordered_map<std::string, std::unique_ptr<Program>> _programs;
+    Program* _shadowProgram = nullptr;
+    Program* _skyProgram = nullptr;
+    uint32_t _instanceBuffer = 0;
+    uint32_t _dynamicVao = 0, _dynamicVbo = 0, _dynamicIbo = 0;
+    uint32_t _uiVao = 0, _uiVbo = 0, _uiIbo = 0;
+    uint32_t _emptyVao = 0;
+    uint32_t _shadowFbo = 0, _shadowTexture = 0;
+    int _shadowTextureSize = 0;
+    std::shared_ptr<Texture> _particleTexture;
+    int _width = 1, _height = 1;
+    RenderStats _stats;
+
+    // Per-camera scratch.
+    struct Instance {
+        float model[16];
+        uint32_t color;
+    };
+    std::vector<Instance> _instances;
+    std::vector<uint32_t> _order;           // mesh items in draw order
+    std::vector<uint32_t> _instanceOf;      // mesh item -> instance slot
+    Mat4 _viewProj;
+    Mat4 _lightViewProj;
+    Vec3 _cameraPos;
+    const LightSetup* _light = nullptr;
+    bool _shadowsReady = false;
+    std::vector<std::string> _warned;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/render/UIDrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void UIDrawList::Clear() {
+    _items.clear();
+    _vertices.clear();
+    _indices.clear();
+    _clips.clear();
+    _clipStack.clear();
+}
+
+void UIDrawList::Append(const Texture* texture, const Material* material, uint32_t firstIndex) {
+    int clip = _clipStack.empty() ? -1 : _clipStack.back();
+    auto count = static_cast<uint32_t>(_indices.size()) - firstIndex;
+    if (!_items.empty()) {
+        Item& last = _items.back();
+        if (last.texture == texture && last.material == material && last.clip == clip &&
+            last.firstIndex + last.indexCount == firstIndex) {
+            last.indexCount += count;
+            return;
+        }
+    }
+    _items.push_back({texture, material, firstIndex, count, clip});
+}
+
+void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture,
+                         const Material* material) {
+    auto base = static_cast<uint32_t>(_vertices.size());
+    auto first = static_cast<uint32_t>(_indices.size());
+    uint32_t packed = PackColor(color);
+    for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, {0, 0, -1}, uvs[i], packed});
+    _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    Append(texture, material, first);
+}
+
+void UIDrawList::AddRect(PixelRect rect, Color color, const Texture* texture, Vec2 uvMin, Vec2 uvMax,
+                         const Material* material) {
+    const Vec2 corners[4] = {{rect.x, rect.y},
+                             {rect.x + rect.width, rect.y},
+                             {rect.x + rect.width, rect.y + rect.height},
+                             {rect.x, rect.y + rect.height}};
+    const Vec2 uvs[4] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    AddQuad(corners, uvs, color, texture, material);
+}
+
+void UIDrawList::AddTriangles(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                              const Texture* texture, const Material* material) {
+    if (indexCount == 0) return;
+    auto base = static_cast<uint32_t>(_vertices.size());
+    auto first = static_cast<uint32_t>(_indices.size());
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+    Append(texture, material, first);
+}
+
+void UIDrawList::PushClip(PixelRect rect) {
+    if (!_clipStack.empty()) {
+        const PixelRect& outer = _clips[static_cast<size_t>(_clipStack.back())];
+        float x0 = std::max(rect.x, outer.x), y0 = std::max(rect.y, outer.y);
+        float x1 = std::min(rect.x + rect.width, outer.x + outer.width);
+        float y1 = std::min(rect.y + rect.height, outer.y + outer.height);
+        rect = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
+    _clips.push_back(rect);
+    _clipStack.push_back(static_cast<int>(_clips.size()) - 1);
+}
+
+void UIDrawList::PopClip() {
+    if (!_clipStack.empty()) _clipStack.pop_back();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Material;
+class Texture;
+
+/// A rectangle in screen pixels, origin at the bottom-left corner.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The UI of one frame, in the order it is to be drawn (later items cover earlier ones). The UI
+/// toolkit fills it in hierarchy order; consecutive items with the same texture, material and
+/// clip rectangle are drawn in one call. Coordinates are screen pixels, origin bottom-left.
+class UIDrawList {
+public:
+    struct Item {
+        const Texture* texture;    ///< nullptr: white
+        const Material* material;  ///< nullptr: the default UI material
+        uint32_t firstIndex;
+        uint32_t indexCount;
+        int clip;                  ///< index into Clips(), or -1
+    };
+
+    void Clear();
+    /// A quad given by its corners (bottom-left, bottom-right, top-right, top-left), texture
+    /// coordinates for the same corners, and one colour.
+    void AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture = nullptr,
+                 const Material* material = nullptr);
+    /// An axis-aligned rectangle showing the texture region `uvMin` (top-left) to `uvMax`.
+    void AddRect(PixelRect rect, Color color, const Texture* texture = nullptr, Vec2 uvMin = {0, 0},
+                 Vec2 uvMax = {1, 1}, const Material* material = nullptr);
+    /// Any triangles (filled images, rounded shapes): vertex positions in pixels (z ignored).
+    void AddTriangles(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                      const Texture* texture = nullptr, const Material* material = nullptr);
+
+    /// Items added until the matching PopClip are cut to `rect` (intersected with the enclosing clip).
+    void PushClip(PixelRect rect);
+    void PopClip();
+
+    const std::vector<Item>& Items() const { return _items; }
+    const std::vector<Vertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    const std::vector<PixelRect>& Clips() const { return _clips; }
+    bool Empty() const { return _items.empty(); }
+
+private:
+    void Append(const Texture* texture, const Material* material, uint32_t firstIndex);
+    std::vector<Item> _items;
+    std::vector<Vertex> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<PixelRect> _clips;
+    std::vector<int> _clipStack;
+};
+
+}  // namespace engine
