@@ -1,9 +1,11 @@
 #include "core/app/GameSeams.h"
 
-namespace GameSeams {
-void OpenLoadingDialog() {}
-void InitSound() {}
-void InitLanguage() {}
-void SaveAllPlayerData() {}
-void PayOfflineIncome() {}
-}  // namespace GameSeams
+#include "data/language/LocalizationManager.h"
+
+void GameSeams::Reset() {
+    OpenLoadingDialog = nullptr;
+    InitSound = nullptr;
+    InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
+    SaveAllPlayerData = nullptr;
+    PayOfflineIncome = nullptr;
+}
