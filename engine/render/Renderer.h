@@ -47,9 +47,9 @@ struct LightSetup {
     float intensity = 0.9f;
     bool shadows = true;
     float shadowStrength = 0.6f;  ///< 0 none .. 1 black
-    Color ambientSky = Color::Hex(0x9fb8d6);
-    Color ambientGround = Color::Hex(0x6b5e55);
-    float ambientIntensity = 0.75f;
+    Color ambientSky = Color::Hex(0xc4d6ee);
+    Color ambientGround = Color::Hex(0x8c8478);
+    float ambientIntensity = 0.7f;
     Color fogColor = Color::Hex(0xbfe3f5);
     float fogStart = 0, fogEnd = 0;  ///< no fog when end <= start
 };

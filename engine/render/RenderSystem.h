@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Camera;
+
+/// The render stage of the frame: walks the world's cameras, mesh, particle and line renderers
+/// and the directional light into draw lists, then has the UI builders fill the UI draw list and
+/// draws it over everything. Added to a World with AddSystem; needs a Renderer whose context is
+/// current whenever the world steps with rendering on.
+class RenderSystem final : public WorldSystem {
+public:
+    using UIBuilder = std::function<void(UIDrawList&)>;
+
+    explicit RenderSystem(Renderer& renderer);
+    ~RenderSystem() override;
+
+    /// The system drawing the current frame (the UI toolkit registers its builder with it);
+    /// nullptr in headless runs.
+    static RenderSystem* Current();
+
+    void OnRender(World& world) override;
+
+    /// Adds a UI builder; builders run in increasing `order` (equal orders in the order added)
+    /// each rendered frame. Returns a handle for RemoveUIBuilder.
+    int AddUIBuilder(int order, UIBuilder builder);
+    void RemoveUIBuilder(int handle);
+
+    Renderer& GetRenderer() { return _renderer; }
+    /// The UI list of the last frame (tests read what was drawn).
+    const UIDrawList& GetUIDrawList() const { return _ui; }
+
+private:
+    void DrawCamera(World& world, Camera& camera, const LightSetup& light);
+
+    struct Builder {
+        int handle;
+        int order;
+        UIBuilder build;
+    };
+    Renderer& _renderer;
+    DrawList _list;
+    UIDrawList _ui;
+    std::vector<Builder> _builders;
+    int _nextHandle = 1;
+    Material _defaultLit{"Lit"};
+    Material _defaultParticles{"Particles/Alpha"};
+    Material _defaultLine{"Line"};
+    RenderSystem* _previous = nullptr;
+};
+
+}  // namespace engine
