@@ -32,6 +32,7 @@ public:
     // Used by the type descriptions while a graph is read.
 
     void ReadRaw(void* out, std::size_t size) {
+        if (size == 0) return;  // out may be the null data() of an empty vector
         Need(size);
         std::memcpy(out, _at, size);
         _at += size;
