@@ -1,0 +1,13 @@
+#pragma once
+#include <array>
+
+/// Clip names under "Audio/" (what SoundManager::GetAudioCell takes); the sound builder makes each.
+struct GameSound {
+    static constexpr const char* BEAT = "beat";      ///< a round drum hit; the default clip
+    static constexpr const char* THUD = "thud";      ///< a heavy landing
+    static constexpr const char* WHOOSH = "whoosh";  ///< something flying past
+    static constexpr const char* COIN = "coin";      ///< gold picked up
+    static constexpr const char* CLICK = "click";    ///< a button press
+
+    static constexpr std::array<const char*, 5> ALL_CLIPS = {BEAT, THUD, WHOOSH, COIN, CLICK};
+};

@@ -1,0 +1,260 @@
+// Synthesises the game's short sound clips into <out>/<name>.wav (44.1 kHz, 16-bit, mono):
+// "beat", "thud", "whoosh", "coin" and "click". Every clip is shaped by envelopes and filters,
+// starts and ends at silence, and peaks at -1 dBFS; the noise is seeded, so builds are identical.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr float PI = 3.14159265358979f;
+constexpr float PEAK = 0.891f;  // -1 dBFS
+
+using Samples = std::vector<float>;
+
+Samples Silence(float seconds) { return Samples(static_cast<size_t>(seconds * RATE), 0.0f); }
+float TimeOf(size_t i) { return static_cast<float>(i) / RATE; }
+
+/// Seeded white noise in -1..1 (xorshift32).
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : _state(seed ? seed : 1) {}
+    float Next() {
+        _state ^= _state << 13;
+        _state ^= _state >> 17;
+        _state ^= _state << 5;
+        return static_cast<float>(_state) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    uint32_t _state;
+};
+
+/// Exponential decay with time constant `tau` seconds after a linear attack of `attack` seconds.
+float Decay(float t, float attack, float tau) {
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / tau);
+}
+
+/// A raised-cosine swell: 0 at `start`, 1 at `peak`, 0 again at `end`.
+float Swell(float t, float start, float peak, float end) {
+    if (t <= start || t >= end) return 0.0f;
+    float k = t < peak ? (t - start) / (peak - start) : (end - t) / (end - peak);
+    return 0.5f - 0.5f * std::cos(PI * k);
+}
+
+/// A sine whose frequency glides exponentially from f0 towards f1 with time constant `tau`.
+class Sweep {
+public:
+    Sweep(float f0, float f1, float tau) : _f0(f0), _f1(f1), _tau(tau) {}
+    float Next(float t) {
+        float f = _f1 + (_f0 - _f1) * std::exp(-t / _tau);
+        _phase += 2 * PI * f / RATE;
+        if (_phase > 2 * PI) _phase -= 2 * PI;
+        return std::sin(_phase);
+    }
+
+private:
+    float _f0, _f1, _tau, _phase = 0;
+};
+
+/// Chamberlin state-variable filter: low-pass and band-pass outputs of one resonant stage.
+class StateVariable {
+public:
+    void Set(float cutoff, float q) {
+        _f = 2.0f * std::sin(PI * std::min(cutoff, RATE / 6.0f) / RATE);
+        _damp = 1.0f / q;
+    }
+    void Run(float in) {
+        _low += _f * _band;
+        float high = in - _low - _damp * _band;
+        _band += _f * high;
+    }
+    float Low() const { return _low; }
+    float Band() const { return _band; }
+
+private:
+    float _f = 0.1f, _damp = 1.0f, _low = 0, _band = 0;
+};
+
+/// First-order high-pass: removes rumble and any DC the recipes leave.
+void HighPass(Samples& s, float cutoff) {
+    float rc = 1.0f / (2 * PI * cutoff), dt = 1.0f / RATE, a = rc / (rc + dt);
+    float prevIn = 0, prevOut = 0;
+    for (float& x : s) {
+        float out = a * (prevOut + x - prevIn);
+        prevIn = x;
+        prevOut = out;
+        x = out;
+    }
+}
+
+/// First-order low-pass: takes the hiss off the top of filtered noise.
+void LowPass(Samples& s, float cutoff) {
+    float dt = 1.0f / RATE, rc = 1.0f / (2 * PI * cutoff), a = dt / (rc + dt);
+    float y = 0;
+    for (float& x : s) {
+        y += a * (x - y);
+        x = y;
+    }
+}
+
+/// Short fades at both ends (so a clip never starts or stops with a click), gentle saturation
+/// of the loudest moments, and the level brought to the common peak.
+void Finish(Samples& s, float fadeIn, float fadeOut) {
+    size_t in = static_cast<size_t>(fadeIn * RATE), out = static_cast<size_t>(fadeOut * RATE);
+    for (size_t i = 0; i < in && i < s.size(); ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (size_t i = 0; i < out && i < s.size(); ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    float peak = 0;
+    for (float x : s) peak = std::max(peak, std::abs(x));
+    if (peak <= 0) return;
+    for (float& x : s) x = std::tanh(1.4f * x / peak) / std::tanh(1.4f);
+    for (float& x : s) x *= PEAK;
+}
+
+// --- the clips -----------------------------------------------------------------------------
+
+/// A round drum hit: a pitch-dropping sine body under a short bright attack.
+Samples Beat() {
+    Samples s = Silence(0.36f);
+    Sweep body(190, 52, 0.035f);
+    Noise noise(0xbea7);
+    StateVariable snap;
+    snap.Set(3500, 0.8f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        float tone = body.Next(t) * Decay(t, 0.002f, 0.09f);
+        snap.Run(noise.Next());
+        float click = snap.Band() * Decay(t, 0.0005f, 0.006f);
+        s[i] = tone + 0.35f * click;
+    }
+    HighPass(s, 30);
+    Finish(s, 0.001f, 0.03f);
+    return s;
+}
+
+/// A heavy landing: low sine falling in pitch, with a muffled noise thump on top.
+Samples Thud() {
+    Samples s = Silence(0.5f);
+    Sweep body(125, 48, 0.06f);
+    Noise noise(0x7bd);
+    StateVariable muffle;
+    muffle.Set(420, 0.9f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        muffle.Run(noise.Next());
+        float thump = muffle.Low() * Decay(t, 0.001f, 0.045f);
+        float tone = body.Next(t) * Decay(t, 0.003f, 0.14f);
+        s[i] = tone + 1.6f * thump;
+    }
+    HighPass(s, 25);
+    Finish(s, 0.001f, 0.06f);
+    return s;
+}
+
+/// Air rushing past: noise through a resonant band that sweeps up and back down, in a swell.
+Samples Whoosh() {
+    Samples s = Silence(0.6f);
+    Noise noise(0x5005);
+    StateVariable band;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        float k = t / 0.6f;
+        float centre = 320.0f + 1500.0f * std::sin(PI * std::pow(k, 0.8f));
+        band.Set(centre, 1.8f);
+        band.Run(noise.Next());
+        s[i] = band.Band() * Swell(t, 0.0f, 0.24f, 0.6f);
+    }
+    HighPass(s, 120);
+    LowPass(s, 2800);
+    Finish(s, 0.002f, 0.02f);
+    return s;
+}
+
+/// A bright pick-up chime: two quick notes a fourth apart, each a bell-like stack of partials
+/// whose upper partials fade first.
+Samples Coin() {
+    Samples s = Silence(0.5f);
+    auto note = [&](float start, float freq, float tau, float level) {
+        const float partials[][3] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.32f, 0.55f}, {3.0f, 0.12f, 0.35f}, {4.2f, 0.05f, 0.25f}};
+        for (size_t i = static_cast<size_t>(start * RATE); i < s.size(); ++i) {
+            float t = TimeOf(i) - start;
+            float v = 0;
+            for (const auto& p : partials) v += p[1] * std::sin(2 * PI * freq * p[0] * t) * Decay(t, 0.002f, tau * p[2]);
+            s[i] += level * v;
+        }
+    };
+    note(0.0f, 987.77f, 0.05f, 0.8f);   // B5, cut short by the next note's brightness
+    note(0.075f, 1318.51f, 0.14f, 1.0f);  // E6, rings out
+    HighPass(s, 200);
+    Finish(s, 0.001f, 0.05f);
+    return s;
+}
+
+/// A crisp button tick: a short high tone over a tiny noise snap and a soft low knock.
+Samples Click() {
+    Samples s = Silence(0.07f);
+    Noise noise(0xc11c);
+    StateVariable snap;
+    snap.Set(5000, 1.2f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        snap.Run(noise.Next());
+        float tick = std::sin(2 * PI * 2100 * t) * Decay(t, 0.0005f, 0.007f);
+        float knock = std::sin(2 * PI * 620 * t) * Decay(t, 0.001f, 0.012f);
+        s[i] = 0.8f * tick + 0.5f * knock + 0.4f * snap.Band() * Decay(t, 0.0003f, 0.002f);
+    }
+    HighPass(s, 80);
+    Finish(s, 0.0005f, 0.01f);
+    return s;
+}
+
+bool WriteWav(const std::filesystem::path& file, const Samples& s) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
+    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
+    uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(RATE);
+    u32(RATE * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (float x : s) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f))));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {
+        std::fprintf(stderr, "usage: %s --out DIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[2];
+    std::filesystem::create_directories(dir);
+    const std::pair<const char*, std::function<Samples()>> clips[] = {
+        {"beat", Beat}, {"thud", Thud}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}};
+    for (const auto& [name, make] : clips) {
+        std::filesystem::path file = dir / (std::string(name) + ".wav");
+        if (!WriteWav(file, make())) {
+            std::fprintf(stderr, "sounds: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
