@@ -301,7 +301,8 @@ void World::RunList(List list, const char* hook, F&& call) {
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = entries[i];
-        if (!b || (!b->_started && (b->_hooks & HOOK_START))) continue;
+        // Frame hooks wait for the first-frame hook; application events reach every enabled one.
+        if (!b || (list <= L_FIXED && !b->_started && (b->_hooks & HOOK_START))) continue;
         try {
             call(b);
         } catch (const std::exception& e) {
@@ -632,7 +633,10 @@ void World::RunRoutines() {
         switch (p.wait) {
             case Routine::Wait::None: ready = true; break;
             case Routine::Wait::Frame: ready = _clock.frameCount > p.frame; break;
-            case Routine::Wait::Seconds: ready = _clock.time >= p.until; break;
+            case Routine::Wait::Seconds:
+                // A sum of float frame steps lands a hair short of a whole number of seconds.
+                ready = _clock.time + 1e-4f >= p.until;
+                break;
             case Routine::Wait::Until:
                 try {
                     ready = _clock.frameCount > p.frame && p.predicate && p.predicate();
