@@ -19,6 +19,19 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 }
 constexpr std::array<std::uint8_t, 256> DECODE = MakeDecodeTable();
 
+// The sextet of a character already shifted to its place in a group of four, with bit 31 set
+// for anything outside the alphabet: a group is decoded with four lookups and one test.
+constexpr std::uint32_t BAD = 0x80000000u;
+constexpr std::array<std::uint32_t, 256> MakeShiftedTable(int shift) {
+    std::array<std::uint32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = DECODE[c] == INVALID ? BAD : std::uint32_t(DECODE[c]) << shift;
+    return table;
+}
+constexpr std::array<std::uint32_t, 256> DECODE0 = MakeShiftedTable(18);
+constexpr std::array<std::uint32_t, 256> DECODE1 = MakeShiftedTable(12);
+constexpr std::array<std::uint32_t, 256> DECODE2 = MakeShiftedTable(6);
+constexpr std::array<std::uint32_t, 256> DECODE3 = MakeShiftedTable(0);
+
 [[noreturn]] void Fail(std::size_t position, const char* what) {
     throw FormatError("Base64: " + std::string(what) + " at character " + std::to_string(position));
 }
@@ -80,13 +93,19 @@ void Base64::DecodeTo(std::string_view text, std::vector<std::uint8_t>& out) {
     out.resize(text.size() / 4 * 3 - padding);
     std::uint8_t* dst = out.data();
     const std::size_t lastQuad = text.size() - 4;
+    const auto* src = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint32_t seen = 0;
     for (std::size_t i = 0; i < lastQuad; i += 4) {
-        std::uint32_t v = (Sextet(text, i) << 18) | (Sextet(text, i + 1) << 12) | (Sextet(text, i + 2) << 6) |
-                          Sextet(text, i + 3);
+        std::uint32_t v = DECODE0[src[i]] | DECODE1[src[i + 1]] | DECODE2[src[i + 2]] | DECODE3[src[i + 3]];
+        seen |= v;
         dst[0] = static_cast<std::uint8_t>(v >> 16);
         dst[1] = static_cast<std::uint8_t>(v >> 8);
         dst[2] = static_cast<std::uint8_t>(v);
         dst += 3;
+    }
+    if (seen & BAD) {
+        // Rare: find the first bad character for the message.
+        for (std::size_t i = 0; i < lastQuad; ++i) Sextet(text, i);
     }
     // The last quad may carry padding; the bits that padding leaves over must be zero, so that
     // every byte string has exactly one accepted text.

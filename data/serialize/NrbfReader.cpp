@@ -216,11 +216,16 @@ void NrbfReader::RegisterString(std::int32_t id, std::string_view text) {
     slot.text = text;
 }
 
-std::int32_t NrbfReader::ParseMetadata(RecordType record, std::int32_t id) {
+std::int32_t NrbfReader::NewMetadata() {
     if (_metadataCount == _metadata.size()) _metadata.emplace_back();
     std::int32_t index = static_cast<std::int32_t>(_metadataCount++);
     Metadata& metadata = _metadata[index];
     metadata.bound = nullptr;
+    metadata.parsed = true;
+    return index;
+}
+
+void NrbfReader::ParseMetadataBody(Metadata& metadata) {
     metadata.name = ReadLengthPrefixed();
     std::int32_t count = ReadInt32();
     // Each member takes at least two bytes (its name's length and its type).
@@ -240,12 +245,51 @@ std::int32_t NrbfReader::ParseMetadata(RecordType record, std::int32_t id) {
         type.binaryType = static_cast<BinaryType>(binaryType);
     }
     for (auto& type : metadata.types) type = ReadMemberType(type.binaryType);
-    if (record == RecordType::ClassWithMembersAndTypes) {
+    if (metadata.record == RecordType::ClassWithMembersAndTypes) {
         std::int32_t library = ReadInt32();
         bool known = std::any_of(_libraries.begin(), _libraries.end(),
                                  [library](const auto& entry) { return entry.first == library; });
         if (!known) Fail("class " + Quoted(metadata.name) + " names library " + std::to_string(library) + ", which is not defined");
     }
+}
+
+NrbfReader::Metadata& NrbfReader::Parsed(std::int32_t index) {
+    Metadata& metadata = _metadata[index];
+    if (!metadata.parsed) {
+        const std::uint8_t* resume = _at;
+        _at = metadata.start;
+        ParseMetadataBody(metadata);
+        _at = resume;
+        metadata.parsed = true;
+    }
+    return metadata;
+}
+
+bool NrbfReader::IsOwnMetadata(const TypeInfo& type, RecordType record) const {
+    // The class information the writer of the same type writes, byte for byte, but for the
+    // library ids, which must name defined libraries.
+    if (type.shape != TypeShape::Class || record != RecordType::ClassWithMembersAndTypes || type.system) return false;
+    const std::string& own = type.metadata;
+    if (own.size() > Remaining()) return false;
+    std::size_t from = 0;
+    for (std::uint32_t patch : type.libraryPatches) {
+        if (std::memcmp(_at + from, own.data() + from, patch - from) != 0) return false;
+        std::int32_t library;
+        std::memcpy(&library, _at + patch, 4);
+        bool known = std::any_of(_libraries.begin(), _libraries.end(),
+                                 [library](const auto& entry) { return entry.first == library; });
+        if (!known) return false;
+        from = patch + 4;
+    }
+    return std::memcmp(_at + from, own.data() + from, own.size() - from) == 0;
+}
+
+std::int32_t NrbfReader::ParseMetadata(RecordType record, std::int32_t id) {
+    std::int32_t index = NewMetadata();
+    Metadata& metadata = _metadata[index];
+    metadata.start = _at;
+    metadata.record = record;
+    ParseMetadataBody(metadata);
     SlotOf(id).metadata = index;
     return index;
 }
@@ -291,7 +335,8 @@ std::string NrbfReader::Describe(const MemberType& type) const {
     }
 }
 
-void NrbfReader::Bind(Metadata& metadata, const TypeInfo& type) {
+void NrbfReader::Bind(std::int32_t index, const TypeInfo& type) {
+    Metadata& metadata = Parsed(index);
     if (metadata.bound == &type) return;
     const std::size_t count = metadata.names.size();
     metadata.binding.assign(count, -1);
@@ -323,7 +368,22 @@ void NrbfReader::Bind(Metadata& metadata, const TypeInfo& type) {
 
 void NrbfReader::ReadObjectRecord(RecordType record, std::int32_t id, const TypeInfo& type, void* target) {
     if (type.shape == TypeShape::Array) Fail("a class record where the array " + type.name + " was expected");
-    std::int32_t index = MetadataOf(record, id);
+    std::int32_t index;
+    if (IsOwnMetadata(type, record)) {
+        index = NewMetadata();
+        Metadata& own = _metadata[index];
+        own.name = type.name;
+        own.start = _at;
+        own.record = record;
+        own.parsed = false;
+        own.bound = &type;
+        own.binding.resize(type.members.size());
+        for (std::size_t i = 0; i < type.members.size(); ++i) own.binding[i] = static_cast<std::int16_t>(i);
+        _at += type.metadata.size();
+        SlotOf(id).metadata = index;
+    } else {
+        index = MetadataOf(record, id);
+    }
     if (!NameMatches(_metadata[index].name, type)) {
         Fail("found a " + Quoted(_metadata[index].name) + " where a " + type.name + " was expected");
     }
@@ -332,23 +392,24 @@ void NrbfReader::ReadObjectRecord(RecordType record, std::int32_t id, const Type
         return;
     }
     Metadata& metadata = _metadata[index];
-    const std::size_t count = metadata.names.size();
+    if (metadata.bound != &type) Bind(index, type);
+    const std::size_t count = metadata.binding.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Checked for every member: a nested record of the same class information may have
         // bound it to another type of the same name meanwhile.
-        if (metadata.bound != &type) Bind(metadata, type);
+        if (metadata.bound != &type) Bind(index, type);
         std::int16_t bound = metadata.binding[i];
         if (bound >= 0) {
             const MemberDesc& member = type.members[bound];
             member.read(*this, target, member);
         } else {
-            SkipValue(metadata.types[i]);
+            SkipValue(Parsed(index).types[i]);
         }
     }
 }
 
 void NrbfReader::ReadListBody(std::int32_t index, const TypeInfo& type, void* target) {
-    const Metadata& metadata = _metadata[index];
+    const Metadata& metadata = Parsed(index);
     const TypeInfo& items = *type.itemsArray;
     MemberTypeInfo itemsType;
     switch (items.elementKind) {
@@ -646,7 +707,7 @@ void NrbfReader::SkipRecord(RecordType record) {
 
 void NrbfReader::SkipClassBody(std::int32_t index) {
     // By index: skipping nested records adds metadata, but a deque keeps this reference valid.
-    const Metadata& metadata = _metadata[index];
+    const Metadata& metadata = Parsed(index);
     for (const MemberType& type : metadata.types) SkipValue(type);
 }
 

@@ -70,6 +70,11 @@ private:
         std::vector<MemberType> types;
         const TypeInfo* bound = nullptr;   // the type the binding below was made for
         std::vector<std::int16_t> binding;  // member in the data -> member of bound, or -1
+        // Records that carry exactly a described type's own class information are bound at
+        // once; their names and types are parsed from start only if something needs them.
+        const std::uint8_t* start = nullptr;
+        RecordType record = RecordType::ClassWithMembersAndTypes;
+        bool parsed = true;
     };
     enum class SlotState : std::uint8_t { Empty, Object, String, Pending, PendingString };
     struct Slot {
@@ -106,9 +111,13 @@ private:
     void RegisterString(std::int32_t id, std::string_view text);
     static void Assign(void* target, bool optional, std::string_view text);
 
+    std::int32_t NewMetadata();
+    void ParseMetadataBody(Metadata& metadata);
+    Metadata& Parsed(std::int32_t index);
+    bool IsOwnMetadata(const TypeInfo& type, RecordType record) const;
     std::int32_t ParseMetadata(RecordType record, std::int32_t id);
     std::int32_t MetadataOf(RecordType record, std::int32_t id);
-    void Bind(Metadata& metadata, const TypeInfo& type);
+    void Bind(std::int32_t metadata, const TypeInfo& type);
     bool Matches(const MemberType& found, const MemberTypeInfo& expected) const;
     static bool NameMatches(std::string_view found, const TypeInfo& type);
     std::string Describe(const MemberType& type) const;
