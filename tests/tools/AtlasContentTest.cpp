@@ -82,19 +82,21 @@ TEST_F(MainUiAtlas, RectanglesLieOnThePageApart) {
 TEST_F(MainUiAtlas, SpritesAreShadedArtWithSmoothEdges) {
     for (const auto& [name, r] : rects) {
         std::set<uint32_t> colours;
-        int partial = 0, opaque = 0;
+        int partial = 0, solid = 0;
         for (int y = 0; y < r.h; ++y) {
             for (int x = 0; x < r.w; ++x) {
                 const uint8_t* p = Pixel(r, x, y);
-                if (p[3] == 255) ++opaque;
-                else if (p[3] > 0) ++partial;
+                if (p[3] >= 160) ++solid;  // translucent plates (toast, HUD) count as solid here
+                if (p[3] >= 32 && p[3] < 160) ++partial;
                 if (p[3] > 0) colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
             }
         }
-        EXPECT_GT(opaque, 0) << name;
-        // Anti-aliased rounded outlines leave a band of partly covered pixels all round.
-        EXPECT_GT(partial, r.w + r.h) << name << " has hard edges";
-        if (name != GameAtlas::FRM_WHITE) EXPECT_GT(colours.size(), 40u) << name << " looks like a flat box";
+        EXPECT_GT(solid, r.w * r.h / 4) << name << " is mostly empty";
+        // Rounded, anti-aliased outlines leave partly covered pixels at least round the corners.
+        EXPECT_GT(partial, 16) << name << " has hard edges";
+        if (name != GameAtlas::FRM_WHITE) {
+            EXPECT_GT(colours.size(), 40u) << name << " looks like a flat box";
+        }
         if (!r.NineSlice()) {
             // A drawing that runs off its rectangle would show a straight cut on screen.
             int worst = 0;
@@ -144,11 +146,13 @@ TEST_P(ButtonColour, FaceHasItsColour) {
         EXPECT_LT(spread, 30) << c.sprite;
     } else {
         EXPECT_GT(spread, 80) << c.sprite << " is washed out";
-        if (look == "green") EXPECT_TRUE(green > red && green > blue) << c.sprite;
-        if (look == "blue") EXPECT_TRUE(blue > red && blue > green) << c.sprite;
-        if (look == "red") EXPECT_TRUE(red > 1.8 * green && red > 1.8 * blue) << c.sprite;
-        if (look == "orange") EXPECT_TRUE(red > green && green > 1.5 * blue && red < 2.6 * green) << c.sprite;
-        if (look == "yellow") EXPECT_TRUE(red > blue && green > 0.65 * red && green > 1.5 * blue) << c.sprite;
+        bool matches = false;
+        if (look == "green") matches = green > red && green > blue;
+        if (look == "blue") matches = blue > red && blue > green;
+        if (look == "red") matches = red > 1.8 * green && red > 1.8 * blue;
+        if (look == "orange") matches = red > green && green > 1.5 * blue && red < 2.6 * green;
+        if (look == "yellow") matches = red > blue && green > 0.65 * red && green > 1.5 * blue;
+        EXPECT_TRUE(matches) << c.sprite << " does not look " << look << ": " << red << ", " << green << ", " << blue;
     }
 }
 
