@@ -1,0 +1,9 @@
+#pragma once
+#include "core/singleton/MonoSingleton.h"
+
+namespace BaseFramework {
+
+/// The object under which recycled scene objects wait, inactive; kept across scene changes.
+class MonoPoolRoot final : public MonoSingleton<MonoPoolRoot> {};
+
+}  // namespace BaseFramework

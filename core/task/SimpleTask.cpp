@@ -1,0 +1,11 @@
+#include "core/task/SimpleTask.h"
+
+namespace BaseFramework {
+
+void SimpleTask::ExecuteInternal() {
+    Start();
+    Do();
+    Finish();
+}
+
+}  // namespace BaseFramework
