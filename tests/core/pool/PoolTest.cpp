@@ -12,7 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
-#include "tests/core/support/LogCapture.h"
+#include "tests/core/pool/LogCapture.h"
 
 using namespace BaseFramework;
 

@@ -10,7 +10,7 @@
 #include "core/task/TaskHelper.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "tests/core/support/LogCapture.h"
+#include "tests/core/pool/LogCapture.h"
 
 using namespace BaseFramework;
 using engine::LogSeverity;
