@@ -1,0 +1,35 @@
+#pragma once
+#include "data/player/AccountInfo.h"
+#include "data/player/CounterInfo.h"
+#include "data/player/DeviceInfo.h"
+#include "data/player/SettingInfo.h"
+#include "data/player/TimeInfo.h"
+#include "data/player/UserInfo.h"
+#include "data/player/VersionInfo.h"
+
+/// The player records in one place, and their batch save. The first use of any of its
+/// operations runs the version refresh first (see PlayerDataSeams::RefreshVersion).
+class PlayerData {
+public:
+    static SettingInfo& settingInfo();
+    static TimeInfo& timeInfo();
+    static CounterInfo& counterInfo();
+    static UserInfo& userInfo();
+    static DeviceInfo& deviceInfo();
+    static VersionInfo& versionInfo();
+    static AccountInfo& accountInfo();
+
+    /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
+    /// UserInfo, in that order, and flushes the store; does nothing within 3 s of game time of the
+    /// last batch (or of the start). Called on focus loss, pause and quit.
+    static void SaveAll();
+
+    /// Drops every shared record and restarts the batch clock and the version refresh, so that
+    /// the next use loads from the store again (tests, fresh games in one process).
+    static void Forget();
+
+private:
+    static void EnsureStarted();
+    static inline bool _started = false;
+    static inline float lastTime = 0;  // game time of the last completed batch
+};

@@ -1,0 +1,101 @@
+#pragma once
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "core/app/GameConfig.h"
+#include "core/log/Log.h"
+#include "core/util/TypeName.h"
+#include "data/serialize/SerializeUtil.h"
+#include "engine/store/KeyValueStore.h"
+
+/// Base of the player records: each record is stored as one text entry of the key-value store,
+/// the Base64 of its serialized graph, under its own key `prefsKey`.
+class PlayerDataInfo {
+public:
+    virtual ~PlayerDataInfo() = default;
+
+    /// Writes this record under `prefsKey` (not flushed). A record type may hide it with a save of
+    /// its own (CounterInfo); creation always writes the record alone.
+    void Save();
+    /// Writes the record t under key (not flushed).
+    template <class T>
+    static void DoSave(const std::string& key, const T& t) {
+        engine::KeyValueStore::Default().SetString(key, BaseFramework::SerializeUtil::SerializeToString(t));
+    }
+    /// Called after every load or creation; checks nothing.
+    virtual void CheckValue() {}
+
+    /// The record stored under key, or a new one with its defaults (written at once) when there
+    /// is none. An entry that cannot be read is logged, its text kept under key + BACKUP_SUFFIX,
+    /// and the record starts from its defaults as if there had been none.
+    template <class T>
+    static std::unique_ptr<T> Load(const std::string& key) {
+        engine::KeyValueStore& store = engine::KeyValueStore::Default();
+        if (store.HasKey(key)) {
+            try {
+                std::unique_ptr<T> loaded = DoLoad<T>(key);
+                loaded->CheckValue();
+                return loaded;
+            } catch (const std::exception& e) {
+                KeepUnreadable(key, e.what());
+            }
+        }
+        auto created = std::make_unique<T>();
+        PlayerDataInfo& record = *created;
+        record.InitDefaults();
+        record.prefsKey = key;
+        record.CheckValue();
+        record.Save();
+        return created;
+    }
+    /// The record read from the entry under key; throws FormatError when it cannot be read.
+    template <class T>
+    static std::unique_ptr<T> DoLoad(const std::string& key) {
+        const std::string text = engine::KeyValueStore::Default().GetString(key);
+        // An empty text would read as an empty graph: a record without its key.
+        if (text.empty()) throw BaseFramework::FormatError("the entry holds no text");
+        return std::make_unique<T>(BaseFramework::SerializeUtil::Deserialize<T>(text));
+    }
+
+    /// Appended to a record's key to keep the text of an entry that could not be read.
+    static constexpr const char* BACKUP_SUFFIX = "_unreadable";
+
+    /// The key the record is stored under.
+    const std::string& PrefsKey() const { return prefsKey; }
+
+protected:
+    /// Sets the defaults of a record that did not exist yet (its fields' initial values are
+    /// those of a freshly read record).
+    virtual void InitDefaults() {}
+    /// The record as stored text.
+    virtual std::string Serialized() const = 0;
+
+    std::string prefsKey;
+
+private:
+    static void KeepUnreadable(const std::string& key, const char* why);
+};
+
+/// The shared record of type T, made on first use from the store (see PlayerDataInfo::Load).
+template <class T>
+class PlayerDataInfoOf : public PlayerDataInfo {
+public:
+    /// The record of this type, loaded or created under "BePVID_" + the type's name.
+    static T& instance() {
+        if (!_instance) _instance = Load<T>(BaseFramework::Format("{0}_{1}", GameConfig::PLAYERSTR, BaseFramework::ShortTypeName<T>()));
+        return *_instance;
+    }
+    /// Drops the shared record; the next access loads it again (tests, fresh games).
+    static void Forget() { _instance.reset(); }
+    /// Whether the shared record has been made in this run.
+    static bool IsLoaded() { return _instance != nullptr; }
+
+protected:
+    std::string Serialized() const override {
+        return BaseFramework::SerializeUtil::SerializeToString(static_cast<const T&>(*this));
+    }
+
+private:
+    static inline std::unique_ptr<T> _instance;
+};

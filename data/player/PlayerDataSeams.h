@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+class VersionInfo;
+
+/// Where the player records reach parts of the game that later work builds. Each is one named
+/// hook; until it is set, the records do without it as described.
+struct PlayerDataSeams {
+    /// The serialized progress record (BuildingSerialData) of the building under attack, or
+    /// nothing while no building is held; written by CounterInfo::Save. Unset: no entry is written.
+    static inline std::function<std::optional<std::string>()> BuildingProgress;
+    /// The version refresh, run once per run on the version record when PlayerData is first
+    /// used; it saves the record when the version changed. Unset: the record is only loaded.
+    static inline std::function<void(VersionInfo&)> RefreshVersion;
+    /// The nickname of a new account record. Unset: the nickname stays empty.
+    static inline std::function<std::string()> NewNickname;
+};

@@ -1,0 +1,27 @@
+#include "engine/platform/LocalClock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace engine {
+namespace {
+std::function<std::int64_t()>& Source() {
+    static std::function<std::int64_t()> source;
+    return source;
+}
+}  // namespace
+
+std::int64_t LocalClock::NowTicks() {
+    if (Source()) return Source()();
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::int64_t unixTicks = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
+    return UNIX_EPOCH_TICKS + unixTicks + static_cast<std::int64_t>(local.tm_gmtoff) * TICKS_PER_SECOND;
+}
+
+void LocalClock::SetSource(std::function<std::int64_t()> source) { Source() = std::move(source); }
+
+}  // namespace engine

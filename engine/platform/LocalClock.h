@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+/// The device's wall clock in local time, as tick counts of 100 ns since the first day of year 1.
+class LocalClock {
+public:
+    static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
+    /// Ticks from the first day of year 1 to 1970-01-01 00:00.
+    static constexpr std::int64_t UNIX_EPOCH_TICKS = 621'355'968'000'000'000;
+
+    /// Now, in local time (the time zone's offset from UTC added).
+    static std::int64_t NowTicks();
+    /// Replaces the reading (tests, headless runs); an empty function restores the device clock.
+    static void SetSource(std::function<std::int64_t()> source);
+};
+
+}  // namespace engine
