@@ -57,6 +57,12 @@ std::shared_ptr<Texture> MakeParticleTexture() {
     return texture;
 }
 
+std::string ProgramKey(VertexPath path, std::string_view shaderName, uint32_t variant) {
+    return std::string(path == VertexPath::Instanced ? "I" : "D") + std::to_string(variant) + ":" + std::string(shaderName);
+}
+
+bool HasMainTexture(const Material& m) { return m.GetMainTexture() != nullptr; }
+
 bool IsBlended(const Material& m) { return m.renderQueue >= (RENDER_QUEUE_OPAQUE + RENDER_QUEUE_TRANSPARENT) / 2; }
 
 }  // namespace
@@ -99,20 +105,20 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     for (const char* name : {"Lit", "Unlit"}) {
-        if (!GetProgram(VertexPath::Instanced, name)) {
+        if (!GetProgram(VertexPath::Instanced, name, 0)) {
             error = std::string("the built-in shader ") + name + " does not compile on this driver";
             return false;
         }
     }
     for (const char* name : {"Particles/Alpha", "UI/Default"}) {
-        if (!GetProgram(VertexPath::Direct, name)) {
+        if (!GetProgram(VertexPath::Direct, name, VARIANT_TEXTURE)) {
             error = std::string("the built-in shader ") + name + " does not compile on this driver";
             return false;
         }
     }
     _shadowProgram = Build(VertexPath::Instanced, "Hidden/ShadowDepth", VertexShaderSource(VertexPath::Instanced),
-                           FragmentShaderSource("Hidden/ShadowDepth"));
-    _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"));
+                           FragmentShaderSource("Hidden/ShadowDepth"), 0);
+    _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"), 0);
     if (!_shadowProgram || !_skyProgram) {
         error = "the built-in sky or shadow shader does not compile on this driver";
         return false;
@@ -150,11 +156,14 @@ bool Renderer::Init(std::string& error) {
 }
 
 Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName, std::string_view vs,
-                                   std::string_view fs) {
+                                   std::string_view fs, uint32_t variant) {
+    std::string header = "#version 330 core\n";
+    if (variant & VARIANT_TEXTURE) header += "#define USE_TEXTURE 1\n";
+    if (variant & VARIANT_SHADOWS) header += "#define USE_SHADOWS 1\n";
     std::string log;
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
-    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log) : 0;
-    std::string key = std::string(path == VertexPath::Instanced ? "I:" : "D:") + std::string(shaderName);
+    GLuint v = Compile(GL_VERTEX_SHADER, header + std::string(vs), log);
+    GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + std::string(fs), log) : 0;
+    std::string key = ProgramKey(path, shaderName, variant);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         EngineLog::Error("[Renderer] shader " + std::string(shaderName) + ": " + log);
@@ -206,10 +215,10 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     return raw;
 }
 
-Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shaderName) {
-    std::string key = std::string(path == VertexPath::Instanced ? "I:" : "D:") + std::string(shaderName);
+Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shaderName, uint32_t variant) {
+    std::string key = ProgramKey(path, shaderName, variant);
     if (auto it = _programs.find(key); it != _programs.end())
-        return it->second ? it->second.get() : GetProgram(path, "Unlit");
+        return it->second ? it->second.get() : GetProgram(path, "Unlit", variant & VARIANT_TEXTURE);
     std::string_view fs = FragmentShaderSource(shaderName);
     if (fs.empty() || shaderName.starts_with("Hidden/")) {
         // An unknown shader name draws unlit rather than not at all; said once per name.
@@ -218,9 +227,16 @@ Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shader
             EngineLog::Warning("[Renderer] unknown shader '" + std::string(shaderName) + "', drawing it unlit");
         }
         _programs.emplace(key, nullptr);  // remember the miss
-        return GetProgram(path, "Unlit");
+        return GetProgram(path, "Unlit", variant & VARIANT_TEXTURE);
     }
-    return Build(path, shaderName, VertexShaderSource(path), fs);
+    return Build(path, shaderName, VertexShaderSource(path), fs, variant);
+}
+
+uint32_t Renderer::VariantFor(const Material& material) const {
+    uint32_t variant = 0;
+    if (ShaderAlwaysSamples(material.GetShader()) || HasMainTexture(material)) variant |= VARIANT_TEXTURE;
+    if (_shadowsReady && material.GetShader() == "Lit") variant |= VARIANT_SHADOWS;
+    return variant;
 }
 
 void Renderer::BeginFrame(int width, int height) {
@@ -339,7 +355,8 @@ void Renderer::UploadInstances(const DrawList& list) {
 
 void Renderer::DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass) {
     const DrawList::MeshItem& first = list.Meshes()[_order[begin]];
-    Program* program = shadowPass ? _shadowProgram : GetProgram(VertexPath::Instanced, first.material->GetShader());
+    Program* program = shadowPass ? _shadowProgram
+                                  : GetProgram(VertexPath::Instanced, first.material->GetShader(), VariantFor(*first.material));
     if (!program) return;
     glUseProgram(program->id);
     SetFrameUniforms(*program);
@@ -483,13 +500,13 @@ void Renderer::DrawSky(const CameraSetup& camera) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(_emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 12);
     ++_stats.drawCalls;
 }
 
 void Renderer::DrawGeometry(const DrawList& list, size_t index) {
     const DrawList::GeometryItem& item = list.Geometry()[index];
-    Program* program = GetProgram(VertexPath::Direct, item.material->GetShader());
+    Program* program = GetProgram(VertexPath::Direct, item.material->GetShader(), VariantFor(*item.material));
     if (!program) return;
     glUseProgram(program->id);
     SetFrameUniforms(*program);
@@ -500,6 +517,44 @@ void Renderer::DrawGeometry(const DrawList& list, size_t index) {
                    reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
     ++_stats.drawCalls;
     _stats.triangles += static_cast<int>(item.indexCount / 3);
+}
+
+void Renderer::OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth) {
+    // Runs of one material and mesh go nearest first, judged by the far side of their nearest
+    // instance: a ground that reaches behind everything is drawn after what stands on it.
+    const auto& meshes = list.Meshes();
+    struct Run {
+        size_t begin, end;
+        int queue;
+        float key;
+    };
+    std::vector<Run> runs;
+    size_t i = 0;
+    while (i < _order.size() && !IsBlended(*meshes[_order[i]].material)) {
+        const DrawList::MeshItem& first = meshes[_order[i]];
+        Run run{i, i, first.material->renderQueue, 1e30f};
+        while (i < _order.size() && meshes[_order[i]].material == first.material && meshes[_order[i]].mesh == first.mesh &&
+               meshes[_order[i]].castShadows == first.castShadows) {
+            const DrawList::MeshItem& item = meshes[_order[i]];
+            Vec3 extent = (item.mesh->GetBoundsMax() - item.mesh->GetBoundsMin()) * 0.5f;
+            const float* m = item.model.m;
+            float scale = std::sqrt(std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                              m[8] * m[8] + m[9] * m[9] + m[10] * m[10]}));
+            run.key = std::min(run.key, depth[_order[i]] + extent.Length() * scale);
+            ++i;
+        }
+        run.end = i;
+        runs.push_back(run);
+    }
+    if (runs.size() < 2) return;
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.key < b.key;
+    });
+    std::vector<uint32_t> reordered;
+    reordered.reserve(_order.size());
+    for (const Run& r : runs) reordered.insert(reordered.end(), _order.begin() + static_cast<long>(r.begin), _order.begin() + static_cast<long>(r.end));
+    reordered.insert(reordered.end(), _order.begin() + static_cast<long>(i), _order.end());
+    _order.swap(reordered);
 }
 
 void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light) {
@@ -535,6 +590,7 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
         if (x.castShadows != y.castShadows) return x.castShadows;
         return depth[a] < depth[b];
     });
+    OrderOpaqueRuns(list, depth);
     UploadInstances(list);
 
     if (light.hasLight && light.shadows && light.shadowStrength > 0 && shadowMapSize > 0) RenderShadows(list, light);
@@ -645,7 +701,7 @@ void Renderer::RenderUI(const UIDrawList& list) {
     for (const UIDrawList::Item& item : list.Items()) {
         const Material* material = item.material ? item.material : &defaultMaterial;
         if (material != lastMaterial) {
-            program = GetProgram(VertexPath::Direct, material->GetShader());
+            program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE);
             if (!program) continue;
             glUseProgram(program->id);
             SetFrameUniforms(*program);
@@ -675,6 +731,8 @@ void Renderer::RenderUI(const UIDrawList& list) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+void Renderer::Finish() const { glFinish(); }
 
 Image Renderer::ReadPixels() const {
     Image image;

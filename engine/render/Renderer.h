@@ -80,22 +80,27 @@ public:
     void RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light);
     /// Draws the UI over everything, in its order, with alpha blending.
     void RenderUI(const UIDrawList& list);
+    /// Waits until the GPU (or Mesa's threads) finished every command so far (timing, tests).
+    void Finish() const;
     /// The pixels of the current framebuffer, rows from the top.
     Image ReadPixels() const;
 
     const RenderStats& Stats() const { return _stats; }
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
 
 private:
     struct Program;
-    Program* GetProgram(VertexPath path, std::string_view shaderName);
-    Program* Build(VertexPath path, std::string_view shaderName, std::string_view vs, std::string_view fs);
+    Program* GetProgram(VertexPath path, std::string_view shaderName, uint32_t variant);
+    Program* Build(VertexPath path, std::string_view shaderName, std::string_view vs, std::string_view fs,
+                   uint32_t variant);
+    uint32_t VariantFor(const Material& material) const;
     void ApplyMaterial(Program& program, const Material& material);
     void ApplyState(const Material& material);
     void SetFrameUniforms(Program& program);
     void RenderShadows(const DrawList& list, const LightSetup& light);
     void DrawSky(const CameraSetup& camera);
     void UploadInstances(const DrawList& list);
+    void OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth);
     void DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass);
     void DrawGeometry(const DrawList& list, size_t item);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -7,11 +8,19 @@ namespace engine {
 /// are already in the space of the view-projection (particles, lines, UI).
 enum class VertexPath : uint8_t { Instanced, Direct };
 
-/// GLSL sources of the built-in shaders. Fragment sources are looked up by material shader name;
-/// internal programs use the names "Hidden/Sky" and "Hidden/ShadowDepth".
-std::string_view VertexShaderSource(VertexPath path);
+/// Variants of one shader, as #defines put before its source.
+enum ShaderVariant : uint32_t {
+    VARIANT_TEXTURE = 1u << 0,  ///< USE_TEXTURE: sample _MainTex
+    VARIANT_SHADOWS = 1u << 1,  ///< USE_SHADOWS: look up the shadow map
+};
+
+/// GLSL sources of the built-in shaders, without their #version line. Fragment sources are
+/// looked up by material shader name; internal programs use "Hidden/Sky" and "Hidden/ShadowDepth".
+std::string VertexShaderSource(VertexPath path);
 /// The fragment source for a shader name, or empty when there is none of that name.
 std::string_view FragmentShaderSource(std::string_view shaderName);
 std::string_view SkyVertexSource();
+/// Shaders that always read their texture (sprites, glyphs, particle spots), textured or not.
+bool ShaderAlwaysSamples(std::string_view shaderName);
 
 }  // namespace engine

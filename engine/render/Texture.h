@@ -39,6 +39,12 @@ public:
 
     std::string name;  ///< for log lines
 
+    /// Marks a texel that is plain opaque white, so that untextured UI quads can draw from this
+    /// texture (and in the same batch as its sprites or glyphs).
+    void SetSolidTexel(Vec2 uv) { _solid = uv; _hasSolid = true; }
+    bool HasSolidTexel() const { return _hasSolid; }
+    Vec2 GetSolidTexel() const { return _solid; }
+
     /// The GL name, uploading first when needed (renderer only, context current).
     uint32_t Bind();
 
@@ -51,6 +57,8 @@ private:
     uint32_t _glName = 0;
     uint32_t _glVersion = 0;
     uint32_t _glGeneration = 0;
+    Vec2 _solid;
+    bool _hasSolid = false;
 };
 
 }  // namespace engine

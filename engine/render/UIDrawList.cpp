@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 void UIDrawList::Clear() {
@@ -12,18 +14,35 @@ void UIDrawList::Clear() {
     _clipStack.clear();
 }
 
-void UIDrawList::Append(const Texture* texture, const Material* material, uint32_t firstIndex) {
+void UIDrawList::PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture) {
+    Vec2 uv = texture.GetSolidTexel();
+    for (uint32_t v = firstVertex; v < firstVertex + count; ++v) _vertices[v].uv = uv;
+}
+
+void UIDrawList::Append(const Texture* texture, const Material* material, uint32_t firstIndex, uint32_t firstVertex) {
     int clip = _clipStack.empty() ? -1 : _clipStack.back();
     auto count = static_cast<uint32_t>(_indices.size()) - firstIndex;
+    auto vertexCount = static_cast<uint32_t>(_vertices.size()) - firstVertex;
     if (!_items.empty()) {
         Item& last = _items.back();
-        if (last.texture == texture && last.material == material && last.clip == clip &&
-            last.firstIndex + last.indexCount == firstIndex) {
+        bool joinable = last.material == material && last.clip == clip && last.firstIndex + last.indexCount == firstIndex;
+        // Plain quads and textured ones share a draw when the texture has a white texel to use.
+        if (joinable && last.texture != texture) {
+            if (!texture && last.texture && last.texture->HasSolidTexel()) {
+                PaintSolid(firstVertex, vertexCount, *last.texture);
+                texture = last.texture;
+            } else if (!last.texture && texture && texture->HasSolidTexel()) {
+                PaintSolid(last.firstVertex, last.vertexCount, *texture);
+                last.texture = texture;
+            }
+        }
+        if (joinable && last.texture == texture) {
             last.indexCount += count;
+            last.vertexCount += vertexCount;
             return;
         }
     }
-    _items.push_back({texture, material, firstIndex, count, clip});
+    _items.push_back({texture, material, firstIndex, count, clip, firstVertex, vertexCount});
 }
 
 void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture,
@@ -33,7 +52,7 @@ void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, 
     uint32_t packed = PackColor(color);
     for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, {0, 0, -1}, uvs[i], packed});
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    Append(texture, material, first);
+    Append(texture, material, first, base);
 }
 
 void UIDrawList::AddRect(PixelRect rect, Color color, const Texture* texture, Vec2 uvMin, Vec2 uvMax,
@@ -53,7 +72,7 @@ void UIDrawList::AddTriangles(const Vertex* vertices, size_t vertexCount, const 
     auto first = static_cast<uint32_t>(_indices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
-    Append(texture, material, first);
+    Append(texture, material, first, base);
 }
 
 void UIDrawList::PushClip(PixelRect rect) {

@@ -17,7 +17,8 @@ struct PixelRect {
 
 /// The UI of one frame, in the order it is to be drawn (later items cover earlier ones). The UI
 /// toolkit fills it in hierarchy order; consecutive items with the same texture, material and
-/// clip rectangle are drawn in one call. Coordinates are screen pixels, origin bottom-left.
+/// clip rectangle are drawn in one call, and untextured items join a neighbour whose texture has
+/// a solid texel (glyph atlases, sprite atlases). Coordinates are screen pixels, origin bottom-left.
 class UIDrawList {
 public:
     struct Item {
@@ -26,6 +27,8 @@ public:
         uint32_t firstIndex;
         uint32_t indexCount;
         int clip;                  ///< index into Clips(), or -1
+        uint32_t firstVertex;
+        uint32_t vertexCount;
     };
 
     void Clear();
@@ -51,7 +54,8 @@ public:
     bool Empty() const { return _items.empty(); }
 
 private:
-    void Append(const Texture* texture, const Material* material, uint32_t firstIndex);
+    void Append(const Texture* texture, const Material* material, uint32_t firstIndex, uint32_t firstVertex);
+    void PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture);
     std::vector<Item> _items;
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;

@@ -1,0 +1,144 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/FieldCodec.h"
+
+namespace engine {
+
+/// A clip field: the content path of a WAV file.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+    static void Load(const nlohmann::json& j, std::shared_ptr<AudioClip>& out, LoadContext& ctx, std::string_view field) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        if (!j.is_string()) detail::FieldFail(ctx, field, "expected the content path of a WAV file");
+        if (!ctx.resources) detail::FieldFail(ctx, field, "no resource database to load clips from");
+        auto* asset = ctx.resources->Load<AudioClipAsset>(j.get<std::string>());
+        if (!asset) detail::FieldFail(ctx, field, "no clip at '" + j.get<std::string>() + "'");
+        out = asset->clip;
+    }
+    static void Copy(const std::shared_ptr<AudioClip>& src, std::shared_ptr<AudioClip>& dst, const CloneContext&) {
+        dst = src;
+    }
+};
+
+namespace {
+// Volume and loop go through setters so that a playing voice follows them; content reaches
+// them through a small adaptor.
+struct SourceFields {
+    static void Add(ComponentRegistry& registry) {
+        auto builder = registry.Add<AudioSource>("AudioSource");
+        builder.Field("clip", &AudioSource::clip).Field("playOnAwake", &AudioSource::playOnAwake);
+        const ComponentType* type = registry.Find(std::type_index(typeid(AudioSource)));
+        auto& fields = const_cast<ComponentType*>(type)->fields;
+        FieldInfo volume;
+        volume.name = "volume";
+        volume.load = [](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            float v = 1;
+            FieldCodec<float>::Load(j, v, ctx, "volume");
+            static_cast<AudioSource&>(c).SetVolume(v);
+        };
+        volume.copy = [](const Component& s, Component& d, const CloneContext&) {
+            static_cast<AudioSource&>(d).SetVolume(static_cast<const AudioSource&>(s).GetVolume());
+        };
+        fields.push_back(std::move(volume));
+        FieldInfo loop;
+        loop.name = "loop";
+        loop.load = [](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            bool v = false;
+            FieldCodec<bool>::Load(j, v, ctx, "loop");
+            static_cast<AudioSource&>(c).SetLoop(v);
+        };
+        loop.copy = [](const Component& s, Component& d, const CloneContext&) {
+            static_cast<AudioSource&>(d).SetLoop(static_cast<const AudioSource&>(s).GetLoop());
+        };
+        fields.push_back(std::move(loop));
+    }
+};
+}  // namespace
+
+void AudioSource::Register(ComponentRegistry& registry) { SourceFields::Add(registry); }
+
+AudioSource::~AudioSource() {
+    if (AudioEngine* engine = AudioEngine::Current(); engine && _voice) engine->GetMixer().Stop(_voice);
+}
+
+void AudioSource::Play() {
+    AudioEngine& engine = AudioEngine::Get();
+    engine.Sync();
+    if (_voice) engine.GetMixer().Stop(_voice);
+    _voice = clip ? engine.GetMixer().Play(clip, _volume, _loop) : 0;
+}
+
+void AudioSource::Stop() {
+    if (AudioEngine* engine = AudioEngine::Current(); engine && _voice) engine->GetMixer().Stop(_voice);
+    _voice = 0;
+}
+
+void AudioSource::Pause() {
+    AudioEngine& engine = AudioEngine::Get();
+    engine.Sync();
+    if (_voice) engine.GetMixer().Pause(_voice);
+}
+
+void AudioSource::UnPause() {
+    AudioEngine& engine = AudioEngine::Get();
+    engine.Sync();
+    if (_voice) engine.GetMixer().Resume(_voice);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!_voice) return false;
+    AudioEngine& engine = AudioEngine::Get();
+    engine.Sync();
+    return engine.GetMixer().IsPlaying(_voice);
+}
+
+bool AudioSource::IsPaused() const {
+    if (!_voice) return false;
+    AudioEngine& engine = AudioEngine::Get();
+    engine.Sync();
+    return engine.GetMixer().IsPaused(_voice);
+}
+
+float AudioSource::GetTime() const {
+    if (!_voice) return 0;
+    AudioEngine& engine = AudioEngine::Get();
+    engine.Sync();
+    return engine.GetMixer().GetTime(_voice);
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = volume < 0 ? 0 : volume;
+    if (_voice) AudioEngine::Get().GetMixer().SetVolume(_voice, _volume);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    _loop = loop;
+    if (_voice) AudioEngine::Get().GetMixer().SetLoop(_voice, loop);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void RegisterAudioComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Resources::RegisterLoader<AudioClipAsset>({".wav"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
+        auto clip = AudioClip::LoadWav(request.file.string());
+        if (!clip) return nullptr;
+        clip->name = request.path;
+        auto asset = std::make_unique<AudioClipAsset>();
+        asset->clip = std::move(clip);
+        return asset;
+    });
+    AudioSource::Register(ComponentRegistry::Global());
+}
+
+}  // namespace engine

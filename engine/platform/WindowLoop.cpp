@@ -1,0 +1,179 @@
+#include "engine/platform/WindowLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+
+double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// When vertical sync is asked for but the driver cannot give it (offscreen), frames are held
+// to this rate rather than spinning.
+constexpr int FALLBACK_FRAME_RATE = 60;
+// How long a minimised window sleeps between looks at its events.
+constexpr int MINIMISED_WAIT_MS = 100;
+}  // namespace
+
+WindowLoop::WindowLoop(Window& window, World& world) : _window(window), _world(world) {}
+
+WindowLoop::~WindowLoop() {
+    if (_renderSystem) _world.RemoveSystem(_renderSystem.get());
+    if (_inputSystem) _world.RemoveSystem(_inputSystem.get());
+    _world.SetRendering(false);
+    _renderSystem.reset();
+    _inputSystem.reset();
+    _renderer.reset();
+    AudioEngine::Close();
+}
+
+bool WindowLoop::Init(const WindowLoopOptions& options, std::string& error) {
+    _options = options;
+    _renderer = std::make_unique<Renderer>();
+    std::string why;
+    if (!_renderer->Init(why)) {
+        error = "siegeworks: cannot draw: " + why;
+        return false;
+    }
+    _inputSystem = std::make_unique<InputSystem>(_input);
+    _renderSystem = std::make_unique<RenderSystem>(*_renderer);
+    // Input first, so that every hook of a frame sees that frame's touches.
+    _world.AddSystem(_inputSystem.get());
+    _world.AddSystem(_renderSystem.get());
+    _world.SetRendering(true);
+    AudioEngine::Open(options.mute);
+    RefreshScreenSize();
+    return true;
+}
+
+void WindowLoop::RefreshScreenSize() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    _window.GetDrawableSize(dw, dh);
+    _window.GetWindowSize(ww, wh);
+    Screen::SetSize(dw, dh);
+    _input.SetScreen(dw, dh, ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f);
+}
+
+bool WindowLoop::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            _quit = true;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == _window.GetId()) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: _world.PostAppEvent(AppEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: _world.PostAppEvent(AppEvent::FocusLost); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!_minimized) {
+                        _minimized = true;
+                        _world.PostAppEvent(AppEvent::Pause);
+                        AudioEngine::Get().SetPaused(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (_minimized) {
+                        _minimized = false;
+                        _world.PostAppEvent(AppEvent::Resume);
+                        AudioEngine::Get().SetPaused(false);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: RefreshScreenSize(); break;
+                case SDL_WINDOWEVENT_CLOSE: _quit = true; break;
+                default: break;
+            }
+        }
+        _input.HandleEvent(e);
+    }
+    if (Application::IsQuitRequested()) _quit = true;
+    return !_quit;
+}
+
+int WindowLoop::Run(const std::function<void(float)>& step) {
+    if (!_options.screenshotFile.empty()) return RunScreenshot(step);
+    _world.GetClock().SetRealTimeSource([start = SteadyClock::now()] { return Seconds(SteadyClock::now() - start); });
+
+    auto last = SteadyClock::now();
+    while (PumpEvents()) {
+        if (_minimized) {
+            // Deliver the pause to the game once (the frame draws nothing), then sleep on the
+            // event queue until the window comes back.
+            _world.SetRendering(false);
+            step(0.0f);
+            while (_minimized && !_quit) {
+                SDL_WaitEventTimeout(nullptr, MINIMISED_WAIT_MS);
+                PumpEvents();
+            }
+            _world.SetRendering(true);
+            last = SteadyClock::now();
+            continue;
+        }
+
+        int vsync = Application::vSyncCount();
+        if (vsync != _swapInterval) {
+            _swapInterval = vsync;
+            _swapIntervalWorks = _window.SetSwapInterval(vsync) || vsync == 0;
+        }
+        auto now = SteadyClock::now();
+        auto dt = static_cast<float>(Seconds(now - last));
+        last = now;
+        step(dt);
+        _window.Swap();
+
+        int fps = Application::targetFrameRate();
+        if (vsync > 0 && _swapIntervalWorks) fps = 0;  // the swap already waited
+        if (vsync > 0 && !_swapIntervalWorks && fps <= 0) fps = FALLBACK_FRAME_RATE / vsync;
+        if (fps > 0) {
+            auto next = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+
+int WindowLoop::RunScreenshot(const std::function<void(float)>& step) {
+    // A fixed step from game time zero, as fast as the machine goes: the same picture each run.
+    // Frames are drawn only in the last second before the shot, where the game may rely on the
+    // previous frame's picture state (nothing does today, but it is cheap).
+    const double at = _options.screenshotAt;
+    const float dt = _options.screenshotDt > 0 ? _options.screenshotDt : 1.0f / 30;
+    const Clock& clock = _world.GetClock();
+    for (long frame = 0;; ++frame) {
+        if (!PumpEvents()) return 0;
+        _world.SetRendering(clock.time + 1.0 >= at);
+        step(dt);
+        if (clock.time + 1e-6 >= at) break;
+        if (frame > 10'000'000) {
+            EngineLog::Error("[Screenshot] game time does not advance; no picture");
+            return 1;
+        }
+    }
+    if (!_world.IsRendering()) {
+        _world.SetRendering(true);
+        step(0.0f);
+    }
+    Image image = _renderer->ReadPixels();
+    if (!image.WritePng(_options.screenshotFile, true)) {
+        std::fprintf(stderr, "siegeworks: cannot write the screenshot %s\n", _options.screenshotFile.c_str());
+        return 1;
+    }
+    EngineLog::Plain("[Screenshot] " + _options.screenshotFile + " at " + std::to_string(clock.time) + " s");
+    return 0;
+}
+
+}  // namespace engine

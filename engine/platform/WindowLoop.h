@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+class InputSystem;
+class Renderer;
+class RenderSystem;
+class Window;
+class World;
+
+/// How the window's frame loop runs.
+struct WindowLoopOptions {
+    bool mute = false;               ///< never open a sound device
+    std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` and stop
+    double screenshotAt = 0;         ///< game seconds
+    float screenshotDt = 1.0f / 30;  ///< the fixed frame step of a screenshot run
+};
+
+/// The window's frame loop: window events become input and application lifecycle events, the
+/// world steps and draws, frames are paced by the target frame rate and vertical sync the game
+/// sets, and a minimised window sleeps instead of drawing.
+class WindowLoop {
+public:
+    /// Puts the input, render and audio stages into the world. The window's context must be
+    /// current; both must outlive the loop.
+    WindowLoop(Window& window, World& world);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    /// Compiles the shaders and opens the sound output; false with a sentence in `error`.
+    bool Init(const WindowLoopOptions& options, std::string& error);
+    /// Runs frames until the window closes, the game quits or the screenshot is written; `step`
+    /// runs one frame of the given seconds (the game session's). Returns the exit code.
+    int Run(const std::function<void(float)>& step);
+
+    InputState& GetInput() { return _input; }
+    Renderer& GetRenderer() { return *_renderer; }
+
+private:
+    void RefreshScreenSize();
+    /// Handles pending window events; false when the loop should end.
+    bool PumpEvents();
+    int RunScreenshot(const std::function<void(float)>& step);
+
+    Window& _window;
+    World& _world;
+    WindowLoopOptions _options;
+    InputState _input;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<RenderSystem> _renderSystem;
+    std::unique_ptr<InputSystem> _inputSystem;
+    bool _minimized = false;
+    bool _quit = false;
+    int _swapInterval = -1;
+    bool _swapIntervalWorks = true;
+};
+
+}  // namespace engine
