@@ -11,6 +11,10 @@ namespace {
 // Ids of honest graphs are small and dense; up to this many slots live in a flat table.
 constexpr std::size_t DENSE_SLOTS = 1 << 14;
 
+// Strings read may fill this many times the input, plus a floor (honest graphs use a fraction).
+constexpr std::int64_t COPY_FACTOR = 16;
+constexpr std::int64_t COPY_FLOOR = 1 << 20;
+
 constexpr std::string_view LIST_PREFIX = "System.Collections.Generic.List`1[[";
 
 bool IsClassRecord(RecordType record) {
@@ -63,6 +67,7 @@ void NrbfReader::ReadGraph(std::span<const std::uint8_t> bytes, const TypeInfo& 
     _forward.clear();
     _libraries.clear();
     _unresolved = 0;
+    _copyBudget = COPY_FACTOR * static_cast<std::int64_t>(bytes.size()) + COPY_FLOOR;
     _depth = 0;
 
     if (static_cast<RecordType>(ReadByte()) != RecordType::SerializedStreamHeader) {
@@ -192,6 +197,10 @@ void NrbfReader::Pend(std::int32_t id, const TypeInfo& type, void* target, std::
 }
 
 void NrbfReader::Assign(void* target, bool optional, std::string_view text) {
+    // A five-byte reference copies a whole text: without a budget a small input could ask for
+    // gigabytes through one long string referenced many times.
+    _copyBudget -= static_cast<std::int64_t>(text.size());
+    if (_copyBudget < 0) Fail("shared strings would fill more than " + std::to_string(COPY_FACTOR) + " times the data");
     if (optional) {
         static_cast<std::optional<std::string>*>(target)->emplace(text);
     } else {

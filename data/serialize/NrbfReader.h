@@ -109,7 +109,7 @@ private:
     void Claim(std::int32_t id);
     void Pend(std::int32_t id, const TypeInfo& type, void* target, std::int32_t listSize);
     void RegisterString(std::int32_t id, std::string_view text);
-    static void Assign(void* target, bool optional, std::string_view text);
+    void Assign(void* target, bool optional, std::string_view text);
 
     std::int32_t NewMetadata();
     void ParseMetadataBody(Metadata& metadata);
@@ -148,6 +148,7 @@ private:
     std::vector<ForwardString> _forward;
     std::vector<std::pair<std::int32_t, std::string_view>> _libraries;
     std::int64_t _unresolved = 0;
+    std::int64_t _copyBudget = 0;  // bytes that strings may still fill; references share one text
     int _depth = 0;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "data/serialize/SerialTypeInfo.h"
+
+static_assert(std::endian::native == std::endian::little, "the format is little-endian; values are copied as they are");
 
 namespace BaseFramework::Nrbf {
 
@@ -43,14 +46,20 @@ public:
     void EnsureLibrary() {
         if (_libraryId == 0) WriteLibrary();
     }
+    /// The id of the library record (0 before it is written).
     std::int32_t LibraryId() const { return _libraryId; }
 
+    /// One byte.
     void PutByte(std::uint8_t value) { *Grow(1) = value; }
+    /// A record's type byte.
     void PutByte(RecordType type) { PutByte(static_cast<std::uint8_t>(type)); }
+    /// Little-endian, as every number in the format.
     void PutInt32(std::int32_t value) { std::memcpy(Grow(4), &value, 4); }
+    /// Raw bytes (primitive values are stored as the machine holds them: little-endian).
     void PutRaw(const void* data, std::size_t size) {
         if (size > 0) std::memcpy(Grow(size), data, size);
     }
+    /// The zero bytes of unused list capacity.
     void PutZeros(std::size_t size) {
         if (size > 0) std::memset(Grow(size), 0, size);
     }

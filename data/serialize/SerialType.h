@@ -293,9 +293,16 @@ const TypeInfo& ListType() {
     return info;
 }
 
+template <class M>
+inline constexpr bool ALWAYS_FALSE = false;
+
 /// How one C++ member type is written and read.
 template <class M>
-struct SerialCodec;
+struct SerialCodec {
+    static_assert(ALWAYS_FALSE<M>,
+                  "no serial mapping for this member type: give the class a DescribeSerial, or include its "
+                  "mapping (BigInt: data/serialize/BigIntSerial.h)");
+};
 
 template <Primitive M>
 struct SerialCodec<M> {

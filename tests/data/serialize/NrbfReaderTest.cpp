@@ -175,6 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                 },
                 "metadata 99"},
+        BadCase{"SharedStringBomb",
+                [] {
+                    // 64 KiB of text referenced by 2000 rows: 128 MiB to copy from 100 KiB.
+                    return NumBeanList(2000, 2000, [](B& b) {
+                        for (int row = 0; row < 2000; ++row) b.Reference(10 + row);
+                        b.ClassRecord(10, "AtkNumBean", NUM_BEAN).I32(0).String(5, std::string(1 << 16, '7')).I32(0);
+                        for (int row = 1; row < 2000; ++row) b.Record(B::RecordType::ClassWithId).I32(10 + row).I32(10).I32(row).Reference(5).I32(0);
+                        b.End();
+                    });
+                },
+                "shared strings would fill more than 16 times the data"},
         BadCase{"DeepNesting",
                 [] {
                     // An unknown member holding 10 000 records, each inline in the one before.
