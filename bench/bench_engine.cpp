@@ -1,0 +1,178 @@
+// Engine and framework speed targets: steady play allocates nothing, a frame's per-component
+// overhead, and an event raise.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/app/Global.h"
+#include "core/event/EventManager.h"
+#include "core/pool/PoolHelper.h"
+#include "core/pool/SimpleRecycleItem.h"
+#include "core/task/CoroutineTaskExtension.h"
+#include "core/timer/TimerManager.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/World.h"
+
+// --- counting every heap allocation ------------------------------------------------------------
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+// --- the pieces of a frame of play ---------------------------------------------------------------
+
+class BenchHost : public engine::Behaviour {};
+
+class BenchToken : public BaseFramework::SimpleRecycleItem<BenchToken> {};
+
+class BenchBomb : public BaseFramework::MonoRecycleItem<BenchBomb> {
+public:
+    int hits = 0;
+    void OnEnable() override { ++hits; }
+};
+
+class Ticker : public engine::Behaviour {
+public:
+    int ticks = 0;
+    void OnUpdate() override { ++ticks; }
+};
+
+namespace {
+
+using namespace BaseFramework;
+constexpr float DT = 1.0f / 30.0f;
+
+// One frame as the game plays it: a keyed timer restarted, a plain pooled item and a pooled
+// scene object taken and given back, a two-step chain (a wait, then an action), the frame.
+struct SteadyPlay {
+    engine::World world;
+    BenchHost* host = nullptr;
+    std::vector<BenchBomb*> out;
+    size_t next = 0;
+    int fired = 0;
+
+    SteadyPlay() {
+        engine::EngineLog::SetEchoToStderr(false);
+        engine::ComponentRegistry::Global().Add<BenchBomb>("BenchBomb").Field("hits", &BenchBomb::hits);
+        auto prototype = std::make_unique<engine::Prototype>();
+        prototype->root = world.CreateAssetObject("BenchBomb");
+        prototype->root->AddComponent<BenchBomb>();
+        world.GetResources().Put("PoolPrototype/Bomb/BenchBomb", std::move(prototype));
+        host = world.CreateObject("Host")->AddComponent<BenchHost>();
+        TimerManager::Start("bench_tick", [this] { ++fired; }, 0, 0, TimerManager::LOOP_FOREVER);
+        // Four bombs in flight at any time; the one thrown four frames ago comes back each frame.
+        for (int i = 0; i < 4; ++i) out.push_back(PopBomb());
+    }
+    ~SteadyPlay() {
+        TimerManager::StopAll();
+        Global::deltaTime = 0;
+        TimerManager::OnUpdate();
+    }
+    BenchBomb* PopBomb() {
+        BenchBomb* bomb = PoolHelper::InitPool<BenchBomb>("BenchBomb", "PoolPrototype/Bomb")->Pop("BenchBomb");
+        bomb->GetTransform()->SetParent(nullptr, false);
+        bomb->GetSceneObject()->SetActive(true);
+        return bomb;
+    }
+    void Frame() {
+        TimerManager::Start("bench_restarted", [this] { ++fired; }, 0.5f);
+        Global::deltaTime = DT;
+        TimerManager::OnUpdate();
+
+        PoolHelper::PopSimple<BenchToken>()->ReturnToPool();
+        out[next]->ReturnToPool();
+        out[next] = PopBomb();
+        next = (next + 1) % out.size();
+
+        CoroutineTaskExtension::Delay(host, 0.0f)->Do([this] { ++fired; })->Execute();
+        world.Step(DT);
+    }
+};
+
+void BM_SteadyPlayAllocations(benchmark::State& state) {
+    SteadyPlay play;
+    for (int i = 0; i < 300; ++i) play.Frame();  // warm: pools, buffers and routine frames filled
+    const size_t objects = play.world.LiveObjectCount();
+    const int fired = play.fired;
+    const long long before = g_allocations.load();
+    for (auto _ : state) play.Frame();
+    const long long made = g_allocations.load() - before;
+    state.counters["allocs_per_iter"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    // The figure means something only if the work was done: every frame a timer fired and a
+    // chain ran its action, and the pool reused its objects instead of cloning.
+    if (play.fired - fired < 2 * static_cast<long long>(state.iterations()) - 1)
+        state.SkipWithError("timers or chains did not run every frame");
+    if (play.world.LiveObjectCount() != objects) state.SkipWithError("the scene pool cloned during steady play");
+}
+BENCHMARK(BM_SteadyPlayAllocations);
+
+void BM_FrameOverhead10kComponents(benchmark::State& state) {
+    constexpr int COUNT = 10000;
+    engine::World world;
+    for (int i = 0; i < COUNT; ++i) world.CreateObject("Ticker")->AddComponent<Ticker>();
+    for (int i = 0; i < 3; ++i) world.Step(DT);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) world.Step(DT);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ns_per_component"] = ns / (static_cast<double>(state.iterations()) * COUNT);
+}
+BENCHMARK(BM_FrameOverhead10kComponents);
+
+struct Listener {
+    int calls = 0;
+    void OnEvent() { ++calls; }
+};
+
+void BM_EventRaise10Listeners(benchmark::State& state) {
+    static Listener listeners[10];
+    for (Listener& l : listeners) EventManager::AddEvent("BENCH_EVENT", EventManager::Callback(&l, &Listener::OnEvent));
+    for (auto _ : state) EventManager::InvokeEvent("BENCH_EVENT");
+    EventManager::RemoveEvent("BENCH_EVENT");
+    benchmark::DoNotOptimize(listeners[0].calls);
+}
+BENCHMARK(BM_EventRaise10Listeners);
+
+}  // namespace
+
+BENCHMARK_MAIN();
