@@ -75,7 +75,7 @@ public:
         ground->material->SetMainColor(Color::Hex(0x8fcf6a));
         ground->castShadows = false;
         // The building: 10 wide, 3 deep, 10 high.
-        for (int y = 0; y < (getenv("NO_BOX") ? 0 : 10); ++y)
+        for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x)
                 for (int z = 0; z < 3; ++z)
                     AddBox({(x - 4.5f) * 1.05f, 0.5f + y * 1.02f, z * 1.05f}, {1, 1, 1},
@@ -86,9 +86,9 @@ public:
         SceneObject* fx = _world.CreateObject("Explosion");
         _particles = fx->AddComponent<ParticleRenderer>();
         _particles->material = std::make_shared<Material>("Particles/Additive");
-        _particles->particles.resize(getenv("NO_FX") ? 0 : 200);
+        _particles->particles.resize(200);
 
-        if (!getenv("NO_UI")) _uiBuilder = _system.AddUIBuilder(0, [this](UIDrawList& ui) { BuildUI(ui); });
+        _uiBuilder = _system.AddUIBuilder(0, [this](UIDrawList& ui) { BuildUI(ui); });
     }
     ~BattleScene() { _world.RemoveSystem(&_system); }
 
@@ -156,7 +156,7 @@ void RunBattle(benchmark::State& state, bool shadows) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         scene.Frame();
-        if (!getenv("NO_SWAP")) gl.window->Swap();
+        gl.window->Swap();
         gl.renderer->Finish();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

@@ -10,15 +10,15 @@ struct Pending {
     Kind kind;
     uint32_t name;
 };
-bool g_alive = false;
+int g_renderers = 0;
 uint32_t g_generation = 0;
 std::vector<Pending> g_pending;
 }  // namespace
 
-bool ContextAlive() { return g_alive; }
+bool ContextAlive() { return g_renderers > 0; }
 
 void QueueDelete(Kind kind, uint32_t name) {
-    if (g_alive && name != 0) g_pending.push_back({kind, name});
+    if (g_renderers > 0 && name != 0) g_pending.push_back({kind, name});
 }
 
 void FlushDeletes() {
@@ -34,9 +34,11 @@ void FlushDeletes() {
 }
 
 void SetContextAlive(bool alive) {
-    if (alive && !g_alive) ++g_generation;
-    g_alive = alive;
-    g_pending.clear();
+    if (alive) {
+        if (g_renderers++ == 0) ++g_generation;
+    } else if (g_renderers > 0 && --g_renderers == 0) {
+        g_pending.clear();
+    }
 }
 
 uint32_t ContextGeneration() { return g_generation; }

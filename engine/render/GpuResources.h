@@ -16,9 +16,11 @@ bool ContextAlive();
 void QueueDelete(Kind kind, uint32_t name);
 /// Runs the queued deletions (renderer only, with its context current).
 void FlushDeletes();
-/// Called by the renderer as it starts and stops; stopping forgets queued names.
+/// Called by each renderer as it starts and stops. Renderers alive at the same time share one
+/// context (the process has one); when the last stops, queued names are forgotten.
 void SetContextAlive(bool alive);
-/// Bumped each time a renderer starts, so assets know their GL names are from an older context.
+/// Bumped when a renderer starts with none alive, so assets know their GL names are from an
+/// older context.
 uint32_t ContextGeneration();
 
 }  // namespace engine::gpu

@@ -1,0 +1,218 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../render/GlTestContext.h"
+#include "engine/core/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+using test::GlTestContext;
+
+// --- no display -------------------------------------------------------------------------
+// Opening a window changes process-wide SDL state, so each case runs in a child copy of this
+// test program with its own environment.
+
+constexpr const char* CHILD_ENV = "SIEGEWORKS_WINDOW_CHILD";
+
+TEST(WindowChild, OpenAndReport) {
+    if (!std::getenv(CHILD_ENV)) GTEST_SKIP() << "runs only as the child of NoDisplayFailsWithOneSentence";
+    std::string error;
+    auto window = Window::Open({}, error);
+    std::printf("RESULT[%s]%s\n", window ? "open" : "failed", error.c_str());
+    std::fflush(stdout);
+}
+
+std::string RunChild(const std::string& environment) {
+    std::string command = environment + " " + CHILD_ENV + "=1 /proc/" + std::to_string(getpid()) +
+                          "/exe --gtest_filter=WindowChild.OpenAndReport 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return "";
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    auto at = out.find("RESULT[");
+    return at == std::string::npos ? out : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST(WindowTest, NoDisplayFailsWithOneSentenceThatNamesTheWayOut) {
+    struct Case {
+        const char* environment;
+        bool opens;
+    };
+    // No X, no Wayland: whatever SDL falls back to, the player is told what to do instead.
+    const Case cases[] = {
+        {"env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", false},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", false},
+        {"env SDL_VIDEODRIVER=offscreen", true},  // asked for on purpose: draws without a display
+    };
+    for (const Case& c : cases) {
+        std::string result = RunChild(c.environment);
+        SCOPED_TRACE(c.environment);
+        if (c.opens) {
+            EXPECT_EQ(result.rfind("RESULT[open]", 0), 0u) << result;
+        } else {
+            ASSERT_EQ(result.rfind("RESULT[failed]", 0), 0u) << result;
+            EXPECT_NE(result.find("--headless"), std::string::npos) << result;
+            EXPECT_NE(result.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << result;
+            EXPECT_EQ(result.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
+// --- the loop ---------------------------------------------------------------------------
+
+struct LifecycleRecorder final : Behaviour {
+    std::vector<std::string>* events = nullptr;
+    void OnAppPause(bool paused) override { events->push_back(paused ? "pause" : "resume"); }
+    void OnAppFocus(bool focused) override { events->push_back(focused ? "focus" : "blur"); }
+};
+
+class WindowLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ctx = GlTestContext::Get(&why);
+        ASSERT_NE(ctx, nullptr) << "no offscreen GL 3.3 context: " << why;
+        RegisterRenderComponents();
+        Application::ResetQuit();
+        SceneObject* cam = world.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->GetTransform()->SetPosition({0, 0, -4});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->clear = ClearMode::SolidColor;
+        camera->backgroundColor = Color::Hex(0x000080);
+        SceneObject* box = world.CreateObject("Box");
+        box->AddComponent<MeshRenderer>()->material = std::make_shared<Material>("Unlit");
+        box->GetComponent<MeshRenderer>()->material->SetMainColor(Color::Hex(0xff0000));
+        recorder = world.CreateObject("Recorder")->AddComponent<LifecycleRecorder>();
+        recorder->events = &events;
+    }
+    void TearDown() override {
+        Application::SetTargetFrameRate(-1);
+        Application::SetVSyncCount(1);
+        Application::ResetQuit();
+    }
+    void Push(uint8_t windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = ctx->window->GetId();
+        SDL_PushEvent(&e);
+    }
+
+    GlTestContext* ctx = nullptr;
+    World world;
+    LifecycleRecorder* recorder = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
+    std::string file = GlTestContext::ShotPath("loop_screenshot");
+    std::filesystem::remove(file);
+    WindowLoop loop(*ctx->window, world);
+    std::string error;
+    WindowLoopOptions options;
+    options.mute = true;
+    options.screenshotFile = file;
+    options.screenshotAt = 0.5;
+    options.screenshotDt = 0.1f;
+    ASSERT_TRUE(loop.Init(options, error)) << error;
+    int frames = 0;
+    float timeAtShot = 0;
+    EXPECT_EQ(loop.Run([&](float dt) {
+                  world.Step(dt);
+                  ++frames;
+                  timeAtShot = world.GetClock().time;
+              }),
+              0);
+    EXPECT_EQ(frames, 5);
+    EXPECT_NEAR(timeAtShot, 0.5f, 1e-4f);
+
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &channels)) << file;
+    EXPECT_EQ(channels, 3) << "opaque RGB";
+    EXPECT_EQ(w, GlTestContext::WIDTH);
+    EXPECT_EQ(h, GlTestContext::HEIGHT);
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    const unsigned char* center = pixels + ((h / 2) * w + w / 2) * 3;
+    const unsigned char* corner = pixels + (5 * w + 5) * 3;
+    EXPECT_GT(center[0], 200);  // the red box in the middle
+    EXPECT_LT(center[2], 50);
+    EXPECT_GT(corner[2], 100);  // the dark blue background
+    EXPECT_LT(corner[0], 50);
+    stbi_image_free(pixels);
+}
+
+TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
+    WindowLoop loop(*ctx->window, world);
+    std::string error;
+    WindowLoopOptions options;
+    options.mute = true;
+    ASSERT_TRUE(loop.Init(options, error)) << error;
+    Application::SetVSyncCount(0);
+    Application::SetTargetFrameRate(30);
+    int drawn = 0;
+    RenderSystem::Current()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+
+    std::atomic<int> steps{0};
+    int stepsWhileMinimised = -1, drawnWhileMinimised = -1;
+    std::thread driver([&] {
+        auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        wait(200);
+        Push(SDL_WINDOWEVENT_FOCUS_LOST);
+        wait(100);
+        Push(SDL_WINDOWEVENT_MINIMIZED);
+        wait(100);
+        int before = steps.load();
+        wait(500);
+        stepsWhileMinimised = steps.load() - before;
+        Push(SDL_WINDOWEVENT_RESTORED);
+        Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+        wait(200);
+        Push(SDL_WINDOWEVENT_CLOSE);
+    });
+    int drawnAtMinimise = 0;
+    auto start = std::chrono::steady_clock::now();
+    int code = loop.Run([&](float dt) {
+        world.Step(dt);
+        ++steps;
+        if (!events.empty() && events.back() == "pause" && drawnAtMinimise == 0) drawnAtMinimise = drawn;
+        if (!events.empty() && events.back() == "resume" && drawnWhileMinimised < 0)
+            drawnWhileMinimised = drawn - drawnAtMinimise;
+    });
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    driver.join();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    EXPECT_EQ(stepsWhileMinimised, 0) << "a minimised window neither steps nor draws";
+    EXPECT_LE(drawnWhileMinimised, 1) << "the frame that resumes may draw, none before it";
+    // 30 frames a second while shown (about 0.5 s of it): never faster than the target.
+    int shownSteps = steps.load() - 1;
+    EXPECT_LE(shownSteps, static_cast<int>((seconds - 0.5) * 30) + 3);
+    EXPECT_GE(shownSteps, 5);
+}
+
+}  // namespace
+}  // namespace engine
