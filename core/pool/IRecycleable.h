@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 namespace BaseFramework {
 
@@ -25,5 +26,17 @@ public:
     virtual float recycleTime() const = 0;       ///< game time of the last push
     virtual void recycleTime(float value) = 0;
 };
+
+namespace detail {
+/// Runs a recycle-callback list in order, then empties it. Each callable is moved out first: a
+/// callback may add callbacks, which grows the list under it.
+inline void RunRecycleCallbacks(std::vector<std::function<void()>>& callbacks) {
+    for (size_t i = 0; i < callbacks.size(); ++i) {
+        std::function<void()> f = std::move(callbacks[i]);
+        if (f) f();
+    }
+    callbacks.clear();
+}
+}  // namespace detail
 
 }  // namespace BaseFramework

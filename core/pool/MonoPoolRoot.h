@@ -4,6 +4,9 @@
 namespace BaseFramework {
 
 /// The object under which recycled scene objects wait, inactive; kept across scene changes.
-class MonoPoolRoot final : public MonoSingleton<MonoPoolRoot> {};
+class MonoPoolRoot final : public MonoSingleton<MonoPoolRoot> {
+public:
+    static void Register();
+};
 
 }  // namespace BaseFramework

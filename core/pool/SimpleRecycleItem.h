@@ -26,14 +26,7 @@ public:
     void OnShow() override {}
     /// Runs the recycle callbacks in order, then forgets them. Overrides clean up first, call
     /// this last, and add `using SimpleRecycleItem<>::OnRecycle;` to keep the callback overload visible.
-    void OnRecycle() override {
-        for (size_t i = 0; i < _onRecycle.size(); ++i) {
-            // Moved out first: the callback may add callbacks, which grows the list under it.
-            Callback f = std::move(_onRecycle[i]);
-            if (f) f();
-        }
-        _onRecycle.clear();
-    }
+    void OnRecycle() override { detail::RunRecycleCallbacks(_onRecycle); }
     virtual void Dispose() {}
 
 protected:

@@ -1,8 +1,13 @@
 #include "core/task/CoroutineTaskExecutor.h"
 
 #include "core/task/RunableTask.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace BaseFramework {
+
+void CoroutineTaskExecutor::Register() {
+    engine::ComponentRegistry::Global().Add<CoroutineTaskExecutor>("CoroutineTaskExecutor");
+}
 
 void CoroutineTaskExecutor::OnUpdate() { RunableTask::DispatchFinished(); }
 

@@ -7,6 +7,7 @@ namespace BaseFramework {
 /// also finishes, on the main thread, the worker tasks whose work is done (RunableTask).
 class CoroutineTaskExecutor final : public MonoSingleton<CoroutineTaskExecutor> {
 public:
+    static void Register();
     void OnUpdate() override;
 };
 

@@ -1,0 +1,9 @@
+#include "core/pool/MonoPoolRoot.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace BaseFramework {
+
+void MonoPoolRoot::Register() { engine::ComponentRegistry::Global().Add<MonoPoolRoot>("MonoPoolRoot"); }
+
+}  // namespace BaseFramework
