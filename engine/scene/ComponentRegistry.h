@@ -90,6 +90,11 @@ public:
             _type.fields.push_back(std::move(info));
             return *this;
         }
+        /// A content field with its own reader and copier (values that must go through setters).
+        Builder& Field(FieldInfo info) {
+            _type.fields.push_back(std::move(info));
+            return *this;
+        }
         /// Takes over the fields of an already registered base type.
         template <typename Base>
         Builder& Inherit() {

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine {
+
+/// A selectable that reports clicks: a press and release over it while it is interactable.
+/// Listeners are added and removed by code. Content: the selectable's fields.
+class Button : public Selectable, public PointerClickHandler {
+public:
+    static void Register(ComponentRegistry& registry);
+
+    UIEvent<> onClick;  ///< called on each click
+
+    void OnPointerClick(PointerEventData& e) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/platform/Screen.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine {
+
+void Canvas::Register(ComponentRegistry& registry) {
+    registry.Add<Canvas>("Canvas")
+        .Field("referenceResolution", &Canvas::_referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::_sortingOrder)
+        .Field("overrideSorting", &Canvas::_overrideSorting);
+}
+
+// A geometric blend of the two ratios: halfway between a screen twice as wide and one as high is
+// a factor of √2, the same whichever way the screen departs from the reference.
+float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    float t = Clamp01(match);
+    float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
+    return std::exp2(lw + (lh - lw) * t);
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* t = GetTransform()->GetParent(); t; t = t->GetParent()) {
+        auto* c = t->GetSceneObject()->GetComponent<Canvas>();
+        if (c && c->IsEnabled()) return false;
+    }
+    return true;
+}
+
+const Canvas* Canvas::GetRootCanvas() const {
+    const Canvas* root = this;
+    for (Transform* t = GetTransform()->GetParent(); t; t = t->GetParent()) {
+        auto* c = t->GetSceneObject()->GetComponent<Canvas>();
+        if (c && c->IsEnabled()) root = c;
+    }
+    return root;
+}
+
+float Canvas::GetScaleFactor() const {
+    const Canvas* root = GetRootCanvas();
+    return root->_scaleFactor;
+}
+
+void Canvas::FitToScreen(int width, int height) {
+    auto* rect = dynamic_cast<UIRect*>(GetTransform());
+    if (!rect) return;
+    if (width == _fittedWidth && height == _fittedHeight && rect->GetLocalScale() == Vec3{_scaleFactor, _scaleFactor, _scaleFactor})
+        return;
+    _fittedWidth = width;
+    _fittedHeight = height;
+    Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    _scaleFactor = ScaleFor(screen, _referenceResolution, _matchWidthOrHeight);
+    rect->SetLocalScale({_scaleFactor, _scaleFactor, _scaleFactor});
+    rect->SetLocalRotation(Quat::Identity());
+    rect->SetSizeDelta(screen / _scaleFactor);
+    Vec2 pivot = rect->GetPivot();
+    rect->SetLocalPosition({pivot.x * screen.x, pivot.y * screen.y, 0});
+}
+
+void Canvas::OnCreate() {
+    if (!dynamic_cast<UIRect*>(GetTransform())) GetSceneObject()->AddComponent<UIRect>();
+}
+
+void Canvas::OnEnable() {
+    if (IsRootCanvas()) {
+        _fittedWidth = _fittedHeight = 0;
+        FitToScreen(Screen::Width(), Screen::Height());
+    }
+}
+
+}  // namespace engine

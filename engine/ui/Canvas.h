@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/math/Math.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class UIRect;
+
+/// The root of a piece of UI. A root canvas (one with no canvas above it) covers the screen: its
+/// rectangle is the reference resolution scaled to the screen, blending the width and height
+/// ratios by `matchWidthOrHeight` (0 follows the width, 1 the height), and its world space is the
+/// screen in pixels (origin bottom-left). Root canvases draw in increasing sorting order; a
+/// nested canvas with `overrideSorting` draws apart from its parent at its own order (a pointing
+/// finger raised over the rest of the UI).
+///
+/// Content: "referenceResolution" ([750, 1334]), "matchWidthOrHeight" (0.5), "sortingOrder",
+/// "overrideSorting".
+class Canvas final : public Behaviour {
+public:
+    static void Register(ComponentRegistry& registry);
+
+    /// The scale of the reference screen on a screen of `screen` pixels.
+    static float ScaleFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
+
+    Vec2 GetReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(Vec2 r) { _referenceResolution = r; }
+    float GetMatchWidthOrHeight() const { return _matchWidthOrHeight; }
+    void SetMatchWidthOrHeight(float m) { _matchWidthOrHeight = m; }
+    int GetSortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    bool GetOverrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool on) { _overrideSorting = on; }
+
+    /// True when no enabled canvas sits above this one.
+    bool IsRootCanvas() const;
+    /// The root canvas this one belongs to (itself for a root).
+    const Canvas* GetRootCanvas() const;
+    /// Screen pixels per canvas unit (the root's).
+    float GetScaleFactor() const;
+    /// Fits a root canvas to a screen of that size (the UI system does it every frame).
+    void FitToScreen(int width, int height);
+
+    void OnCreate() override;
+    void OnEnable() override;
+
+private:
+    Vec2 _referenceResolution{750, 1334};
+    float _matchWidthOrHeight = 0.5f;
+    int _sortingOrder = 0;
+    bool _overrideSorting = false;
+    float _scaleFactor = 1;
+    int _fittedWidth = 0, _fittedHeight = 0;
+};
+
+}  // namespace engine

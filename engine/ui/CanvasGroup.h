@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class SceneObject;
+
+/// Fades, disables or makes touch-through a whole piece of UI: its object and everything below.
+/// Groups nest: alphas multiply, and any group that is not interactable or does not block ray
+/// casts decides for everything below it.
+///
+/// Content: "alpha" (0..1, default 1), "interactable" (true), "blocksRaycasts" (true).
+class CanvasGroup final : public Behaviour {
+public:
+    static void Register(ComponentRegistry& registry);
+
+    float GetAlpha() const { return _alpha; }
+    /// Clamped to 0..1.
+    void SetAlpha(float alpha);
+    bool IsInteractable() const { return _interactable; }
+    /// Selectables below refresh their look at once.
+    void SetInteractable(bool on);
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
+
+    /// Whether every enabled group on the object and its ancestors is interactable.
+    static bool AllowsInteraction(const SceneObject& object);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void RefreshSelectables();
+
+    float _alpha = 1;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+#include <stb_truetype.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int MAX_ATLAS_HEIGHT = 4096;
+constexpr int GLYPH_PADDING = 1;
+
+}  // namespace
+
+struct Font::Info {
+    stbtt_fontinfo font;
+};
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        EngineLog::Error("[Font] cannot read '" + path + "'");
+        return nullptr;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromBytes(std::move(bytes), path);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::string bytes, std::string name) {
+    std::shared_ptr<Font> font(new Font());
+    font->_name = std::move(name);
+    font->_bytes = std::move(bytes);
+    font->_info = std::make_unique<Info>();
+    const auto* data = reinterpret_cast<const unsigned char*>(font->_bytes.data());
+    int offset = font->_bytes.size() >= 4 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&font->_info->font, data, offset)) {
+        EngineLog::Error("[Font] '" + font->_name + "' is not a TrueType font");
+        return nullptr;
+    }
+    font->_emScale = stbtt_ScaleForMappingEmToPixels(&font->_info->font, 1.0f);
+    stbtt_GetFontVMetrics(&font->_info->font, &font->_ascent, &font->_descent, &font->_lineGap);
+    font->_atlas = std::make_shared<Texture>(Image::Filled(font->_atlasWidth, font->_atlasHeight, Color::Clear()));
+    font->_atlas->name = "glyphs of " + font->_name;
+    return font;
+}
+
+const std::shared_ptr<Font>& Font::Default() {
+    static const std::shared_ptr<Font> font = FromFile(DEFAULT_FONT_PATH);
+    return font;
+}
+
+const Font::CodepointMetrics& Font::Metrics(uint32_t codepoint) {
+    CodepointMetrics* m;
+    if (codepoint < 128) {
+        m = &_asciiMetrics[codepoint];
+        if (_asciiKnown[codepoint]) return *m;
+        _asciiKnown[codepoint] = true;
+    } else {
+        auto [it, inserted] = _otherMetrics.try_emplace(codepoint);
+        if (!inserted) return it->second;
+        m = &it->second;
+    }
+    m->glyphIndex = stbtt_FindGlyphIndex(&_info->font, static_cast<int>(codepoint));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&_info->font, m->glyphIndex, &advance, &bearing);
+    m->advance = static_cast<float>(advance);
+    return *m;
+}
+
+Font::SizeTable& Font::SizeFor(int pixelSize) {
+    for (SizeTable& t : _sizes)
+        if (t.pixelSize == pixelSize) return t;
+    _sizes.push_back({pixelSize, {}});
+    _sizes.back().ascii.fill(-1);
+    return _sizes.back();
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (codepoint < 128) {
+        int32_t known = SizeFor(pixelSize).ascii[codepoint];
+        if (known >= 0) return _glyphs[static_cast<size_t>(known)];
+        // Placing may empty the atlas and the tables with it: record the glyph afterwards.
+        int32_t index = PlaceGlyph(codepoint, pixelSize);
+        SizeFor(pixelSize).ascii[codepoint] = index;
+        return _glyphs[static_cast<size_t>(index)];
+    }
+    uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+    if (auto it = _otherGlyphs.find(key); it != _otherGlyphs.end()) return _glyphs[static_cast<size_t>(it->second)];
+    int32_t index = PlaceGlyph(codepoint, pixelSize);
+    _otherGlyphs[key] = index;
+    return _glyphs[static_cast<size_t>(index)];
+}
+
+int Font::PlaceGlyph(uint32_t codepoint, int pixelSize) {
+    const CodepointMetrics& m = Metrics(codepoint);
+    float scale = _emScale * static_cast<float>(pixelSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&_info->font, m.glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph g;
+    g.width = std::max(0, x1 - x0);
+    g.height = std::max(0, y1 - y0);
+    g.offsetX = x0;
+    g.offsetY = y0;
+    if (g.width > 0 && g.height > 0) {
+        int ax = 0, ay = 0;
+        if (!Reserve(g.width + GLYPH_PADDING, g.height + GLYPH_PADDING, ax, ay)) {
+            // Every size the game ever showed no longer fits: start over with the glyphs in use now.
+            EngineLog::Warning("[Font] glyph atlas of '" + _name + "' is full; it is emptied and refilled");
+            ClearAtlas();
+            if (!Reserve(g.width + GLYPH_PADDING, g.height + GLYPH_PADDING, ax, ay)) {
+                g.width = g.height = 0;
+                _glyphs.push_back(g);
+                return static_cast<int>(_glyphs.size()) - 1;
+            }
+        }
+        g.atlasX = ax;
+        g.atlasY = ay;
+        _scratch.assign(static_cast<size_t>(g.width * g.height), 0);
+        stbtt_MakeGlyphBitmap(&_info->font, _scratch.data(), g.width, g.height, g.width, scale, scale, m.glyphIndex);
+        Image& image = _atlas->EditImage();
+        for (int row = 0; row < g.height; ++row) {
+            uint8_t* dst = &image.pixels[(static_cast<size_t>(ay + row) * static_cast<size_t>(_atlasWidth) +
+                                          static_cast<size_t>(ax)) * 4];
+            const uint8_t* src = &_scratch[static_cast<size_t>(row * g.width)];
+            for (int col = 0; col < g.width; ++col) {
+                dst[col * 4 + 0] = 255;
+                dst[col * 4 + 1] = 255;
+                dst[col * 4 + 2] = 255;
+                dst[col * 4 + 3] = src[col];
+            }
+        }
+        ++_rasterised;
+    }
+    _glyphs.push_back(g);
+    return static_cast<int>(_glyphs.size()) - 1;
+}
+
+bool Font::Reserve(int w, int h, int& x, int& y) {
+    if (w > _atlasWidth) return false;
+    for (Shelf& s : _shelves) {
+        if (s.height >= h && s.x + w <= _atlasWidth) {
+            x = s.x;
+            y = s.y;
+            s.x += w;
+            return true;
+        }
+    }
+    while (_nextShelfY + h > _atlasHeight) {
+        if (_atlasHeight >= MAX_ATLAS_HEIGHT) return false;
+        // Grow downwards: rows keep their pixel positions, only the texture coordinates change.
+        Image grown = Image::Filled(_atlasWidth, _atlasHeight * 2, Color::Clear());
+        const Image& old = _atlas->GetImage();
+        std::copy(old.pixels.begin(), old.pixels.end(), grown.pixels.begin());
+        _atlasHeight *= 2;
+        _atlas->SetImage(std::move(grown));
+        ++_generation;
+    }
+    _shelves.push_back({_nextShelfY, h, w});
+    x = 0;
+    y = _nextShelfY;
+    _nextShelfY += h;
+    return true;
+}
+
+void Font::ClearAtlas() {
+    _shelves.clear();
+    _nextShelfY = 0;
+    _glyphs.clear();
+    _sizes.clear();
+    _otherGlyphs.clear();
+    Image& image = _atlas->EditImage();
+    std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    ++_generation;
+}
+
+void RegisterFontLoader() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Resources::RegisterLoader<FontAsset>({".ttf", ".otf"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
+        auto font = Font::FromFile(request.file.string());
+        if (!font) return nullptr;
+        auto asset = std::make_unique<FontAsset>();
+        asset->font = std::move(font);
+        return asset;
+    });
+}
+
+void FieldCodec<std::shared_ptr<Font>>::Load(const nlohmann::json& j, std::shared_ptr<Font>& out, LoadContext& ctx,
+                                              std::string_view field) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!j.is_string()) detail::FieldFail(ctx, field, "expected the content path of a font");
+    if (!ctx.resources) detail::FieldFail(ctx, field, "no resource database to load fonts from");
+    RegisterFontLoader();
+    auto* asset = ctx.resources->Load<FontAsset>(j.get<std::string>());
+    if (!asset) detail::FieldFail(ctx, field, "no font at '" + j.get<std::string>() + "'");
+    out = asset->font;
+}
+
+}  // namespace engine

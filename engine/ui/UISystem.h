@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/World.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/PointerSource.h"
+
+namespace engine {
+
+class Canvas;
+class ContentSizeFitter;
+class Graphic;
+class RenderSystem;
+class UIDrawList;
+
+/// The UI of one world: fits the root canvases to the screen, lays out and batches every
+/// canvas into the frame's UI draw list, answers UI ray casts, and turns the pointers read at
+/// the input stage into pointer events (down, up, click, enter, exit, begin drag, drag, end
+/// drag) on the objects under them. Made by whoever owns the world, for the world's lifetime;
+/// it adds itself to the world and, when a render system exists, to its UI builders.
+class UISystem final : public WorldSystem {
+public:
+    explicit UISystem(World& world);
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    /// The UI system of a world, or nullptr.
+    static UISystem* For(const World& world);
+
+    /// Draws into this render system's UI list from now on (done at construction when one exists).
+    void AttachTo(RenderSystem& render);
+    /// Where pointers come from; nullptr: none (no pointer events). Not owned.
+    void SetPointerSource(PointerSource* source) { _source = source; }
+    PointerSource* GetPointerSource() const { return _source; }
+    /// Pixels a pressed pointer moves before a drag begins.
+    float dragThreshold = 10;
+
+    /// Fits root canvases to the screen and applies content-size fitters.
+    void UpdateLayout();
+    /// Lays out and batches every canvas into `list`, in draw order.
+    void BuildDrawList(UIDrawList& list);
+    /// Every graphic hit at the screen point, topmost first; honours canvas groups that let
+    /// touches through, rect masks and raycast filters. Returns whether anything was hit.
+    bool Raycast(Vec2 screenPoint, std::vector<RaycastResult>& hits);
+    /// True when a UI graphic takes touches at the point.
+    bool IsPointerOverUI(Vec2 screenPoint);
+    /// The event data of a pointer seen so far, or nullptr.
+    const PointerEventData* GetPointer(int id) const;
+
+    void OnInput(World& world) override;
+
+private:
+    struct Group {
+        Canvas* canvas;
+        int order;
+        int nested;
+        int id;
+    };
+    struct Walk;
+    struct Pointer {
+        PointerEventData data;
+        bool seen = false;
+        bool fresh = true;
+    };
+    void CollectGroups();
+    void ProcessPointer(const PointerSample& sample);
+    void HandleEnterExit(PointerEventData& p, SceneObject* target);
+    void Drag(PointerEventData& p);
+    void Release(PointerEventData& p, SceneObject* hit);
+    Pointer& PointerFor(int id);
+
+    World& _world;
+    RenderSystem* _render = nullptr;
+    int _renderHandle = 0;
+    PointerSource* _source = nullptr;
+    std::vector<Group> _groups;
+    std::vector<PointerSample> _samples;
+    std::vector<RaycastResult> _hits;
+    std::vector<Pointer> _pointers;
+    std::vector<Ref<SceneObject>> _chain;
+    std::vector<ContentSizeFitter*> _fitters;
+};
+
+}  // namespace engine

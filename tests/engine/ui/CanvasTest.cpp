@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "UIFixture.h"
+
+using namespace engine;
+using uitest::UIFixture;
+
+namespace {
+
+struct ScaleCase {
+    Vec2 screen;
+    float match;
+    float scale;
+};
+
+class CanvasScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScale, BlendsWidthAndHeightRatios) {
+    const ScaleCase& c = GetParam();
+    EXPECT_NEAR(Canvas::ScaleFor(c.screen, {750, 1334}, c.match), c.scale, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasScale, ::testing::Values(
+    ScaleCase{{750, 1334}, 0.5f, 1.0f},
+    ScaleCase{{1500, 2668}, 0.5f, 2.0f},
+    ScaleCase{{1080, 1920}, 0.5f, 1.43964f},   // √(1.44 × 1.43928)
+    ScaleCase{{1536, 2048}, 0.0f, 2.048f},     // follows the width
+    ScaleCase{{1536, 2048}, 1.0f, 1.535232f},  // follows the height
+    ScaleCase{{0, 100}, 0.5f, 1.0f}));         // a degenerate screen leaves the scale alone
+
+TEST_F(UIFixture, RootCanvasCoversTheScreenAndFollowsItsSize) {
+    engine::Screen::SetSize(1080, 1920);
+    SceneObject* root = MakeScreen(R"([{"name": "Full", "transform": {"type": "UIRect", "anchorMin": [0, 0],
+                                                                         "anchorMax": [1, 1], "sizeDelta": [0, 0]}}])");
+    auto* canvasRect = dynamic_cast<UIRect*>(root->GetTransform());
+    ASSERT_NE(canvasRect, nullptr);
+    EXPECT_NEAR(canvasRect->GetSize().x, 1080 / 1.43964f, 0.05f);
+    EXPECT_NEAR(canvasRect->GetSize().y, 1920 / 1.43964f, 0.05f);
+    Rect full = RectAt(root, "Full")->GetWorldRect();
+    EXPECT_NEAR(full.x, 0, 1e-2f);
+    EXPECT_NEAR(full.y, 0, 1e-2f);
+    EXPECT_NEAR(full.XMax(), 1080, 1e-2f);
+    EXPECT_NEAR(full.YMax(), 1920, 1e-2f);
+
+    engine::Screen::SetSize(750, 1334);
+    Step();
+    full = RectAt(root, "Full")->GetWorldRect();
+    EXPECT_NEAR(full.XMax(), 750, 1e-2f);
+    EXPECT_NEAR(full.YMax(), 1334, 1e-2f);
+    EXPECT_NEAR(root->GetComponent<Canvas>()->GetScaleFactor(), 1.0f, 1e-5f);
+}
+
+}  // namespace
