@@ -10,34 +10,13 @@ void PlayerData::EnsureStarted() {
     if (PlayerDataSeams::RefreshVersion) PlayerDataSeams::RefreshVersion(version);
 }
 
-SettingInfo& PlayerData::settingInfo() {
-    EnsureStarted();
-    return SettingInfo::instance();
-}
-TimeInfo& PlayerData::timeInfo() {
-    EnsureStarted();
-    return TimeInfo::instance();
-}
-CounterInfo& PlayerData::counterInfo() {
-    EnsureStarted();
-    return CounterInfo::instance();
-}
-UserInfo& PlayerData::userInfo() {
-    EnsureStarted();
-    return UserInfo::instance();
-}
-DeviceInfo& PlayerData::deviceInfo() {
-    EnsureStarted();
-    return DeviceInfo::instance();
-}
-VersionInfo& PlayerData::versionInfo() {
-    EnsureStarted();
-    return VersionInfo::instance();
-}
-AccountInfo& PlayerData::accountInfo() {
-    EnsureStarted();
-    return AccountInfo::instance();
-}
+SettingInfo& PlayerData::settingInfo() { return Shared<SettingInfo>(); }
+TimeInfo& PlayerData::timeInfo() { return Shared<TimeInfo>(); }
+CounterInfo& PlayerData::counterInfo() { return Shared<CounterInfo>(); }
+UserInfo& PlayerData::userInfo() { return Shared<UserInfo>(); }
+DeviceInfo& PlayerData::deviceInfo() { return Shared<DeviceInfo>(); }
+VersionInfo& PlayerData::versionInfo() { return Shared<VersionInfo>(); }
+AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();

@@ -30,6 +30,11 @@ public:
 
 private:
     static void EnsureStarted();
+    template <class T>
+    static T& Shared() {
+        EnsureStarted();
+        return T::instance();
+    }
     static inline bool _started = false;
     static inline float lastTime = 0;  // game time of the last completed batch
 };
