@@ -1,5 +1,6 @@
 // A frame like a busy battle, drawn offscreen at 540 × 960: a building of 300 boxes, 30 boxes of
 // debris in flight, 200 particles and a screen of 30 UI widgets whose texts change every frame.
+// SIEGEWORKS_BENCH_SHOT=path writes the last frame of each run to path.png for a look.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -160,6 +161,8 @@ void RunBattle(benchmark::State& state, bool shadows) {
         gl.renderer->Finish();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT"))
+        gl.renderer->ReadPixels().WritePng(std::string(shot) + (shadows ? "" : "-noshadows") + ".png");
     std::sort(frames.begin(), frames.end());
     state.counters["frame_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["draws"] = gl.renderer->Stats().drawCalls;

@@ -456,7 +456,11 @@ void Renderer::RenderShadows(const DrawList& list, const LightSetup& light) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
+    // Only the faces turned away from the light: half the rasterising, and the surfaces that
+    // receive light never compare against their own depth (no acne). Open meshes (planes,
+    // quads) cast from their back only.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+TEST(DrawListTest, AlphaParticlesFaceTheViewFarthestFirst) {
+    ViewPoint view;  // at the origin looking along +z
+    DrawList list(view);
+    Material alpha("Particles/Alpha");
+    Particle near{{0, 0, 2}, 1.0f, 0, Color::White()};
+    Particle far{{0, 0, 9}, 1.0f, 0, Color::White()};
+    Particle particles[] = {near, far};
+    list.AddParticles(alpha, particles, 2);
+    ASSERT_EQ(list.Geometry().size(), 1u);
+    ASSERT_EQ(list.Vertices().size(), 8u);
+    EXPECT_FLOAT_EQ(list.Vertices()[0].position.z, 9.0f) << "the far particle is drawn first";
+    // A square of edge 1 across the view: corners half a unit right/up of the centre.
+    EXPECT_FLOAT_EQ(list.Vertices()[2].position.x - list.Vertices()[0].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(list.Vertices()[2].position.y - list.Vertices()[0].position.y, 1.0f);
+    EXPECT_FLOAT_EQ(list.Geometry()[0].depth, 5.5f);
+}
+
+TEST(DrawListTest, LineRibbonCarriesWidthColourAndTextureOffset) {
+    DrawList list(ViewPoint{});
+    Material line("Line");
+    Vec3 points[] = {{-1, 0, 5}, {1, 0, 5}};
+    list.AddLine(line, points, 2, 0.2f, 0.6f, Color(1, 0, 0, 1), Color(0, 0, 1, 1), LineTextureMode::Tile, {1, 1},
+                 {0.25f, 0});
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    const auto& v = list.Vertices();
+    EXPECT_NEAR(Vec3::Distance(v[0].position, v[1].position), 0.2f, 1e-5f);
+    EXPECT_NEAR(Vec3::Distance(v[2].position, v[3].position), 0.6f, 1e-5f);
+    EXPECT_EQ(v[0].color, PackColor(Color(1, 0, 0, 1)));
+    EXPECT_EQ(v[3].color, PackColor(Color(0, 0, 1, 1)));
+    EXPECT_FLOAT_EQ(v[0].uv.x, 0.25f) << "the sheet offset moves the texture along the line";
+    EXPECT_FLOAT_EQ(v[2].uv.x, 2.25f) << "tiling repeats once per world unit";
+}
+
+TEST(UIDrawListTest, PlainQuadsJoinAnAtlasBatchThroughItsSolidTexel) {
+    Texture atlas(Image::Filled(4, 4, Color::White()));
+    atlas.SetSolidTexel({0.9f, 0.9f});
+    Texture other(Image::Filled(2, 2, Color::White()));
+    Material gray("UI/Gray");
+    UIDrawList ui;
+    ui.AddRect({0, 0, 10, 10}, Color::White());                     // plain panel
+    ui.AddRect({2, 2, 4, 4}, Color::White(), &atlas);                // glyph on it
+    ui.AddRect({0, 20, 10, 10}, Color::White());                    // next panel
+    ui.AddRect({0, 40, 10, 10}, Color::White(), &other);             // a sprite of another texture
+    ui.AddRect({0, 60, 10, 10}, Color::White(), &other, {0, 0}, {1, 1}, &gray);  // greyed
+    ui.PushClip({0, 0, 5, 5});
+    ui.AddRect({0, 80, 10, 10}, Color::White(), &other, {0, 0}, {1, 1}, &gray);  // clipped
+    ui.PopClip();
+    ASSERT_EQ(ui.Items().size(), 4u);
+    EXPECT_EQ(ui.Items()[0].texture, &atlas);
+    EXPECT_EQ(ui.Items()[0].indexCount, 18u) << "panel, glyph and panel in one draw";
+    EXPECT_EQ(ui.Vertices()[0].uv, (Vec2{0.9f, 0.9f}));
+    EXPECT_EQ(ui.Items()[1].texture, &other);
+    EXPECT_EQ(ui.Items()[2].material, &gray);
+    EXPECT_EQ(ui.Items()[3].clip, 0);
+}
+
+TEST(MaterialAssetTest, LoadsNamedValuesAndRejectsUnknownFields) {
+    RegisterRenderComponents();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "siegeworks-material-test";
+    std::filesystem::create_directories(dir / "Shader");
+    std::ofstream(dir / "Shader" / "Gray.mat") << R"({"shader": "UI/Gray", "floats": {"_Factor1": 4, "_Factor2": 0.3},
+        "colors": {"_Color": "#ff8000"}, "textureOffset": [0.5, 0]})";
+    std::ofstream(dir / "Shader" / "Bad.mat") << R"({"shader": "Lit", "colour": "#ffffff"})";
+    World world;
+    world.GetResources().SetRoot(dir);
+    auto* gray = world.GetResources().Load<MaterialAsset>("Shader/Gray");
+    ASSERT_NE(gray, nullptr);
+    EXPECT_EQ(gray->material->GetShader(), "UI/Gray");
+    EXPECT_FLOAT_EQ(gray->material->GetFloat("_Factor1"), 4.0f);
+    EXPECT_FLOAT_EQ(gray->material->GetFloat("_Factor2"), 0.3f);
+    EXPECT_EQ(gray->material->GetMainColor(), Color::Hex(0xff8000));
+    EXPECT_EQ(gray->material->GetMainTextureOffset(), (Vec2{0.5f, 0}));
+    EXPECT_EQ(gray->material->blend, BlendMode::Alpha) << "UI shaders blend";
+    Material copy = *gray->material;
+    copy.SetFloat("_Factor1", 5);
+    EXPECT_FLOAT_EQ(gray->material->GetFloat("_Factor1"), 4.0f) << "a copy changes alone";
+    try {
+        world.GetResources().Load<MaterialAsset>("Shader/Bad");
+        ADD_FAILURE() << "an unknown field must be a content error";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Shader/Bad"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
