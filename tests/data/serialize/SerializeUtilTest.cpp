@@ -72,6 +72,12 @@ TEST(SerializeUtil, ListsOfEverySizeKeepTheirRows) {
     }
 }
 
+TEST(SerializeUtil, EmptyArraysAndListsOfPrimitivesRoundTrip) {
+    // Regression: an empty vector's data() is null, and was handed to memcpy with size 0.
+    SerialProbe probe;
+    EXPECT_EQ(SerializeUtil::Deserialize<SerialProbe>(SerializeUtil::SerializeToBinary(probe)), probe);
+}
+
 TEST(Vector3Serializer, TruthValueGivesTheNullZeroVector) {
     for (bool value : {true, false}) {
         Vector3Serializer v(value);
