@@ -174,6 +174,18 @@ TEST_F(MonoPools, AFreshCloneIsNamedAsThePoolAndPlacedAsThePrototypeSays) {
     EXPECT_EQ(bomb->shows, 1);
 }
 
+TEST_F(MonoPools, APrototypeComponentInHandRegistersUnderItsObjectsName) {
+    PooledBomb* spark = world.CreateObject("Spark")->AddComponent<PooledBomb>();
+    spark->power = 9;
+    auto* registry = PoolHelper::InitPool<PooledBomb>(spark);
+    EXPECT_TRUE(registry->IsInited("Spark"));
+    PooledBomb* clone = registry->Pop("Spark");
+    EXPECT_NE(clone, spark);
+    EXPECT_EQ(clone->GetName(), "Spark");
+    EXPECT_EQ(clone->power, 9);
+    EXPECT_TRUE(clone->ReturnToPool());
+}
+
 TEST_F(MonoPools, APushedObjectIsFrozenForFiftyMillisecondsThenReusedInactiveUnderTheRoot) {
     PooledBomb* first = PopBomb();
     first->GetTransform()->SetLocalPosition({5, 0, 0});
