@@ -1,8 +1,30 @@
+#include <cmath>
 #include <cstdio>
 
 #include "AppOptions.h"
+#include "GameSession.h"
+#include "core/timer/TimerManager.h"
+#include "engine/core/Application.h"
 
-int RunHeadless(const AppOptions&) {
-    std::fprintf(stderr, "siegeworks: the headless runner is not built yet\n");
-    return 1;
+int RunHeadless(const AppOptions& options) {
+    GameSession session(options);
+    if (!session.Start()) return 1;
+    engine::World& world = session.GetWorld();
+    const double dt = options.dt;
+    const long frames = std::lround(options.seconds / dt);
+    long nextReport = 1;
+    for (long frame = 1; frame <= frames && !engine::Application::IsQuitRequested(); ++frame) {
+        session.Step(options.dt);
+        // Reports go by the frame count, not the float clock, so every run prints the same lines.
+        double simulated = frame * dt;
+        if (simulated + 1e-9 >= static_cast<double>(nextReport)) {
+            std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu\n", nextReport,
+                        world.GetClock().frameCount, world.GetClock().time, world.LiveObjectCount(),
+                        BaseFramework::TimerManager::KeyedCount() + BaseFramework::TimerManager::AnonymousCount());
+            std::fflush(stdout);
+            ++nextReport;
+        }
+    }
+    session.Shutdown();
+    return 0;
 }

@@ -2,7 +2,12 @@
 
 #include "core/app/GameManager.h"
 #include "core/app/GameSeams.h"
+#include "core/pool/MonoPoolRoot.h"
+#include "core/task/CoroutineTaskExecutor.h"
 #include "engine/attribution/AttributionSdk.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderComponents.h"
 
 void RegisterGameComponents() {
     static bool done = false;
@@ -11,5 +16,10 @@ void RegisterGameComponents() {
     GameSeams::Reset();
     // Engine types first: game types may inherit their fields.
     engine::AttributionReceiver::Register();
-    // GameManager registers here once its timers and task chains exist.
+    engine::RegisterRenderAssetLoaders();
+    engine::RegisterRenderComponents();
+    engine::RegisterAudioComponents();
+    BaseFramework::MonoPoolRoot::Register();
+    BaseFramework::CoroutineTaskExecutor::Register();
+    GameManager::Register();
 }
