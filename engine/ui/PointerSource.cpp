@@ -1,6 +1,28 @@
 #include "engine/ui/PointerSource.h"
 
+#include "engine/input/Input.h"
+
 namespace engine {
+
+void InputPointerSource::Poll(std::vector<PointerSample>& out) {
+    InputState* input = Input::Current();
+    if (!input) return;
+    bool mouseTouch = false;
+    for (const Touch& t : input->Touches()) {
+        if (t.fromWheel) continue;
+        PointerPhase phase = PointerPhase::Stationary;
+        switch (t.phase) {
+            case TouchPhase::Began: phase = PointerPhase::Began; break;
+            case TouchPhase::Moved: phase = PointerPhase::Moved; break;
+            case TouchPhase::Stationary: phase = PointerPhase::Stationary; break;
+            case TouchPhase::Ended: phase = PointerPhase::Ended; break;
+            case TouchPhase::Canceled: phase = PointerPhase::Canceled; break;
+        }
+        mouseTouch = mouseTouch || t.fingerId == 0;
+        out.push_back({t.fingerId, t.position, phase});
+    }
+    if (!mouseTouch) out.push_back({0, input->MousePosition(), PointerPhase::Hover});
+}
 
 ManualPointerSource::Pointer& ManualPointerSource::Find(int id) {
     for (Pointer& p : _pointers)

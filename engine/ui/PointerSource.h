@@ -24,6 +24,14 @@ public:
     virtual void Poll(std::vector<PointerSample>& out) = 0;
 };
 
+/// The platform's pointers: the touches of the current input state (the mouse while a button is
+/// held is finger 0; the fingers the wheel makes up for a pinch are left out), and the mouse
+/// hovering while no button is held. Nothing when no input state is installed (headless runs).
+class InputPointerSource final : public PointerSource {
+public:
+    void Poll(std::vector<PointerSample>& out) override;
+};
+
 /// A pointer source driven by code: each call describes the pointer for the next frame polled.
 /// A press and a release given for the same frame arrive one frame apart, in order.
 class ManualPointerSource final : public PointerSource {

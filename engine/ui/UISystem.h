@@ -31,7 +31,7 @@ public:
 
     /// Draws into this render system's UI list from now on (done at construction when one exists).
     void AttachTo(RenderSystem& render);
-    /// Where pointers come from; nullptr: none (no pointer events). Not owned.
+    /// Where pointers come from (the platform's input unless set); nullptr: none. Not owned.
     void SetPointerSource(PointerSource* source) { _source = source; }
     PointerSource* GetPointerSource() const { return _source; }
     /// Pixels a pressed pointer moves before a drag begins.
@@ -74,7 +74,8 @@ private:
     World& _world;
     RenderSystem* _render = nullptr;
     int _renderHandle = 0;
-    PointerSource* _source = nullptr;
+    InputPointerSource _input;
+    PointerSource* _source = &_input;
     std::vector<Group> _groups;
     std::vector<PointerSample> _samples;
     std::vector<RaycastResult> _hits;

@@ -1,0 +1,190 @@
+// The UI pass of a main-screen-like layout (30 widgets, 12 texts changing every frame) and the
+// tween engine in steady play. Counters: cpu_ms per frame, and allocations per iteration once
+// warm (operator new is replaced below to count them).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/PrototypeLoader.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIToolkit.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* Counted(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Counted(size); }
+void* operator new[](std::size_t size) { return Counted(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+// One widget line of the screen: an image with a label, the label's text changing each frame.
+std::string Row(int i, float y) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, R"({"name": "Row%d", "transform": {"type": "UIRect", "anchorMin": [0, 1], "anchorMax": [1, 1],
+        "pivot": [0.5, 1], "anchoredPosition": [0, %f], "sizeDelta": [-40, 90]},
+      "components": [{"type": "UIImage", "imageType": "Sliced"}, {"type": "Button"}],
+      "children": [{"name": "Label", "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, 0]},
+                    "components": [{"type": "UIText", "fontSize": 30, "alignment": "MiddleLeft", "text": "Lv.%d"}]}]})",
+                  i, y, i);
+    return buffer;
+}
+
+struct Screen30 {
+    World world;
+    UISystem ui{world};
+    UIDrawList list;
+    std::vector<UIText*> texts;
+    char buffer[64];
+
+    Screen30() {
+        EngineLog::SetEchoToStderr(false);
+        RegisterUIToolkit(ComponentRegistry::Global());
+        Screen::SetSize(1080, 1920);
+        // A background, 12 rows of (button panel + label), and a bar of 4 icons: 30 widgets.
+        std::string children = R"([{"name": "Back", "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                     "sizeDelta": [0, 0]}, "components": [{"type": "UIImage", "color": "#203040"}]})";
+        for (int i = 0; i < 12; ++i) children += "," + Row(i, -20.0f - 100.0f * static_cast<float>(i));
+        children += R"(, {"name": "Bar", "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                        "sizeDelta": [0, 120]}, "components": [{"type": "CanvasGroup", "alpha": 0.9}, {"type": "UIImage"}],
+                        "children": [)";
+        for (int i = 0; i < 4; ++i)
+            children += std::string(i ? "," : "") + R"({"name": "Icon", "transform": {"type": "UIRect", "anchorMin": [0, 0.5],
+                         "anchorMax": [0, 0.5], "anchoredPosition": [)" + std::to_string(100 + 200 * i) +
+                        R"(, 0], "sizeDelta": [96, 96]}, "components": [{"type": "UIImage"}]})";
+        children += "]}]";
+        SceneObject* root = InstantiateFromJson(world, nlohmann::json::parse(
+            R"({"name": "Canvas", "transform": {"type": "UIRect"}, "components": [{"type": "Canvas"}], "children": )" + children + "}"));
+        // One atlas page for every panel and icon, as the game's screens have.
+        auto page = std::make_shared<Texture>(Image::Filled(256, 256, Color::White()));
+        auto panel = std::make_shared<Sprite>();
+        panel->texture = page;
+        panel->rect = {0, 0, 64, 64};
+        panel->border = {12, 12, 12, 12};
+        std::vector<UIImage*> images;
+        root->GetComponentsInChildren(images);
+        for (UIImage* image : images)
+            if (image->GetName() != "Back") image->SetSprite(panel);
+        root->GetComponentsInChildren(texts);
+    }
+
+    void Frame(int frame) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            int n = std::snprintf(buffer, sizeof buffer, "+%d.%02dK", (frame * 7 + static_cast<int>(i) * 13) % 1000,
+                                  frame % 100);
+            texts[i]->SetText(std::string_view(buffer, static_cast<size_t>(n)));
+        }
+        list.Clear();
+        ui.BuildDrawList(list);
+    }
+};
+
+void BM_UIPass30Widgets(benchmark::State& state) {
+    Screen30 screen;
+    if (!Font::Default()) {
+        state.SkipWithError("DejaVu Sans is missing (scripts/install-deps)");
+        return;
+    }
+    int frame = 0;
+    for (int i = 0; i < 200; ++i) screen.Frame(frame++);  // every digit baked, every buffer grown
+    long long allocations = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        long long before = g_allocations.load(std::memory_order_relaxed);
+        auto start = std::chrono::steady_clock::now();
+        screen.Frame(frame++);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        benchmark::DoNotOptimize(screen.list.Vertices().data());
+    }
+    auto iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = seconds * 1000.0 / iterations;
+    state.counters["allocs_per_iter"] = static_cast<double>(allocations) / iterations;
+    state.counters["quads"] = static_cast<double>(screen.list.Vertices().size() / 4);
+    state.counters["draw_calls"] = static_cast<double>(screen.list.Items().size());
+}
+BENCHMARK(BM_UIPass30Widgets);
+
+// A frame of play as the floating gold texts make it: two new rise-and-fade sequences a frame,
+// about 60 alive at once, and one endless pulse.
+void BM_TweenSteadyPlay(benchmark::State& state) {
+    EngineLog::SetEchoToStderr(false);
+    RegisterUIToolkit(ComponentRegistry::Global());
+    World world;
+    TweenSystem tweens(world);
+    std::vector<UIRect*> rects;
+    std::vector<CanvasGroup*> groups;
+    for (int i = 0; i < 64; ++i) {
+        SceneObject* o = world.CreateObject("Text");
+        rects.push_back(o->AddComponent<UIRect>());
+        groups.push_back(o->AddComponent<CanvasGroup>());
+    }
+    Tweens::LocalScale(rects[0], 1.3f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    int next = 0;
+    int returned = 0;
+    auto frame = [&] {
+        for (int k = 0; k < 2; ++k) {
+            size_t i = static_cast<size_t>(1 + next++ % 63);
+            groups[i]->SetAlpha(1);
+            Sequence s = Tweens::NewSequence();
+            s.Append(Tweens::AnchoredPositionY(rects[i], rects[i]->GetAnchoredPosition().y + 100, 2))
+                .Insert(1.6f, Tweens::GroupAlpha(groups[i], 0, 0.4f));
+            s.SetEase(Ease::OutSine).OnComplete([&returned] { ++returned; });
+        }
+        world.Step(1.0f / 30.0f);
+    };
+    for (int i = 0; i < 300; ++i) frame();  // reach the steady number of live tweens
+    long long allocations = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        long long before = g_allocations.load(std::memory_order_relaxed);
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    auto iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = seconds * 1000.0 / iterations;
+    state.counters["allocs_per_iter"] = static_cast<double>(allocations) / iterations;
+    state.counters["live_tweens"] = static_cast<double>(tweens.ActiveCount());
+    state.counters["pool"] = static_cast<double>(tweens.RecordCount());
+    benchmark::DoNotOptimize(returned);
+}
+BENCHMARK(BM_TweenSteadyPlay);
+
+}  // namespace
+
+BENCHMARK_MAIN();
