@@ -15,8 +15,8 @@ void MonoRecycleItem<void>::Destroy() {
     if (engine::SceneObject* object = GetSceneObject()) GetWorld().Destroy(object);
 }
 
-engine::Transform* MonoRecycleItem2D<void>::rectTransform() {
-    if (!_rectTransform) _rectTransform = GetTransform();
+engine::UIRect* MonoRecycleItem2D<void>::rectTransform() {
+    if (!_rectTransform) _rectTransform = dynamic_cast<engine::UIRect*>(GetTransform());
     return _rectTransform.Get();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/UIRect.h"
 
 namespace BaseFramework {
 
@@ -53,12 +54,12 @@ public:
 template <>
 class MonoRecycleItem2D<void> : public MonoRecycleItem<> {
 public:
-    /// The item's transform as a UI rectangle, fetched on first use and again once it is gone.
-    /// Until the engine has a UI rectangle transform, it is the plain transform.
-    engine::Transform* rectTransform();
+    /// The item's transform as a UI rectangle (nullptr if it has a plain one), fetched on first
+    /// use and again whenever the cached one is gone.
+    engine::UIRect* rectTransform();
 
 private:
-    engine::Ref<engine::Transform> _rectTransform;
+    engine::Ref<engine::UIRect> _rectTransform;
 };
 
 /// A pooled UI component whose registry is MonoPool<T>.

@@ -12,6 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UIRect.h"
 #include "tests/core/pool/LogCapture.h"
 
 using namespace BaseFramework;
@@ -61,6 +62,8 @@ public:
         engine::ComponentRegistry::Global().Add<PooledBomb>("PooledBomb").Field("power", &PooledBomb::power);
     }
 };
+
+class PooledLabel : public MonoRecycleItem2D<PooledLabel> {};
 
 class PooledFlash : public EffectMonoRecycleItem<PooledFlash> {
 public:
@@ -184,6 +187,14 @@ TEST_F(MonoPools, APrototypeComponentInHandRegistersUnderItsObjectsName) {
     EXPECT_EQ(clone->GetName(), "Spark");
     EXPECT_EQ(clone->power, 9);
     EXPECT_TRUE(clone->ReturnToPool());
+}
+
+TEST_F(MonoPools, AUIItemFindsItsRectangleAgainAfterItsTransformIsReplaced) {
+    engine::SceneObject* object = world.CreateObject("Label");
+    auto* label = object->AddComponent<PooledLabel>();
+    EXPECT_EQ(label->rectTransform(), nullptr);  // a plain transform is no UI rectangle
+    auto* rect = object->AddComponent<engine::UIRect>();
+    EXPECT_EQ(label->rectTransform(), rect);
 }
 
 TEST_F(MonoPools, APushedObjectIsFrozenForFiftyMillisecondsThenReusedInactiveUnderTheRoot) {
