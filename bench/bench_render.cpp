@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
@@ -51,16 +52,17 @@ Context& Gl() {
 
 class BattleScene {
 public:
-    BattleScene(Renderer& renderer, FontAtlas* font, bool shadows) : _system(renderer), _font(font) {
+    BattleScene(Renderer& renderer, FontAtlas* font, bool shadows, ShadowMode mode) : _system(renderer), _font(font) {
         RegisterRenderComponents();
+        RenderSettings::Get().shadowMode = mode;
         Screen::SetSize(WIDTH, HEIGHT);
         _world.AddSystem(&_system);
         _world.SetRendering(true);
 
         SceneObject* cam = _world.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
-        cam->GetTransform()->SetPosition({0, 9, -22});
-        cam->GetTransform()->LookAt({0, 5, 0});
+        cam->GetTransform()->SetPosition({0, 10, -30});
+        cam->GetTransform()->LookAt({0, 4, 0});
         cam->AddComponent<Camera>()->fieldOfView = 50;
         SceneObject* sun = _world.CreateObject("Sun");
         sun->GetTransform()->SetRotation(Quat::Euler(50, -35, 0));
@@ -75,6 +77,7 @@ public:
         auto ground = AddBox({0, -0.5f, 0}, {40, 1, 40}, std::make_shared<Material>("Lit"));
         ground->material->SetMainColor(Color::Hex(0x8fcf6a));
         ground->castShadows = false;
+        ground->shadowGround = true;
         // The building: 10 wide, 3 deep, 10 high.
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x)
@@ -122,14 +125,14 @@ private:
     }
 
     void BuildUI(UIDrawList& ui) {
-        // 30 widgets: a panel each, most with a changing number on it.
+        // 30 widgets, each a panel with a changing number on it.
         for (int i = 0; i < 30; ++i) {
             float x = 20.0f + static_cast<float>(i % 3) * 170.0f;
             float y = 60.0f + static_cast<float>(i / 3) * 88.0f;
-            ui.AddRect({x, y, 160, 70}, Color(0.1f, 0.15f, 0.25f, 0.75f));
+            ui.AddRect({x, y, 160, 44}, Color(0.1f, 0.15f, 0.25f, 0.75f));
             if (_font) {
-                std::string text = "Gold " + std::to_string((_frame * 37 + i * 1013) % 1000000) + "K";
-                _font->Draw(ui, text, {x + 10, y + 24}, Color::Hex(0xffe08a));
+                std::string text = std::to_string((_frame * 37 + i * 1013) % 100000) + "K";
+                _font->Draw(ui, text, {x + 12, y + 12}, Color::Hex(0xffe08a));
             }
         }
     }
@@ -144,13 +147,13 @@ private:
     int _frame = 0;
 };
 
-void RunBattle(benchmark::State& state, bool shadows) {
+void RunBattle(benchmark::State& state, bool shadows, ShadowMode mode) {
     Context& gl = Gl();
     if (!gl.renderer) {
         state.SkipWithError(("no offscreen GL 3.3 context: " + gl.error).c_str());
         return;
     }
-    BattleScene scene(*gl.renderer, gl.font.get(), shadows);
+    BattleScene scene(*gl.renderer, gl.font.get(), shadows, mode);
     for (int i = 0; i < 10; ++i) scene.Frame();  // shaders compiled, buffers sized
     gl.renderer->Finish();
     std::vector<double> frames;
@@ -162,16 +165,20 @@ void RunBattle(benchmark::State& state, bool shadows) {
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT"))
-        gl.renderer->ReadPixels().WritePng(std::string(shot) + (shadows ? "" : "-noshadows") + ".png");
+        gl.renderer->ReadPixels().WritePng(std::string(shot) + (!shadows ? "-noshadows" : mode == ShadowMode::Map ? "-shadowmap" : "") + ".png");
     std::sort(frames.begin(), frames.end());
     state.counters["frame_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["draws"] = gl.renderer->Stats().drawCalls;
 }
 
-void BM_BattleFrame(benchmark::State& state) { RunBattle(state, true); }
-void BM_BattleFrameNoShadows(benchmark::State& state) { RunBattle(state, false); }
+// The default look: planar shadows on the ground.
+void BM_BattleFrame(benchmark::State& state) { RunBattle(state, true, ShadowMode::Planar); }
+// For comparison: a shadow map (shadows on the building too), and no shadows at all.
+void BM_BattleFrameShadowMap(benchmark::State& state) { RunBattle(state, true, ShadowMode::Map); }
+void BM_BattleFrameNoShadows(benchmark::State& state) { RunBattle(state, false, ShadowMode::Planar); }
 
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BattleFrameShadowMap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BattleFrameNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

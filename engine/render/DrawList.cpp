@@ -15,9 +15,10 @@ void DrawList::Reset(ViewPoint view) {
     _indices.clear();
 }
 
-void DrawList::AddMesh(Mesh& mesh, const Material& material, const Mat4& model, Color tint, bool castShadows) {
+void DrawList::AddMesh(Mesh& mesh, const Material& material, const Mat4& model, Color tint, bool castShadows,
+                       bool shadowGround) {
     if (mesh.indices.empty()) return;
-    _meshes.push_back({&mesh, &material, model, PackColor(tint), castShadows});
+    _meshes.push_back({&mesh, &material, model, PackColor(tint), castShadows, shadowGround});
 }
 
 void DrawList::AddParticles(const Material& material, const Particle* particles, size_t count) {

@@ -33,6 +33,7 @@ public:
         Mat4 model;
         uint32_t color;     ///< per-instance tint (packed)
         bool castShadows;
+        bool shadowGround;  ///< the flat ground that planar shadows fall on
     };
     /// A run of camera-facing geometry in `vertices` / `indices` with one material.
     struct GeometryItem {
@@ -48,7 +49,7 @@ public:
 
     /// One instance of a mesh; `tint` multiplies the material colour.
     void AddMesh(Mesh& mesh, const Material& material, const Mat4& model, Color tint = Color::White(),
-                 bool castShadows = true);
+                 bool castShadows = true, bool shadowGround = false);
     /// Particles as squares facing the view; alpha-blended ones are sorted back to front.
     void AddParticles(const Material& material, const Particle* particles, size_t count);
     /// A ribbon through `points` that faces the view, widths and colours blended from start to end;

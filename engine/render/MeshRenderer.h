@@ -22,6 +22,8 @@ public:
     std::shared_ptr<Material> material;
     Color color = Color::White();   ///< content "color": multiplies the material's colour, per renderer
     bool castShadows = true;        ///< content "castShadows"
+    /// Content "shadowGround": this is the flat ground that planar shadows fall on (its top).
+    bool shadowGround = false;
 
     void SetPrimitive(PrimitiveType type) { mesh = Mesh::Primitive(type); }
     /// This renderer's own copy of its material, made on first call (changes affect only it).

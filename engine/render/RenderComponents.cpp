@@ -41,7 +41,8 @@ void MeshRenderer::Register(ComponentRegistry& registry) {
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material)
         .Field("color", &MeshRenderer::color)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("shadowGround", &MeshRenderer::shadowGround);
 }
 
 Material& MeshRenderer::GetInstanceMaterial() {

@@ -123,7 +123,8 @@ void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& li
         auto* r = static_cast<MeshRenderer*>(c);
         if (!r->mesh || !Visible(*r) || !InMask(*r, mask)) continue;
         const Material& material = r->material ? *r->material : _defaultLit;
-        _list.AddMesh(*r->mesh, material, r->GetTransform()->LocalToWorldMatrix(), r->color, r->castShadows);
+        _list.AddMesh(*r->mesh, material, r->GetTransform()->LocalToWorldMatrix(), r->color, r->castShadows,
+                      r->shadowGround);
     }
     for (Component* c : world.ComponentsOfExactType<ParticleRenderer>()) {
         auto* r = static_cast<ParticleRenderer*>(c);

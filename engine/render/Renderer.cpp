@@ -119,7 +119,9 @@ bool Renderer::Init(std::string& error) {
     _shadowProgram = Build(VertexPath::Instanced, "Hidden/ShadowDepth", VertexShaderSource(VertexPath::Instanced),
                            FragmentShaderSource("Hidden/ShadowDepth"), 0);
     _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"), 0);
-    if (!_shadowProgram || !_skyProgram) {
+    _planarProgram = Build(VertexPath::Instanced, "Hidden/PlanarShadow", VertexShaderSource(VertexPath::Instanced),
+                           FragmentShaderSource("Hidden/PlanarShadow"), 0);
+    if (!_shadowProgram || !_skyProgram || !_planarProgram) {
         error = "the built-in sky or shadow shader does not compile on this driver";
         return false;
     }
@@ -353,6 +355,22 @@ void Renderer::UploadInstances(const DrawList& list) {
                  GL_STREAM_DRAW);
 }
 
+void Renderer::BindInstances(Mesh& mesh, size_t firstSlot) {
+    // The instance attributes live in the mesh's vertex array: point them at this run's slots.
+    mesh.BindForDraw();
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    auto base = static_cast<uintptr_t>(firstSlot * sizeof(Instance));
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + i * 16));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(8, 1);
+}
+
 void Renderer::DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass) {
     const DrawList::MeshItem& first = list.Meshes()[_order[begin]];
     Program* program = shadowPass ? _shadowProgram
@@ -364,18 +382,7 @@ void Renderer::DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool 
         ApplyMaterial(*program, *first.material);
         ApplyState(*first.material);
     }
-    first.mesh->BindForDraw();
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    auto base = static_cast<uintptr_t>(begin * sizeof(Instance));
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(4 + i);
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + i * 16));
-        glVertexAttribDivisor(4 + i, 1);
-    }
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribDivisor(8, 1);
+    BindInstances(*first.mesh, begin);
     auto count = static_cast<GLsizei>(end - begin);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(first.mesh->GetIndexCount()), GL_UNSIGNED_INT, nullptr,
                             count);
@@ -537,8 +544,7 @@ void Renderer::OrderOpaqueRuns(const DrawList& list, const std::vector<float>& d
     while (i < _order.size() && !IsBlended(*meshes[_order[i]].material)) {
         const DrawList::MeshItem& first = meshes[_order[i]];
         Run run{i, i, first.material->renderQueue, 1e30f};
-        while (i < _order.size() && meshes[_order[i]].material == first.material && meshes[_order[i]].mesh == first.mesh &&
-               meshes[_order[i]].castShadows == first.castShadows) {
+        while (i < _order.size() && SameRun(list, _order[i], _order[run.begin])) {
             const DrawList::MeshItem& item = meshes[_order[i]];
             Vec3 extent = (item.mesh->GetBoundsMax() - item.mesh->GetBoundsMin()) * 0.5f;
             const float* m = item.model.m;
@@ -559,6 +565,71 @@ void Renderer::OrderOpaqueRuns(const DrawList& list, const std::vector<float>& d
     for (const Run& r : runs) reordered.insert(reordered.end(), _order.begin() + static_cast<long>(r.begin), _order.begin() + static_cast<long>(r.end));
     reordered.insert(reordered.end(), _order.begin() + static_cast<long>(i), _order.end());
     _order.swap(reordered);
+}
+
+bool Renderer::SameRun(const DrawList& list, uint32_t a, uint32_t b) const {
+    const DrawList::MeshItem& x = list.Meshes()[a];
+    const DrawList::MeshItem& y = list.Meshes()[b];
+    return x.material == y.material && x.mesh == y.mesh && x.castShadows == y.castShadows &&
+           x.shadowGround == y.shadowGround;
+}
+
+void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) {
+    Vec3 l = light.direction.Normalized();
+    if (l.y > -0.05f) return;  // a sun at or under the horizon casts no ground shadow
+    const auto& meshes = list.Meshes();
+    float height = -1e30f;
+    for (uint32_t index : _order) {
+        const DrawList::MeshItem& item = meshes[index];
+        if (!item.shadowGround) continue;
+        Vec3 bmin = item.mesh->GetBoundsMin(), bmax = item.mesh->GetBoundsMax();
+        for (int c = 0; c < 8; ++c) {
+            Vec3 corner{c & 1 ? bmax.x : bmin.x, c & 2 ? bmax.y : bmin.y, c & 4 ? bmax.z : bmin.z};
+            height = std::max(height, item.model.MultiplyPoint3x4(corner).y);
+        }
+    }
+    if (height <= -1e29f) return;
+
+    // Every point goes along the light onto the plane y = height.
+    Mat4 flatten;
+    float kx = l.x / l.y, kz = l.z / l.y;
+    flatten.At(0, 1) = -kx;
+    flatten.At(0, 3) = kx * height;
+    flatten.At(1, 1) = 0;
+    flatten.At(1, 3) = height;
+    flatten.At(2, 1) = -kz;
+    flatten.At(2, 3) = kz * height;
+
+    Program& p = *_planarProgram;
+    glUseProgram(p.id);
+    SetFrameUniforms(p);
+    Mat4 viewProj = _viewProj * flatten;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+    p.frameStamp = 0;  // the next camera sets its own matrix again
+    glUniform4f(p.Location("u_ShadowColor"), 0.08f, 0.1f, 0.18f, Clamp01(light.shadowStrength) * 0.6f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // Each ground pixel darkens once, however many casters overlap on it.
+    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    size_t i = 0;
+    while (i < _order.size()) {
+        const DrawList::MeshItem& item = meshes[_order[i]];
+        size_t j = i + 1;
+        while (j < _order.size() && SameRun(list, _order[j], _order[i])) ++j;
+        if (item.castShadows && !item.shadowGround && !IsBlended(*item.material)) {
+            BindInstances(*item.mesh, i);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->GetIndexCount()), GL_UNSIGNED_INT,
+                                    nullptr, static_cast<GLsizei>(j - i));
+            ++_stats.shadowDrawCalls;
+        }
+        i = j;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light) {
@@ -592,12 +663,15 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
         if (x.castShadows != y.castShadows) return x.castShadows;
+        if (x.shadowGround != y.shadowGround) return y.shadowGround;
         return depth[a] < depth[b];
     });
     OrderOpaqueRuns(list, depth);
     UploadInstances(list);
 
-    if (light.hasLight && light.shadows && light.shadowStrength > 0 && shadowMapSize > 0) RenderShadows(list, light);
+    bool wantShadows = light.hasLight && light.shadows && light.shadowStrength > 0;
+    if (wantShadows && light.shadowMode == ShadowMode::Map && shadowMapSize > 0) RenderShadows(list, light);
+    _planar = wantShadows && light.shadowMode == ShadowMode::Planar;
 
     const int* vp = camera.viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -606,14 +680,22 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
     glScissor(vp[0], vp[1], vp[2], vp[3]);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glClearStencil(0);
     switch (camera.clear) {
-        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case ClearMode::SolidColor:
             glClearColor(camera.background.r, camera.background.g, camera.background.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
-        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case ClearMode::Nothing: break;
+    }
+    if (_planar) {
+        // Opaque draws mark which pixels show the shadow ground (1) and which show anything
+        // else (0); the flattened shadows then darken only the first.
+        glEnable(GL_STENCIL_TEST);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     }
 
     // Opaque runs.
@@ -626,10 +708,14 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
             break;
         }
         size_t j = i + 1;
-        while (j < _order.size() && meshes[_order[j]].material == item.material && meshes[_order[j]].mesh == item.mesh)
-            ++j;
+        while (j < _order.size() && SameRun(list, _order[j], _order[i])) ++j;
+        if (_planar) glStencilFunc(GL_ALWAYS, item.shadowGround ? 1 : 0, 0xff);
         DrawMeshRun(list, i, j, false);
         i = j;
+    }
+    if (_planar) {
+        DrawPlanarShadows(list, light);
+        glDisable(GL_STENCIL_TEST);
     }
 
     if (camera.clear == ClearMode::Sky) DrawSky(camera);

@@ -14,6 +14,7 @@ namespace engine {
 
 class DrawList;
 class Material;
+class Mesh;
 class Texture;
 class UIDrawList;
 
@@ -39,6 +40,11 @@ struct CameraSetup {
     SkyGradient sky;
 };
 
+/// How the sun's shadows are made. Planar: casters flattened onto the ground (renderers marked
+/// as shadow ground), cheap enough for a software rasteriser. Map: a shadow map, so that shadows
+/// also fall on the objects themselves, at several times the cost.
+enum class ShadowMode : uint8_t { Planar, Map };
+
 /// The sun, the ambient light and the fog of the frame.
 struct LightSetup {
     bool hasLight = true;
@@ -46,6 +52,7 @@ struct LightSetup {
     Color color = Color::Hex(0xfff4e0);
     float intensity = 0.9f;
     bool shadows = true;
+    ShadowMode shadowMode = ShadowMode::Planar;
     float shadowStrength = 0.6f;  ///< 0 none .. 1 black
     Color ambientSky = Color::Hex(0xc4d6ee);
     Color ambientGround = Color::Hex(0x8c8478);
@@ -98,15 +105,19 @@ private:
     void ApplyState(const Material& material);
     void SetFrameUniforms(Program& program);
     void RenderShadows(const DrawList& list, const LightSetup& light);
+    void DrawPlanarShadows(const DrawList& list, const LightSetup& light);
+    bool SameRun(const DrawList& list, uint32_t a, uint32_t b) const;
     void DrawSky(const CameraSetup& camera);
     void UploadInstances(const DrawList& list);
     void OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth);
+    void BindInstances(Mesh& mesh, size_t firstSlot);
     void DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass);
     void DrawGeometry(const DrawList& list, size_t item);
 
     std::unordered_map<std::string, std::unique_ptr<Program>> _programs;
     Program* _shadowProgram = nullptr;
     Program* _skyProgram = nullptr;
+    Program* _planarProgram = nullptr;
     uint32_t _instanceBuffer = 0;
     uint32_t _dynamicVao = 0, _dynamicVbo = 0, _dynamicIbo = 0;
     uint32_t _uiVao = 0, _uiVbo = 0, _uiIbo = 0;
@@ -130,6 +141,7 @@ private:
     Vec3 _cameraPos;
     const LightSetup* _light = nullptr;
     bool _shadowsReady = false;
+    bool _planar = false;  // this camera writes the shadow-ground stencil
     std::vector<std::string> _warned;
 };
 

@@ -117,6 +117,12 @@ constexpr std::string_view SHADOW_FS = R"(
 void main() {}
 )";
 
+constexpr std::string_view PLANAR_SHADOW_FS = R"(
+uniform vec4 u_ShadowColor;
+out vec4 o_Color;
+void main() { o_Color = u_ShadowColor; }
+)";
+
 constexpr std::string_view LIT_FS = R"(
 in vec2 v_UV;
 in vec4 v_Color;
@@ -189,6 +195,7 @@ constexpr std::pair<std::string_view, std::string_view> FRAGMENTS[] = {
     {"UI/Gray", UI_GRAY_FS},
     {"Hidden/Sky", SKY_FS},
     {"Hidden/ShadowDepth", SHADOW_FS},
+    {"Hidden/PlanarShadow", PLANAR_SHADOW_FS},
 };
 
 }  // namespace

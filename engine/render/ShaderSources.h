@@ -15,7 +15,7 @@ enum ShaderVariant : uint32_t {
 };
 
 /// GLSL sources of the built-in shaders, without their #version line. Fragment sources are
-/// looked up by material shader name; internal programs use "Hidden/Sky" and "Hidden/ShadowDepth".
+/// looked up by material shader name; internal programs use the names starting "Hidden/".
 std::string VertexShaderSource(VertexPath path);
 /// The fragment source for a shader name, or empty when there is none of that name.
 std::string_view FragmentShaderSource(std::string_view shaderName);

@@ -71,13 +71,17 @@ protected:
     std::unique_ptr<RenderSystem> system;
 };
 
-TEST_F(SceneRenderTest, BattleLikeSceneShowsSkyGroundShadowAndObjects) {
+class BattleLikeScene : public SceneRenderTest, public ::testing::WithParamInterface<ShadowMode> {};
+
+TEST_P(BattleLikeScene, ShowsSkyGroundShadowAndObjects) {
+    RenderSettings::Get().shadowMode = GetParam();
     Camera* camera = AddCamera({0, 6, -12}, {0, 1.5f, 0});
     SceneObject* sun = world.CreateObject("Sun");
     sun->GetTransform()->SetRotation(Quat::Euler(45, 100, 0));  // from the left, a little from the front
     sun->AddComponent<Light>();
     MeshRenderer* ground = AddBox({0, -0.05f, 0}, Color::Hex(0x8fcf6a), {30, 0.1f, 30});
     ground->castShadows = false;
+    ground->shadowGround = true;
     MeshRenderer* tower = AddBox({0, 1.5f, 0}, Color::Hex(0xe0a050), {1.5f, 3, 1.5f});
     AddBox({-2.5f, 0.5f, -1}, Color::Hex(0x5a9be0));
     SceneObject* ball = world.CreateObject("Bomb");
@@ -97,7 +101,7 @@ TEST_F(SceneRenderTest, BattleLikeSceneShowsSkyGroundShadowAndObjects) {
     line->endColor = Color::Hex(0xff4040);
     line->startWidth = line->endWidth = 0.15f;
 
-    Image image = Frame("battle_like_scene");
+    Image image = Frame(GetParam() == ShadowMode::Planar ? "battle_like_scene" : "battle_like_scene_shadow_map");
 
     Color skyTop = image.GetPixel(GlTestContext::WIDTH / 2, 4);
     EXPECT_GT(skyTop.b, skyTop.r + 0.15f) << "a blue sky at the top";
@@ -115,7 +119,13 @@ TEST_F(SceneRenderTest, BattleLikeSceneShowsSkyGroundShadowAndObjects) {
     Color towerColor = image.GetPixel(static_cast<int>(towerPx.x), static_cast<int>(towerPx.y));
     EXPECT_GT(towerColor.r, towerColor.b + 0.2f) << "the orange tower in the middle";
     EXPECT_LT(ctx->renderer->Stats().drawCalls, 12) << "boxes sharing a mesh batch into few draws";
+    // Open sky stays sky: no shadow hangs in the air beyond the ground.
+    Color sky = image.GetPixel(GlTestContext::WIDTH / 2, 60);
+    EXPECT_GT(Luma(sky), 0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shadows, BattleLikeScene, ::testing::Values(ShadowMode::Planar, ShadowMode::Map),
+                         [](const auto& info) { return info.param == ShadowMode::Planar ? "Planar" : "Map"; });
 
 TEST_F(SceneRenderTest, TurningTheCameraMovesTheBoxOnScreen) {
     // The camera looks at the box, then turns right: the box must move to the left of the picture.
