@@ -110,3 +110,17 @@ TEST_F(RootFixture, DuplicateRootDestroysItselfAndBootsNothing) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(GameManager::instance(), root);
 }
+
+TEST_F(RootFixture, ConversionDataIsLoggedAndBadJsonReportsAnError) {
+    std::vector<std::string> lines;
+    int handle = engine::EngineLog::AddListener([&](std::string_view m, engine::LogSeverity s) {
+        lines.push_back((s == engine::LogSeverity::Error ? "E " : "I ") + std::string(m));
+    });
+    GameManager::OnConversionDataSuccess(R"({"af_status":"Organic"})");
+    GameManager::OnConversionDataSuccess("{not json");
+    engine::EngineLog::RemoveListener(handle);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], R"(I [AFInitedLog] config:{"af_status":"Organic"})");
+    EXPECT_EQ(lines[1], "I [AFInitedLog] config:{not json");
+    EXPECT_EQ(lines[2].rfind("E [AFInitedLog] Convert string to json failse: ", 0), 0u);
+}
