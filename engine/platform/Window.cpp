@@ -30,6 +30,13 @@ bool DriverChosenOnPurpose(const char* driver) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // Without any display server named and no driver chosen, say so at once: probing would
+    // only add the libraries' own complaints to the one line the player needs.
+    auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = NO_DISPLAY;
+        return nullptr;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
