@@ -9,18 +9,11 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "numbers/DigitWords.h"
 #include "numbers/NumberHelper.h"
 #include "numbers/UnitsHelper.h"
 
 namespace {
-
-bool IsDigits(std::string_view text) {
-    if (text.empty()) return false;
-    // Branch-free over the whole text: this runs on every parse, usually on valid input.
-    unsigned bad = 0;
-    for (char c : text) bad |= static_cast<unsigned char>(c - '0') > 9 ? 1u : 0u;
-    return bad == 0;
-}
 
 void ReportBadNumber(std::string_view rest) {
     std::string line = "Error,数字不合法";
@@ -47,7 +40,7 @@ ParsedText Classify(std::string_view text) {
         parsed.digitsFrom = 1;
     }
     const std::string_view rest = text.substr(parsed.digitsFrom);
-    if (!IsDigits(rest)) {
+    if (!DigitWords::AllDigits(rest)) {
         ReportBadNumber(rest);
         parsed.valid = false;
     }
@@ -158,18 +151,22 @@ BigInt::BigInt(const std::string& text) : BigInt(std::string_view(text)) {}
 BigInt::BigInt(std::string_view text) {
     const ParsedText parsed = Classify(text);
     isNegative = parsed.negative;
-    value = parsed.valid ? std::string(text.substr(parsed.digitsFrom)) : std::string("0");
+    if (parsed.valid) {
+        value.emplace(text.substr(parsed.digitsFrom));
+    } else {
+        value.emplace("0");
+    }
 }
 
 BigInt::BigInt(std::string&& text) {
     const ParsedText parsed = Classify(text);
     isNegative = parsed.negative;
     if (!parsed.valid) {
-        value = "0";
+        value.emplace("0");
         return;
     }
     if (parsed.digitsFrom != 0) text.erase(0, parsed.digitsFrom);
-    value = std::move(text);
+    value.emplace(std::move(text));
 }
 
 BigInt::BigInt(int number) : value(std::to_string(std::llabs(static_cast<long long>(number)))), isNegative(number < 0) {}

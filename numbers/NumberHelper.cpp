@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "numbers/DigitWords.h"
 
 // The digit texts are the storage format of BigInt, but doing the arithmetic one decimal digit at
-// a time is only sensible for the linear routines (add, subtract, compare). Multiplication and
-// division convert to base-10^9 limbs, work there and print the result back: each limb product
-// fits in 64 bits and a limb prints as exactly nine digits, so the round trip is cheap and exact.
-// Results are written from their right end into a string whose length is known beforehand.
+// a time is only sensible for the linear routines (add, subtract, compare), and those take eight
+// digits per step. Multiplication and division convert to limbs of a power-of-ten base (10^9 and
+// 10^18), work there and print the result back: a limb prints as exactly nine or eighteen digits,
+// so the round trip is cheap and exact. Results are written from their right end into a string
+// whose length is known beforehand.
 
 namespace {
 
@@ -33,6 +35,7 @@ size_t LeadingZeros(std::string_view text) {
 struct Scratch {
     std::vector<uint32_t> x, y, result;
     std::vector<uint64_t> columns;
+    std::vector<uint64_t> wideX, wideY, wideResult;
 };
 
 Scratch& LocalScratch() {
@@ -46,12 +49,15 @@ void ToLimbs(std::string_view text, std::vector<uint32_t>& out) {
     const size_t start = LeadingZeros(text);
     size_t end = text.size();
     out.reserve((end - start) / BASE_DIGITS + 1);
-    while (end > start) {
-        const size_t begin = end - start >= BASE_DIGITS ? end - BASE_DIGITS : start;
-        uint32_t limb = 0;
-        for (size_t i = begin; i < end; ++i) limb = limb * 10 + Digit(text[i]);
-        out.push_back(limb);
+    while (end - start >= BASE_DIGITS) {
+        const size_t begin = end - BASE_DIGITS;
+        out.push_back(Digit(text[begin]) * 100000000u + DigitWords::Value(DigitWords::Load(text.data() + begin + 1)));
         end = begin;
+    }
+    if (end > start) {
+        uint32_t limb = 0;
+        for (size_t i = start; i < end; ++i) limb = limb * 10 + Digit(text[i]);
+        out.push_back(limb);
     }
 }
 
@@ -135,81 +141,177 @@ void MultiplyLimbs(const std::vector<uint32_t>& x, const std::vector<uint32_t>& 
     for (size_t k = 0; k < len; ++k) out[k] = static_cast<uint32_t>(columns[k]);
 }
 
-/// Multiplies limbs in place by a small factor, appending a top limb when it carries.
-void ScaleLimbs(std::vector<uint32_t>& limbs, uint32_t factor) {
-    uint64_t carry = 0;
-    for (uint32_t& limb : limbs) {
-        const uint64_t v = static_cast<uint64_t>(limb) * factor + carry;
-        carry = v / BASE;
-        limb = static_cast<uint32_t>(v - carry * BASE);
+// ---- division, in base 10^18 --------------------------------------------------------------
+// Long division is bound by its multiply-subtract rows; with 18-digit limbs there are a quarter as
+// many of them, and each product (128 bits) is split by 10^18 with a precomputed reciprocal.
+
+using u128 = unsigned __int128;
+
+constexpr uint64_t WIDE_BASE = 1000000000000000000ull;
+constexpr int WIDE_DIGITS = 18;
+
+/// Divides 128-bit numbers whose quotient fits in 64 bits by one fixed divisor, by multiplying
+/// with a reciprocal (Möller and Granlund, "Improved division by invariant integers", 2011).
+class InvariantDivider {
+public:
+    explicit InvariantDivider(uint64_t divisor)
+        : _shift(__builtin_clzll(divisor)),
+          _d(divisor << _shift),
+          _reciprocal(static_cast<uint64_t>(~u128(0) / _d - (u128(1) << 64))) {}
+
+    /// n / divisor and n % divisor, for n < divisor · 2^64.
+    uint64_t DivRem(u128 n, uint64_t& remainder) const {
+        n <<= _shift;
+        const uint64_t n1 = static_cast<uint64_t>(n >> 64);
+        const uint64_t n0 = static_cast<uint64_t>(n);
+        const u128 q = u128(_reciprocal) * n1 + n;
+        uint64_t q1 = static_cast<uint64_t>(q >> 64) + 1;
+        uint64_t r = n0 - q1 * _d;
+        if (r > static_cast<uint64_t>(q)) {
+            --q1;
+            r += _d;
+        }
+        if (r >= _d) {
+            ++q1;
+            r -= _d;
+        }
+        remainder = r >> _shift;
+        return q1;
     }
-    if (carry != 0) limbs.push_back(static_cast<uint32_t>(carry));
+
+private:
+    int _shift;
+    uint64_t _d;
+    uint64_t _reciprocal;
+};
+
+const InvariantDivider& WideBaseDivider() {
+    static const InvariantDivider divider(WIDE_BASE);
+    return divider;
+}
+
+/// Little-endian base-10^18 limbs of a digit text, without zero limbs at the top (zero: none).
+void ToWideLimbs(std::string_view text, std::vector<uint64_t>& out) {
+    out.clear();
+    const size_t start = LeadingZeros(text);
+    size_t end = text.size();
+    out.reserve((end - start) / WIDE_DIGITS + 1);
+    const char* p = text.data();
+    while (end - start >= WIDE_DIGITS) {
+        const size_t begin = end - WIDE_DIGITS;
+        const uint64_t high = Digit(p[begin]) * 100000000ull + DigitWords::Value(DigitWords::Load(p + begin + 1));
+        const uint64_t low = Digit(p[begin + 9]) * 100000000ull + DigitWords::Value(DigitWords::Load(p + begin + 10));
+        out.push_back(high * BASE + low);
+        end = begin;
+    }
+    if (end > start) {
+        uint64_t limb = 0;
+        for (size_t i = start; i < end; ++i) limb = limb * 10 + Digit(p[i]);
+        out.push_back(limb);
+    }
+}
+
+int DigitCount64(uint64_t v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+/// Decimal text of base-10^18 limbs[0..count) (count ≥ 1, top limb not zero).
+std::string WideLimbsToText(const uint64_t* limbs, size_t count) {
+    const uint64_t top = limbs[count - 1];
+    const int topDigits = DigitCount64(top);
+    std::string out(static_cast<size_t>(topDigits) + WIDE_DIGITS * (count - 1), '0');
+    char* p = out.data() + out.size();
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const uint64_t high = limbs[i] / BASE;
+        WriteNine(p, static_cast<uint32_t>(limbs[i] - high * BASE));
+        WriteNine(p - BASE_DIGITS, static_cast<uint32_t>(high));
+        p -= WIDE_DIGITS;
+    }
+    uint64_t v = top;
+    for (int k = 0; k < topDigits; ++k) {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return out;
+}
+
+/// Multiplies limbs in place by a factor below 10^18, appending a top limb when it carries.
+void ScaleWideLimbs(std::vector<uint64_t>& limbs, uint64_t factor) {
+    const InvariantDivider& base = WideBaseDivider();
+    uint64_t carry = 0;
+    for (uint64_t& limb : limbs) carry = base.DivRem(u128(limb) * factor + carry, limb);
+    if (carry != 0) limbs.push_back(carry);
 }
 
 /// Quotient of u by a one-limb divisor, into q (same length as u, untrimmed).
-void DivideBySmall(const std::vector<uint32_t>& u, uint32_t divisor, std::vector<uint32_t>& q) {
+void DivideBySmall(const std::vector<uint64_t>& u, uint64_t divisor, std::vector<uint64_t>& q) {
     q.assign(u.size(), 0);
+    const InvariantDivider by(divisor);
     uint64_t rem = 0;
-    for (size_t i = u.size(); i-- > 0;) {
-        const uint64_t cur = rem * BASE + u[i];
-        q[i] = static_cast<uint32_t>(cur / divisor);
-        rem = cur % divisor;
-    }
+    for (size_t i = u.size(); i-- > 0;) q[i] = by.DivRem(u128(rem) * WIDE_BASE + u[i], rem);
 }
 
-/// Long division of u by v (v ≥ 2 limbs, top limb of v not zero, u ≥ v) in base 10^9: each
+/// Long division of u by v (v ≥ 2 limbs, top limb of v not zero, u ≥ v) in base 10^18: each
 /// quotient limb is estimated from the top two limbs of the remainder and the top limb of the
 /// normalised divisor, corrected with the divisor's second limb and, rarely, by adding back once.
 /// Both operands are overwritten; q receives the quotient (untrimmed).
-void DivideLimbs(std::vector<uint32_t>& u, std::vector<uint32_t>& v, std::vector<uint32_t>& q) {
+void DivideLimbs(std::vector<uint64_t>& u, std::vector<uint64_t>& v, std::vector<uint64_t>& q) {
     const size_t n = v.size();
     const size_t m = u.size() - n;
-    // Scaling both by d makes the divisor's top limb at least BASE / 2, which bounds the estimate
-    // error to two; the quotient is unchanged.
-    const uint32_t d = BASE / (v[n - 1] + 1);
+    const int64_t B = static_cast<int64_t>(WIDE_BASE);
+    // Scaling both by d makes the divisor's top limb at least half the base, which bounds the
+    // estimate's error to two; the quotient is unchanged.
+    const uint64_t d = WIDE_BASE / (v[n - 1] + 1);
     if (d > 1) {
-        ScaleLimbs(v, d);
-        ScaleLimbs(u, d);
+        ScaleWideLimbs(v, d);
+        ScaleWideLimbs(u, d);
     }
     if (u.size() == m + n) u.push_back(0);
     q.assign(m + 1, 0);
     const uint64_t vTop = v[n - 1];
     const uint64_t vNext = v[n - 2];
+    const InvariantDivider byTop(vTop);
+    const InvariantDivider& base = WideBaseDivider();
     for (size_t j = m + 1; j-- > 0;) {
-        const uint64_t num = static_cast<uint64_t>(u[j + n]) * BASE + u[j + n - 1];
-        uint64_t qhat = num / vTop;
-        uint64_t rhat = num - qhat * vTop;
-        while (qhat >= BASE || qhat * vNext > rhat * BASE + u[j + n - 2]) {
+        // The remainder's top limb never exceeds vTop, so the estimate fits in 64 bits.
+        uint64_t rhat;
+        uint64_t qhat = byTop.DivRem(u128(u[j + n]) * WIDE_BASE + u[j + n - 1], rhat);
+        while (qhat >= WIDE_BASE || u128(qhat) * vNext > u128(rhat) * WIDE_BASE + u[j + n - 2]) {
             --qhat;
             rhat += vTop;
-            if (rhat >= BASE) break;
+            if (rhat >= WIDE_BASE) break;
         }
         // u[j .. j+n] -= qhat * v
-        uint64_t carry = 0;
-        int64_t borrow = 0;
+        int64_t owed = 0;  // high part of the previous product plus borrows, at most the base + 1
         for (size_t i = 0; i < n; ++i) {
-            const uint64_t p = qhat * v[i] + carry;
-            carry = p / BASE;
-            int64_t t = static_cast<int64_t>(u[i + j]) - static_cast<int64_t>(p - carry * BASE) - borrow;
-            borrow = t < 0;
-            if (borrow) t += BASE;
-            u[i + j] = static_cast<uint32_t>(t);
+            uint64_t lo;
+            const uint64_t hi = base.DivRem(u128(qhat) * v[i], lo);
+            int64_t t = static_cast<int64_t>(u[i + j]) - static_cast<int64_t>(lo) - owed;
+            const int64_t borrow = static_cast<int64_t>(t < 0) + static_cast<int64_t>(t < -B);
+            t += borrow * B;
+            u[i + j] = static_cast<uint64_t>(t);
+            owed = static_cast<int64_t>(hi) + borrow;
         }
-        int64_t top = static_cast<int64_t>(u[j + n]) - static_cast<int64_t>(carry) - borrow;
+        int64_t top = static_cast<int64_t>(u[j + n]) - owed;
         if (top < 0) {
             // The estimate was one too large: add the divisor back once.
             --qhat;
-            uint32_t c = 0;
+            uint64_t c = 0;
             for (size_t i = 0; i < n; ++i) {
-                uint32_t s = u[i + j] + v[i] + c;
-                c = s >= BASE;
-                if (c) s -= BASE;
-                u[i + j] = s;
+                uint64_t sum = u[i + j] + v[i] + c;
+                c = sum >= WIDE_BASE;
+                if (c) sum -= WIDE_BASE;
+                u[i + j] = sum;
             }
-            top += c;
+            top += static_cast<int64_t>(c);
         }
-        u[j + n] = static_cast<uint32_t>(top);
-        q[j] = static_cast<uint32_t>(qhat);
+        u[j + n] = static_cast<uint64_t>(top);
+        q[j] = qhat;
     }
 }
 
@@ -249,16 +351,28 @@ std::string NumberHelper::_add(std::string_view num1, std::string_view num2) {
     const char* a = num1.data() + len;
     const char* b = num2.data() + lenB;
     unsigned carry = 0;
-    for (size_t k = 0; k < lenB; ++k) {
+    size_t k = 0;
+    for (; k + 8 <= lenB; k += 8) {
+        a -= 8;
+        b -= 8;
+        o -= 8;
+        DigitWords::Store(o, DigitWords::Add(DigitWords::Load(a), DigitWords::Load(b), carry));
+    }
+    for (; k < lenB; ++k) {
         const unsigned s = Digit(*--a) + Digit(*--b) + carry;
         carry = s > 9;
         *--o = static_cast<char>('0' + s - (carry ? 10 : 0));
     }
-    for (size_t k = lenB; k < len; ++k) {
+    // Above num2 the digits of num1 are copied once the carry has died out.
+    for (; k < len && carry != 0; ++k) {
         const unsigned s = Digit(*--a) + carry;
         carry = s > 9;
         *--o = static_cast<char>('0' + s - (carry ? 10 : 0));
     }
+    const size_t rest = len - k;
+    a -= rest;
+    o -= rest;
+    std::memcpy(o, a, rest);
     if (o != out.data()) *--o = '1';
     return out;
 }
@@ -280,17 +394,26 @@ std::string NumberHelper::Sub(std::string_view num1, std::string_view num2) {
     char* o = out.data() + len;
     const char* a = num1.data() + len;
     const char* b = num2.data() + lenB;
-    int borrow = 0;
-    for (size_t k = 0; k < lenB; ++k) {
-        int d = static_cast<int>(Digit(*--a)) - static_cast<int>(Digit(*--b)) - borrow;
+    unsigned borrow = 0;
+    size_t k = 0;
+    for (; k + 8 <= lenB; k += 8) {
+        a -= 8;
+        b -= 8;
+        o -= 8;
+        DigitWords::Store(o, DigitWords::Sub(DigitWords::Load(a), DigitWords::Load(b), borrow));
+    }
+    for (; k < lenB; ++k) {
+        const int d = static_cast<int>(Digit(*--a)) - static_cast<int>(Digit(*--b)) - static_cast<int>(borrow);
         borrow = d < 0;
         *--o = static_cast<char>('0' + d + (borrow ? 10 : 0));
     }
-    for (size_t k = lenB; k < len; ++k) {
-        int d = static_cast<int>(Digit(*--a)) - borrow;
+    for (; k < len && borrow != 0; ++k) {
+        const int d = static_cast<int>(Digit(*--a)) - 1;
         borrow = d < 0;
         *--o = static_cast<char>('0' + d + (borrow ? 10 : 0));
     }
+    const size_t rest = len - k;
+    std::memcpy(o - rest, a - rest, rest);
     // A borrow out of the top (num1 < num2) is dropped, as the digit walk over num1 alone does.
     out.erase(0, LeadingZeros(out));
     return out;
@@ -316,14 +439,15 @@ std::string NumberHelper::Div(std::string_view num1, std::string_view num2) {
     if (c < 0) return "0";
     if (c == 0) return "1";
     Scratch& s = LocalScratch();
-    ToLimbs(num1, s.x);
-    ToLimbs(num2, s.y);
-    if (s.y.size() == 1) {
-        DivideBySmall(s.x, s.y[0], s.result);
+    ToWideLimbs(num1, s.wideX);
+    ToWideLimbs(num2, s.wideY);
+    if (s.wideY.size() == 1) {
+        if (s.wideX.size() == 1) return std::to_string(s.wideX[0] / s.wideY[0]);
+        DivideBySmall(s.wideX, s.wideY[0], s.wideResult);
     } else {
-        DivideLimbs(s.x, s.y, s.result);
+        DivideLimbs(s.wideX, s.wideY, s.wideResult);
     }
-    size_t len = s.result.size();
-    while (len > 0 && s.result[len - 1] == 0) --len;
-    return LimbsToText(s.result.data(), len);  // num1 > num2, so the quotient is at least 1
+    size_t len = s.wideResult.size();
+    while (len > 0 && s.wideResult[len - 1] == 0) --len;
+    return WideLimbsToText(s.wideResult.data(), len);  // num1 > num2, so the quotient is at least 1
 }

@@ -77,6 +77,20 @@ TEST(NumberHelper, MatchesReferenceOnLongOperands) {
     }
 }
 
+// Divisors of one limb take a path of their own, with a reciprocal per divisor; many divisors are
+// needed to reach its rarer corrections.
+TEST(NumberHelper, ManyShortDivisors) {
+    DigitSource source(4242);
+    std::mt19937_64 rng(99);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string a = source.Next(100);
+        std::string b(1 + rng() % 18, '0');
+        for (char& c : b) c = static_cast<char>('0' + rng() % 10);
+        b[0] = static_cast<char>('1' + rng() % 9);
+        ASSERT_EQ(NumberHelper::Div(a, b), reference::Div(a, b)) << a << " / " << b;
+    }
+}
+
 // Nines make every limb product as large as it gets, which is where deferred carries overflow.
 TEST(NumberHelper, LargestDigitsEverywhere) {
     for (size_t length : {9u, 10u, 162u, 171u, 180u, 1000u}) {
@@ -125,8 +139,10 @@ TEST(NumberHelper, DivisionByZeroIsLogged) {
     }
 }
 
-// Dividends and divisors where the estimated quotient limb is one too large even after its
-// correction, so that the divisor has to be added back (found by search; rare at random).
+// Limb patterns that random operands almost never produce (found by search): the estimated quotient
+// limb is one too large even after its correction, so the divisor has to be added back; one limb of
+// the running subtraction borrows twice; a limb lands exactly on minus the base minus one; the
+// reciprocal division by a one-limb divisor needs its second correction.
 struct DivCase {
     const char* dividend;
     const char* divisor;
@@ -135,16 +151,36 @@ struct DivCase {
 
 class NumberHelperLongDivision : public ::testing::TestWithParam<DivCase> {};
 
-TEST_P(NumberHelperLongDivision, AddBackCases) {
+TEST_P(NumberHelperLongDivision, RareLimbPatterns) {
     const DivCase& c = GetParam();
     EXPECT_EQ(NumberHelper::Div(c.dividend, c.divisor), c.quotient);
     EXPECT_EQ(NumberHelper::Div(c.dividend, c.divisor), reference::Div(c.dividend, c.divisor));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberHelperLongDivision, ::testing::Values(
-    DivCase{"999999998500000000700096055830036624", "999999998500000000999999998", "999999999"},
-    DivCase{"500000000500000000500000000000000002499999999", "500000000500000000999999998", "999999999999999999"},
-    DivCase{"333333333500000000000000000500000000", "500000000000000000500000000", "666666666"},
-    DivCase{"499999999499999999962186051000000000", "999999998999999999999999999", "499999999"}));
+    // add back
+    DivCase{"333333333333333333499999999999999999623176456395896162604527482801162490500000000000000000",
+            "333333333333333333499999999999999999999999999999999998500000000000000000",
+            "999999999999999999"},
+    // add back
+    DivCase{"999999999999999998999999999999999999333333333333333333000000001000000000500000000000000001",
+            "999999999999999998999999999999999999500000000000000001",
+            "999999999999999999999999999999999999"},
+    // double borrow
+    DivCase{"104404483390559081000000000999999999333333333333333333986903152"
+            "052199259500000000000000001999999999999999998999999999999999999",
+            "890644167748258656240546260762947214999999999999999998500000000000000000",
+            "117223563765668870873515329272916372517762694872491309"},
+    // double borrow
+    DivCase{"32339081693045296998751528259076163499999999999999999081369884034584535999999999999999998",
+            "999999999999999990661290040326130169",
+            "32339081693045297300756832552625193955881278763902052"},
+    // limb at −(base + 1)
+    DivCase{"999999999999999999499999999999999999500000000000000001500000000000000000000000000000000001",
+            "999999999999999990333333333333333333500000000000000000000000001000000000",
+            "1000000000000000009"},
+    // second correction of the reciprocal division
+    DivCase{"39176892324160684443212588492", "69039107899", "567459422874844880"},
+    DivCase{"155205165133976354190531112332", "549833034937", "282276900935499081"}));
 
 }  // namespace
