@@ -1,8 +1,5 @@
 #include "engine/ui/Sprite.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/render/RenderAssets.h"
@@ -98,13 +95,12 @@ void RegisterSpriteLoaders() {
         return asset;
     });
     Resources::RegisterLoader<SpriteAtlas>({".json"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-        std::ifstream in(request.file, std::ios::binary);
-        if (!in) return nullptr;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto text = request.resources.ReadFile(request.path + ".json");
+        if (!text) return nullptr;
         LoadContext ctx;
         ctx.file = request.path;
         ctx.resources = &request.resources;
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_discarded()) ctx.Fail("", "not valid JSON");
         // The picture sits beside the description; "texture" names it relative to that folder.
         std::string picturePath = request.path;

@@ -195,6 +195,13 @@ bool UIRect::ScreenPointToLocalPoint(Vec2 screenPoint, Vec2& local) const {
     return true;
 }
 
+bool UIRect::ScreenPointToWorldPoint(Vec2 screenPoint, Vec3& world) const {
+    Vec2 local;
+    if (!ScreenPointToLocalPoint(screenPoint, local)) return false;
+    world = TransformPoint({local.x, local.y, 0});
+    return true;
+}
+
 bool UIRect::ContainsScreenPoint(Vec2 screenPoint) const {
     Vec2 local;
     return ScreenPointToLocalPoint(screenPoint, local) && _rect.Contains(local);

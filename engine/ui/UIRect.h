@@ -49,6 +49,8 @@ public:
     /// Where a screen point (pixels, origin bottom-left) falls on this rectangle's plane, in its
     /// local space; false when the rectangle is seen edge-on. The UI's world space is the screen.
     bool ScreenPointToLocalPoint(Vec2 screenPoint, Vec2& local) const;
+    /// The same point in world space (on the rectangle's plane).
+    bool ScreenPointToWorldPoint(Vec2 screenPoint, Vec3& world) const;
     /// True when the screen point lies inside the rectangle (edges included).
     bool ContainsScreenPoint(Vec2 screenPoint) const;
 

@@ -210,10 +210,11 @@ void UISystem::CollectGroups() {
 
 void UISystem::UpdateLayout() {
     CollectGroups();
-    _fitters.clear();
-    _world.FindObjectsOfType(_fitters);
-    for (ContentSizeFitter* f : _fitters)
-        if (f->IsEnabled()) f->Apply();
+    // The fitter type is final: its exact-type list is all of them, without a scan of the scene.
+    for (Component* c : _world.ComponentsOfExactType<ContentSizeFitter>()) {
+        auto* f = static_cast<ContentSizeFitter*>(c);
+        if (!f->IsDestroying() && f->IsActiveAndEnabled()) f->Apply();
+    }
 }
 
 void UISystem::BuildDrawList(UIDrawList& list) {

@@ -9,7 +9,6 @@
 namespace engine {
 
 class Canvas;
-class ContentSizeFitter;
 class Graphic;
 class RenderSystem;
 class UIDrawList;
@@ -81,7 +80,6 @@ private:
     std::vector<RaycastResult> _hits;
     std::vector<Pointer> _pointers;
     std::vector<Ref<SceneObject>> _chain;
-    std::vector<ContentSizeFitter*> _fitters;
 };
 
 }  // namespace engine

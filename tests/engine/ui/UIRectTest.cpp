@@ -136,6 +136,9 @@ TEST_F(UIFixture, ScreenPointsMeetRotatedAndScaledRects) {
     Vec2 local;
     ASSERT_TRUE(r->ScreenPointToLocalPoint({300, 350}, local));
     ExpectNear(local, {25, 0});
+    Vec3 onPlane;
+    ASSERT_TRUE(r->ScreenPointToWorldPoint({300, 350}, onPlane));
+    ExpectNear({onPlane.x, onPlane.y}, {300, 350});
     // Seen edge-on there is no point on the plane.
     r->SetLocalEulerAngles({0, 90, 0});
     EXPECT_FALSE(r->ScreenPointToLocalPoint({300, 300}, local));
