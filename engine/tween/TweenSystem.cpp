@@ -318,22 +318,37 @@ TweenSystem::Step TweenSystem::Children(TweenRecord& r, float target) {
         const TweenRecord::Child c = r.children[forward ? k : n - 1 - k];
         TweenRecord& child = *_records[c.slot];
         if (child.dead) continue;
-        if (!child.started && (!forward || target < c.start)) continue;
         const float full = FullLength(child);
-        float local = Clamp(target - c.start, 0, full);
-        if (full - local < END_SLACK) local = full;
-        if (child.started && local == child.lastLocal) continue;
-        Step s = Goto(child, local);
-        child.lastLocal = local;
-        if (s == Step::Lost) return s;
-        if (forward && local >= full && !child.completedOnce) {
+        const float rel = target - c.start;
+        // Where the timeline stands for this child: before it, inside it, or past its end (so a
+        // tween of no length is still passed, and passed back, like any other).
+        const float where = rel < 0 ? -1.0f : (rel >= full - END_SLACK ? full + 1.0f : rel);
+        if (!child.started && where < 0) continue;
+        if (child.started && where == child.lastLocal) continue;
+        child.lastLocal = where;
+        if (where < 0) {
+            // Run back past its start: it shows its start values again.
+            child.completedOnce = false;
+            if (Rewind(child) == Step::Lost) return Step::Lost;
+            continue;
+        }
+        if (Goto(child, std::min(rel, full)) == Step::Lost) return Step::Lost;
+        if (where > full && forward && !child.completedOnce) {
             child.completedOnce = true;
             if (child.onComplete) Call(child.onComplete, "completion");
-        } else if (!forward && local < full) {
+        } else if (where <= full) {
             child.completedOnce = false;
         }
     }
     return Step::Running;
+}
+
+TweenSystem::Step TweenSystem::Rewind(TweenRecord& r) {
+    if (r.hasTarget && !ObjectTable::Resolve(r.target)) return Step::Lost;
+    r.elapsed = 0;
+    Step s = r.isSequence ? GotoSequence(r, 0, 0) : Apply(r, 0);
+    if (s != Step::Lost && r.onUpdate) Call(r.onUpdate, "update");
+    return s;
 }
 
 void TweenSystem::Call(const std::function<void()>& callback, const char* what) {

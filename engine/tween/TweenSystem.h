@@ -112,6 +112,7 @@ private:
     Step Goto(TweenRecord& r, float time);
     Step GotoSequence(TweenRecord& r, float position, int loop);
     Step Children(TweenRecord& r, float target);
+    Step Rewind(TweenRecord& r);
     Step Apply(TweenRecord& r, float progress);
     bool Start(TweenRecord& r);
     float LoopLength(const TweenRecord& r) const;

@@ -200,6 +200,25 @@ TEST_F(Tweening, AppendedTweensFollowEachOtherAndRewindOnRestart) {
     EXPECT_EQ(seqDone, 1);
 }
 
+TEST_F(Tweening, ASequenceYoyoRunsItsChildrenBackAndAZeroDurationEndsAtOnce) {
+    float v = 0, w = 0;
+    int done = 0;
+    Sequence s = Tweens::NewSequence();
+    s.Append(FloatTween(v, 10, 1).SetEase(Ease::Linear)).Append(FloatTween(w, 4, 0));
+    s.SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++done; });
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(v, 5);
+    EXPECT_FLOAT_EQ(w, 0);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(w, 4);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(v, 7.5f);  // on the way back
+    EXPECT_FLOAT_EQ(w, 0);     // the instant tween was passed again, backwards
+    Run(0.75f);
+    EXPECT_FLOAT_EQ(v, 0);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(Tweening, KillByTargetReachesSequencesAndCanComplete) {
     UIRect* a = NewRect();
     UIRect* b = NewRect();
