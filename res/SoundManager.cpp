@@ -1,0 +1,89 @@
+#include "res/SoundManager.h"
+
+#include "core/pool/PoolHelper.h"
+#include "engine/scene/Clock.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "res/ResourceManager.h"
+
+namespace BaseFramework {
+
+void SoundManager::Init() {
+    static const bool registered = [] {
+        AudioSourceCell::Register(engine::ComponentRegistry::Global());
+        return true;
+    }();
+    (void)registered;
+    soundDic.clear();
+    cellDic.clear();
+    singleOriDic.clear();
+    playRecord.clear();
+    engine::World& world = engine::World::Current();
+    engine::SceneObject* root = world.CreateObject("AudioCellRoot");
+    // The manager lives as long as the process: its root must outlive scene changes, or cells
+    // would be handed out under a destroyed parent.
+    world.DontDestroyOnLoad(root);
+    audioCellRoot = root->GetTransform();
+    PoolHelper::InitPool<AudioSourceCell>(CELL_POOL, CELL_FOLDER);
+    PoolHelper::Prepare<AudioSourceCell>(CELL_POOL, 2);
+}
+
+AudioSourceCell* SoundManager::GetAudioCell(std::string_view audioName) {
+    std::string name = "Audio/" + std::string(audioName.empty() ? std::string_view("beat") : audioName);
+    AudioSourceCell* cell = PoolHelper::Pop<AudioSourceCell>(CELL_POOL);
+    std::shared_ptr<engine::AudioClip> clip = LoadAudioClip(name);
+    cell->GetTransform()->SetParent(audioCellRoot.Get(), false);
+    cell->SetClip(std::move(clip));
+    cell->clipName = name;
+    cell->GetSceneObject()->SetActive(true);
+    return cell;
+}
+
+std::shared_ptr<engine::AudioClip> SoundManager::LoadAudioClip(const std::string& audioName) {
+    if (auto cached = Get(audioName)) return cached;
+    auto* asset = ResourceManager::LoadAsset<engine::AudioClipAsset>(audioName);
+    std::shared_ptr<engine::AudioClip> clip = asset ? asset->clip : nullptr;
+    Add(audioName, clip);
+    return clip;
+}
+
+std::shared_ptr<engine::AudioClip> SoundManager::Get(const std::string& audioName) {
+    auto it = soundDic.find(audioName);
+    return it == soundDic.end() ? nullptr : it->second;
+}
+
+void SoundManager::Add(const std::string& audioName, std::shared_ptr<engine::AudioClip> clip) {
+    if (clip) soundDic[audioName] = std::move(clip);
+}
+
+bool SoundManager::CanPlay(AudioSourceCell* cell) {
+    auto it = playRecord.find(cell->clipName);
+    if (it == playRecord.end()) return true;
+    if (engine::Time::time() - it->second <= cell->interval) return false;
+    if (cell->audioPlayType == AudioPlayType::Single_Ori) return singleOriDic.count(cell->clipName) == 0;
+    return true;
+}
+
+void SoundManager::OnRecordPlay(AudioSourceCell* cell) {
+    if (cell->audioPlayType == AudioPlayType::Single_Ori) {
+        cellDic.insert_or_assign(cell->Id, engine::Ref<AudioSourceCell>(cell));
+        singleOriDic[cell->clipName] = cell->Id;
+    } else {
+        cellDic.try_emplace(cell->Id, cell);
+    }
+    playRecord[cell->clipName] = engine::Time::time();
+}
+
+void SoundManager::OnRecyle(AudioSourceCell* cell) {
+    if (cell->audioPlayType != AudioPlayType::Single_Ori) {
+        cellDic.erase(cell->Id);
+        return;
+    }
+    auto it = singleOriDic.find(cell->clipName);
+    if (it == singleOriDic.end() || it->second != cell->Id) return;  // a refused cell registered nothing
+    cellDic.erase(cell->Id);
+    singleOriDic.erase(it);
+}
+
+}  // namespace BaseFramework

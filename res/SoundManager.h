@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "res/AudioSourceCell.h"
+
+namespace BaseFramework {
+
+/// The framework's sound facility: named clips played through pooled audio cells, clips cached
+/// by name, and a limit on how often one clip may start. The root object calls Init() at boot.
+/// Main thread only.
+class SoundManager {
+public:
+    /// The cell pool's name and its prototype folder.
+    static constexpr const char* CELL_POOL = "AudioSourceCell";
+    static constexpr const char* CELL_FOLDER = "PoolPrototype";
+
+    /// Fresh maps, the cell root object "AudioCellRoot" and the cell pool with two cells ready.
+    static void Init();
+    /// An active cell under the cell root holding the clip "Audio/" + `audioName` ("beat" when
+    /// the name is empty), ready to configure and play. Init() must have run.
+    static AudioSourceCell* GetAudioCell(std::string_view audioName = {});
+    /// The cached clip of that path, or the one loaded from the resource database (cached when
+    /// it exists); nullptr when there is none.
+    static std::shared_ptr<engine::AudioClip> LoadAudioClip(const std::string& audioName);
+    /// The cached clip, or nullptr.
+    static std::shared_ptr<engine::AudioClip> Get(const std::string& audioName);
+    /// Caches a clip; a missing clip is not stored.
+    static void Add(const std::string& audioName, std::shared_ptr<engine::AudioClip> clip);
+
+    /// Whether the cell's clip may start now: never started, or started longer ago than the
+    /// cell's interval and, for a single-instance clip, not playing.
+    static bool CanPlay(AudioSourceCell* cell);
+    /// Notes a start: the cell as playing (and as its clip's single instance) and the time.
+    static void OnRecordPlay(AudioSourceCell* cell);
+    /// Forgets a cell that goes back to its pool.
+    static void OnRecyle(AudioSourceCell* cell);
+
+    static inline engine::Ref<engine::Transform> audioCellRoot;  ///< parent of the cells in use
+    static inline std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> soundDic;  ///< loaded clips
+    static inline std::unordered_map<int32_t, engine::Ref<AudioSourceCell>> cellDic;  ///< cells playing, by Id
+    static inline std::unordered_map<std::string, int32_t> singleOriDic;  ///< single-instance clip → its cell's Id
+    static inline std::unordered_map<std::string, float> playRecord;      ///< clip → game time of its last start
+};
+
+}  // namespace BaseFramework
