@@ -156,6 +156,8 @@ void Dialog::FinishOpen() {
 }
 
 void Dialog::DoClose() {
+    // Harmless from the close animation's own completion; stops it when the close is cut short.
+    _animation.Kill();
     _animation = {};
     if (isDestroyOnClose)
         GetWorld().Destroy(GetSceneObject());

@@ -30,7 +30,8 @@ public:
 
     /// The dialog of class T on layer `layer` (clamped to the layer nodes), above the others
     /// there: the existing one if it is still alive and not on its way to destruction (it is
-    /// activated if it was hidden), else a fresh clone of its layout. nullptr when there is no
+    /// activated if it was hidden, its close cut short if it was closing), else a fresh clone of
+    /// its layout. nullptr when there is no
     /// layout (with an error line).
     template <typename T>
     static T* Open(int layer);
@@ -95,6 +96,9 @@ T* DialogManager::Open(int layer) {
     const std::string& name = ShortTypeName<T>();
     T* dialog = dynamic_cast<T*>(FindReusable(name));
     if (dialog) {
+        // A kept dialog still animating its close ends the close now, so that it opens again
+        // instead of vanishing when its animation ends.
+        if (dialog->dialogStatus == DialogStatus::Closing) dialog->DoClose();
         ChangeLayer(dialog, layer);
         if (!dialog->GetSceneObject()->IsActiveSelf()) dialog->GetSceneObject()->SetActive(true);
     } else {

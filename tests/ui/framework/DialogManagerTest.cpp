@@ -2,6 +2,7 @@
 // is opened again, showing checks, layouts and the UI root.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,28 @@ TEST_F(Dialogs, KeptDialogIsReusedAfterItsClose) {
     EXPECT_EQ(DialogManager::Open<SampleDialog>(3), dialog);
     EXPECT_TRUE(dialog->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(dialog->GetTransform()->GetParent(), Node(3));
+}
+
+TEST_F(Dialogs, KeptDialogOpenedDuringItsCloseAnimationOpensAgain) {
+    PutLayout("AnimatedDialog", dialogtest::DialogLayout("AnimatedDialog", {{"isPlayOpenAnimation", true},
+                                                                            {"isPlayCloseAnimation", true},
+                                                                            {"isDestroyOnClose", false}}));
+    auto* dialog = DialogManager::Open<AnimatedDialog>(0);
+    StepSeconds(1);
+    dialog->Close();
+    Step(2);
+    ASSERT_EQ(dialog->dialogStatus, DialogStatus::Closing);
+    EXPECT_EQ(DialogManager::Open<AnimatedDialog>(0), dialog);
+    EXPECT_EQ(dialog->dialogStatus, DialogStatus::Opening);
+    StepSeconds(1);
+    EXPECT_EQ(dialog->dialogStatus, DialogStatus::Opened);
+    EXPECT_TRUE(dialog->GetSceneObject()->IsActiveSelf());
+    EXPECT_FLOAT_EQ(dialog->content->GetLocalScale().x, 1.0f) << "the cut-short close animation stopped";
+}
+
+TEST_F(Dialogs, MissingUiRootLayoutIsABrokenInstall) {
+    world->GetResources().SetRoot(::testing::TempDir());
+    EXPECT_THROW(DialogManager::Open<SampleDialog>(0), std::runtime_error);
 }
 
 TEST_F(Dialogs, ShowingMeansAliveActiveAndNotClosing) {
