@@ -18,6 +18,7 @@ enum class LoopType : uint8_t { Restart, Yoyo };
 /// Setters return the handle so that a tween is set up in one expression.
 class Tween {
 public:
+    /// An idle handle.
     Tween() = default;
 
     /// Neither completed nor killed.
@@ -26,6 +27,7 @@ public:
     bool IsPlaying() const;
     explicit operator bool() const { return IsActive(); }
 
+    /// The ease of each pass (out-quad unless set).
     Tween& SetEase(Ease ease);
     /// `loops` passes (−1: without end); a yoyo pass runs back to the start values.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
@@ -39,11 +41,12 @@ public:
     /// Called once when the tween reaches its end (not when killed without completing).
     Tween& OnComplete(std::function<void()> callback);
 
+    /// Stops and resumes advancing (the value stays where it is meanwhile).
     void Pause();
     void Play();
     /// Stops the tween; with `complete` it first jumps to its end and calls its completion.
     void Kill(bool complete = false);
-    void Complete() { Kill(true); }
+    void Complete() { Kill(true); }  ///< Kill(true)
 
     /// Seconds of one pass (0 when not active).
     float Duration() const;
@@ -64,6 +67,7 @@ protected:
 /// tween in it keeps its own ease and takes its start values when the timeline reaches it.
 class Sequence : public Tween {
 public:
+    /// An idle handle.
     Sequence() = default;
 
     /// Places a fresh tween after everything placed so far.

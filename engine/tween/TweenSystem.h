@@ -89,17 +89,19 @@ public:
     Tween Create(TweenProperty property, Object* target, Vec4 to, float duration);
     /// A tween of a value reached through code.
     Tween CreateCustom(std::function<Vec4()> getter, std::function<void(const Vec4&)> setter, Vec4 to, float duration);
+    /// An empty sequence.
     Sequence CreateSequence();
 
     /// Kills the tweens animating `target` (and sequences holding one); returns how many.
     int Kill(const Object* target, bool complete = false);
+    /// Kills every tween.
     void KillAll(bool complete = false);
     /// Tweens running on their own (a sequence counts once).
     size_t ActiveCount() const;
     /// Records made so far: the pool's size, which stops growing once play is steady.
     size_t RecordCount() const { return _records.size(); }
 
-    void OnTweens(World& world, float dt) override;
+    void OnTweens(World& world, float dt) override;  ///< advances every tween by dt
 
 private:
     friend class Tween;

@@ -30,6 +30,8 @@ public:
     static Tween To(Getter getter, Setter setter, V to, float duration);
 
     static Tween Move(Transform* t, Vec3 to, float duration);        ///< world position
+    // Transforms and UI rectangles: local position (or its y), local scale (or all three axes
+    // at once), anchored position (or its y), size delta (or its x, the width).
     static Tween LocalMove(Transform* t, Vec3 to, float duration);
     static Tween LocalMoveY(Transform* t, float to, float duration);
     static Tween LocalScale(Transform* t, Vec3 to, float duration);
@@ -38,6 +40,8 @@ public:
     static Tween AnchoredPositionY(UIRect* r, float to, float duration);
     static Tween SizeDelta(UIRect* r, Vec2 to, float duration);
     static Tween SizeDeltaX(UIRect* r, float to, float duration);    ///< the width of a rectangle
+    // Widgets: a slider's value, a scroll view's normalized positions, a group's alpha, a
+    // graphic's colour or alpha, an image's fill amount.
     static Tween SliderValue(Slider* s, float to, float duration);
     static Tween HorizontalScroll(ScrollRect* s, float to, float duration);  ///< normalized position
     static Tween VerticalScroll(ScrollRect* s, float to, float duration);

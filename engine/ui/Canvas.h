@@ -18,17 +18,22 @@ class UIRect;
 /// "overrideSorting".
 class Canvas final : public Behaviour {
 public:
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
     /// The scale of the reference screen on a screen of `screen` pixels.
     static float ScaleFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
 
+    /// The screen size the layout was made for, in canvas units.
     Vec2 GetReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(Vec2 r) { _referenceResolution = r; }
+    /// 0: the scale follows the width ratio, 1: the height ratio, between: a blend.
     float GetMatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float m) { _matchWidthOrHeight = m; }
+    /// Draw order among root canvases and raised canvases; higher draws later (on top).
     int GetSortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    /// A nested canvas that draws apart from its parent, at its own sorting order.
     bool GetOverrideSorting() const { return _overrideSorting; }
     void SetOverrideSorting(bool on) { _overrideSorting = on; }
 
@@ -41,8 +46,8 @@ public:
     /// Fits a root canvas to a screen of that size (the UI system does it every frame).
     void FitToScreen(int width, int height);
 
-    void OnCreate() override;
-    void OnEnable() override;
+    void OnCreate() override;  ///< makes sure the object's transform is a UIRect
+    void OnEnable() override;  ///< a root canvas fits itself to the screen at once
 
 private:
     Vec2 _referenceResolution{750, 1334};

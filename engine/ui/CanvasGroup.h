@@ -13,22 +13,26 @@ class SceneObject;
 /// Content: "alpha" (0..1, default 1), "interactable" (true), "blocksRaycasts" (true).
 class CanvasGroup final : public Behaviour {
 public:
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
+    /// Multiplies the alpha of everything drawn below (0..1).
     float GetAlpha() const { return _alpha; }
     /// Clamped to 0..1.
     void SetAlpha(float alpha);
+    /// False: the selectables below cannot be used.
     bool IsInteractable() const { return _interactable; }
     /// Selectables below refresh their look at once.
     void SetInteractable(bool on);
+    /// False: the graphics below let touches through to what lies beneath.
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
 
     /// Whether every enabled group on the object and its ancestors is interactable.
     static bool AllowsInteraction(const SceneObject& object);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;   ///< a non-interactable group starts counting
+    void OnDisable() override;  ///< and stops
 
 private:
     void RefreshSelectables();

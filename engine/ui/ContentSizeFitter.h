@@ -15,8 +15,10 @@ class ContentSizeFitter final : public Behaviour {
 public:
     enum class FitMode : uint8_t { Unconstrained, PreferredSize };
 
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
+    /// Whether the width (height) follows the preferred size.
     FitMode GetHorizontalFit() const { return _horizontalFit; }
     void SetHorizontalFit(FitMode m) { _horizontalFit = m; }
     FitMode GetVerticalFit() const { return _verticalFit; }
@@ -25,7 +27,7 @@ public:
     /// Resizes the rectangle now.
     void Apply();
 
-    void OnEnable() override { Apply(); }
+    void OnEnable() override { Apply(); }  ///< fitted as soon as it shows
 
 private:
     FitMode _horizontalFit = FitMode::Unconstrained;

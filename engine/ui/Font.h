@@ -37,6 +37,7 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    /// The file it came from (for log lines).
     const std::string& GetName() const { return _name; }
     /// Metrics at a font size (the em height in canvas units).
     float Ascent(float fontSize) const { return _ascent * _emScale * fontSize; }
@@ -48,6 +49,7 @@ public:
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
     /// The atlas texture (white, with coverage in alpha).
     const std::shared_ptr<Texture>& GetAtlas() const { return _atlas; }
+    /// The atlas size in pixels (the height grows).
     int AtlasWidth() const { return _atlasWidth; }
     int AtlasHeight() const { return _atlasHeight; }
     /// Changes whenever glyphs may have moved (the atlas grew or was emptied); texts lay out again.

@@ -26,13 +26,16 @@ struct UIDrawContext {
 /// Content: "color" ("#RRGGBB" or a list), "material" (a material path or object), "raycastTarget".
 class Graphic : public Behaviour {
 public:
+    /// Registers the base's content fields (for the graphics that inherit them).
     static void Register(ComponentRegistry& registry);
 
+    /// The colour drawn (multiplied with a sprite's pixels).
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
     /// nullptr: the UI's default material.
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetMaterial(std::shared_ptr<Material> m) { _material = std::move(m); }
+    /// False: ray casts pass through this graphic.
     bool IsRaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool on) { _raycastTarget = on; }
     /// A colour multiplied over `color` by transitions (a button's tint); white when unused.

@@ -10,6 +10,7 @@ class ComponentRegistry;
 /// viewport carries one. Content: no fields.
 class RectMask final : public Behaviour {
 public:
+    /// Registers the type.
     static void Register(ComponentRegistry& registry);
 };
 

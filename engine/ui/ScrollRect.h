@@ -22,37 +22,44 @@ class ScrollRect : public Behaviour, public BeginDragHandler, public DragHandler
 public:
     enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
 
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
     UIEvent<Vec2> onValueChanged;  ///< the normalized position, whenever the content moved
 
+    /// The rectangle that moves (null: nothing scrolls).
     UIRect* GetContent() const { return _content.Get(); }
     void SetContent(UIRect* content) { _content = content; }
     /// The viewport set in content, or this object's own rectangle.
     UIRect* GetViewport() const;
+    /// The axes along which dragging moves the content.
     bool IsHorizontal() const { return _horizontal; }
     void SetHorizontal(bool on) { _horizontal = on; }
     bool IsVertical() const { return _vertical; }
     void SetVertical(bool on) { _vertical = on; }
+    /// What happens at the content's edges.
     MovementType GetMovementType() const { return _movementType; }
     void SetMovementType(MovementType m) { _movementType = m; }
+    /// Whether the content glides on after a drag, slowing by the deceleration rate.
     bool GetInertia() const { return _inertia; }
     void SetInertia(bool on) { _inertia = on; }
+    /// The glide, canvas units per second.
     Vec2 GetVelocity() const { return _velocity; }
     void StopMovement() { _velocity = {}; }
     bool IsDragging() const { return _dragging; }
 
+    /// 0..1 along the hidden part of the content.
     float GetHorizontalNormalizedPosition() { return GetNormalizedPosition(0); }
     /// Moves the content there at once and stops its glide along that axis.
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
     float GetVerticalNormalizedPosition() { return GetNormalizedPosition(1); }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
 
-    void OnBeginDrag(PointerEventData& e) override;
+    void OnBeginDrag(PointerEventData& e) override;  ///< the content starts following the pointer
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
-    void OnLateUpdate() override;
-    void OnDisable() override;
+    void OnLateUpdate() override;  ///< springs back and glides, in unscaled time
+    void OnDisable() override;     ///< ends a drag and the glide
 
 private:
     float GetNormalizedPosition(int axis);

@@ -27,6 +27,7 @@ public:
     enum class Transition : uint8_t { None, ColorTint, SpriteSwap };
     enum class State : uint8_t { Normal, Highlighted, Pressed, Disabled };
 
+    /// Registers the base's content fields (for the widgets that inherit them).
     static void Register(ComponentRegistry& registry);
 
     /// Its own flag (canvas groups above may still forbid use).
@@ -34,15 +35,18 @@ public:
     void SetInteractable(bool on);
     /// Its own flag and every canvas group above it allow use.
     bool IsInteractable() const;
+    /// How states show; changing it clears what the old one left on the graphic.
     Transition GetTransition() const { return _transition; }
     void SetTransition(Transition t);
     /// The graphic the transitions act on: the content's choice, else the one on this object.
     Graphic* GetTargetGraphic() const;
+    /// The state shown now.
     State GetState() const { return _state; }
 
     /// Works the state out again and shows it (canvas groups call it when they change).
     void RefreshState();
 
+    // Pressed while down, highlighted while the pointer is over it; back to normal when disabled.
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerEnter(PointerEventData& e) override;

@@ -23,8 +23,8 @@ public:
     /// The whole texture as one sprite.
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name = {});
 
-    std::string name;
-    std::shared_ptr<Texture> texture;
+    std::string name;                  ///< its name in its atlas
+    std::shared_ptr<Texture> texture;  ///< the picture or atlas page
     Rect rect;                  ///< pixels in the texture, x from the left, y from the top edge
     Vec4 border;                ///< 9-slice insets in pixels: left, bottom, right, top
     Vec2 pivot{0.5f, 0.5f};     ///< fraction of the rectangle
@@ -33,13 +33,13 @@ public:
     Vec2 Size() const { return rect.Size(); }
     /// Texture coordinates of the rectangle's top-left and bottom-right corners (v grows down).
     Vec2 UVMin() const;
-    Vec2 UVMax() const;
+    Vec2 UVMax() const;  ///< see UVMin
 };
 
 /// A single picture file used as a sprite ("Textures/Logo" → Textures/Logo.png).
 class SpriteAsset final : public Asset {
 public:
-    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<Sprite> sprite;  ///< the whole picture
 };
 
 /// Named sprites on one atlas page: "SpriteAtlas/MainUIAtlas" reads SpriteAtlas/MainUIAtlas.json
@@ -49,10 +49,11 @@ public:
 /// Rectangles are pixels with y from the picture's top edge.
 class SpriteAtlas final : public Asset {
 public:
-    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Texture> texture;  ///< the page all its sprites are on
 
     /// The sprite of that name, or nullptr.
     std::shared_ptr<Sprite> GetSprite(std::string_view name) const;
+    /// Every sprite, in the order of the description.
     const std::vector<std::shared_ptr<Sprite>>& Sprites() const { return _sprites; }
     /// Adds a sprite (loaders and tools).
     void Add(std::shared_ptr<Sprite> sprite);

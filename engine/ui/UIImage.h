@@ -19,8 +19,10 @@ public:
     enum class Type : uint8_t { Simple, Sliced, Filled };
     enum class FillMethod : uint8_t { Horizontal, Vertical };
 
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
+    /// The image's own sprite (null: a plain colour).
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
     /// Shown instead of the sprite while set (a button's sprite swap); the sprite stays as it is.
@@ -29,8 +31,10 @@ public:
     /// The sprite drawn: the override, else the sprite (may be null).
     const std::shared_ptr<Sprite>& GetActiveSprite() const { return _overrideSprite ? _overrideSprite : _sprite; }
 
+    /// Simple (stretched), Sliced (9-sliced by the sprite's border) or Filled.
     Type GetImageType() const { return _type; }
     void SetImageType(Type t) { _type = t; }
+    /// For Filled: along which axis, from which end (0 left/bottom, 1 right/top), how far.
     FillMethod GetFillMethod() const { return _fillMethod; }
     void SetFillMethod(FillMethod m) { _fillMethod = m; }
     int GetFillOrigin() const { return _fillOrigin; }
@@ -38,13 +42,14 @@ public:
     float GetFillAmount() const { return _fillAmount; }
     /// Clamped to 0..1.
     void SetFillAmount(float amount);
+    /// For Sliced: whether the middle piece is drawn.
     bool GetFillCenter() const { return _fillCenter; }
     void SetFillCenter(bool on) { _fillCenter = on; }
 
     /// Sizes the rectangle to the sprite's pixel size (nothing without a sprite).
     void SetNativeSize();
 
-    void Draw(const UIDrawContext& context) override;
+    void Draw(const UIDrawContext& context) override;  ///< one quad, or nine when sliced
 
 private:
     void DrawSliced(const UIDrawContext& context, const Sprite& sprite, Color color);

@@ -19,8 +19,10 @@ enum class RectAxis : uint8_t { Horizontal, Vertical };
 /// "anchoredPosition", "sizeDelta", and the transform's "position" (its z), "rotation", "scale".
 class UIRect final : public Transform {
 public:
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
+    /// The anchors: fractions of the parent's rectangle (0, 0 bottom-left … 1, 1 top-right).
     Vec2 GetAnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vec2 v);
     Vec2 GetAnchorMax() const { return _anchorMax; }
@@ -30,8 +32,10 @@ public:
     Vec2 GetPivot() const { return _pivot; }
     /// Keeps the anchored position: the rectangle moves around its new pivot.
     void SetPivot(Vec2 v);
+    /// The pivot's offset from the anchor point, in the parent's units.
     Vec2 GetAnchoredPosition() const { return _anchoredPosition; }
     void SetAnchoredPosition(Vec2 v);
+    /// The size beyond the anchors' span (the size itself when both anchors meet).
     Vec2 GetSizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vec2 v);
     /// Sets the width or height to `size` whatever the anchors span.
@@ -39,6 +43,7 @@ public:
 
     /// The rectangle in its own local space (the pivot is the origin).
     Rect GetRect() const { return _rect; }
+    /// Width and height.
     Vec2 GetSize() const { return _rect.Size(); }
     /// Corners bottom-left, top-left, top-right, bottom-right, in local or world space.
     void GetLocalCorners(Vec3 out[4]) const;

@@ -32,6 +32,7 @@ public:
     void AttachTo(RenderSystem& render);
     /// Where pointers come from (the platform's input unless set); nullptr: none. Not owned.
     void SetPointerSource(PointerSource* source) { _source = source; }
+    /// The pointer source in use.
     PointerSource* GetPointerSource() const { return _source; }
     /// Pixels a pressed pointer moves before a drag begins.
     float dragThreshold = 10;
@@ -48,7 +49,7 @@ public:
     /// The event data of a pointer seen so far, or nullptr.
     const PointerEventData* GetPointer(int id) const;
 
-    void OnInput(World& world) override;
+    void OnInput(World& world) override;  ///< fits the layout, then reads and dispatches pointers
 
 private:
     struct Group {

@@ -30,21 +30,28 @@ enum class VerticalWrap : uint8_t { Truncate, Overflow };
 /// "lineSpacing" (a factor of the font's line height, default 1).
 class UIText : public Graphic {
 public:
+    /// Registers the type and its content fields.
     static void Register(ComponentRegistry& registry);
 
+    /// UTF-8; lines break at "\n" and, when wrapping, at spaces.
     const std::string& GetText() const { return _text; }
     void SetText(std::string_view text) { _text.assign(text.data(), text.size()); }
     /// The font in use (the default one when none was set; may be null if that is missing).
     const std::shared_ptr<Font>& GetFont() const;
     void SetFont(std::shared_ptr<Font> font) { _font = std::move(font); }
+    /// The em height in canvas units.
     int GetFontSize() const { return _fontSize; }
     void SetFontSize(int size) { _fontSize = size; }
+    /// Where the block of lines sits in the rectangle, and how each line is aligned.
     TextAnchor GetAlignment() const { return _alignment; }
     void SetAlignment(TextAnchor a) { _alignment = a; }
+    /// Wrap: lines break to fit the width; Overflow: lines run on.
     HorizontalWrap GetHorizontalOverflow() const { return _horizontalOverflow; }
     void SetHorizontalOverflow(HorizontalWrap w) { _horizontalOverflow = w; }
+    /// Truncate: lines that do not fit the height whole are left out; Overflow: all are drawn.
     VerticalWrap GetVerticalOverflow() const { return _verticalOverflow; }
     void SetVerticalOverflow(VerticalWrap w) { _verticalOverflow = w; }
+    /// Factor of the font's line height between baselines.
     float GetLineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float s) { _lineSpacing = s; }
 
@@ -55,7 +62,7 @@ public:
     /// Lines of the last layout (tests read where the text broke).
     int GetLineCount() const { return static_cast<int>(_lines.size()); }
 
-    void Draw(const UIDrawContext& context) override;
+    void Draw(const UIDrawContext& context) override;  ///< one quad per visible glyph
 
 private:
     struct Line {
