@@ -11,18 +11,13 @@
 #include "core/pool/LogCapture.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PrototypeLoader.h"
-#include "engine/scene/World.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/PointerSource.h"
+#include "engine/ui/UIFixture.h"
 #include "engine/ui/UIRect.h"
-#include "engine/ui/UISystem.h"
-#include "engine/ui/UIToolkit.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/ext/UtilHelper.h"
 #include "ui/framework/BaseDialog.h"
@@ -96,34 +91,25 @@ inline nlohmann::json DialogLayout(const std::string& className, nlohmann::json 
             {"children", json::array({panel})}};
 }
 
-/// Frames are 1/30 s of game time on a 750 × 1334 screen (canvas scale 1).
-class DialogFixture : public ::testing::Test {
+/// The UI fixture's world (750 × 1334 screen, frames of 1/30 s, a scripted pointer) with input,
+/// the content folder and the dialog framework; the framework's static state starts afresh.
+class DialogFixture : public uitest::UIFixture {
 protected:
-    static constexpr float DT = 1.0f / 30.0f;
-
     void SetUp() override {
+        UIFixture::SetUp();
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::RegisterUIToolkit(registry);
         engine::RegisterRenderComponents();
         BaseFramework::UI::RegisterDialogComponents(registry);
         RegisterTestDialogs(registry);
-        engine::Screen::SetSize(750, 1334);
         BaseFramework::UI::DialogManager::Reset();
         ButtonExtension::ResetClickGuard();
         UtilHelper::ResetMaterials();
-        world = std::make_unique<engine::World>();
         world->GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
         inputSystem = std::make_unique<engine::InputSystem>(input);
         world->AddSystem(inputSystem.get());
-        ui = std::make_unique<engine::UISystem>(*world);
-        tweens = std::make_unique<engine::TweenSystem>(*world);
-        ui->SetPointerSource(&pointer);
     }
     void TearDown() override {
-        tweens.reset();
-        ui.reset();
-        world.reset();
-        if (inputSystem) inputSystem.reset();
+        UIFixture::TearDown();
         BaseFramework::UI::DialogManager::Reset();
     }
 
@@ -142,12 +128,14 @@ protected:
         PutLayout("AnimatedDialog", DialogLayout("AnimatedDialog", {{"isPlayOpenAnimation", true}, {"isPlayCloseAnimation", true}}));
         PutLayout("FitDialog", DialogLayout("FitDialog", nlohmann::json::object(), true));
     }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(DT);
+    /// The animated dialog, kept (only deactivated) on close.
+    void PutKeptAnimatedLayout() {
+        PutLayout("AnimatedDialog", DialogLayout("AnimatedDialog", {{"isPlayOpenAnimation", true},
+                                                                    {"isPlayCloseAnimation", true},
+                                                                    {"isDestroyOnClose", false}}));
     }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / DT + 0.5f)); }
-    /// One frame in which the back key goes down.
+
+    /// One frame in which the back key goes down, and one in which it comes up.
     void PressBack() {
         input.InjectKey(engine::KeyCode::Escape, true);
         Step();
@@ -163,11 +151,7 @@ protected:
 
     testsupport::LogCapture log;
     engine::InputState input;
-    std::unique_ptr<engine::InputSystem> inputSystem;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::UISystem> ui;
-    std::unique_ptr<engine::TweenSystem> tweens;
-    engine::ManualPointerSource pointer;
+    std::unique_ptr<engine::InputSystem> inputSystem;  // outlives the world, which the base drops first
 };
 
 }  // namespace dialogtest

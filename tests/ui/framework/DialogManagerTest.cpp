@@ -159,9 +159,7 @@ TEST_F(Dialogs, KeptDialogIsReusedAfterItsClose) {
 }
 
 TEST_F(Dialogs, KeptDialogOpenedDuringItsCloseAnimationOpensAgain) {
-    PutLayout("AnimatedDialog", dialogtest::DialogLayout("AnimatedDialog", {{"isPlayOpenAnimation", true},
-                                                                            {"isPlayCloseAnimation", true},
-                                                                            {"isDestroyOnClose", false}}));
+    PutKeptAnimatedLayout();
     auto* dialog = DialogManager::Open<AnimatedDialog>(0);
     StepSeconds(1);
     dialog->Close();

@@ -168,9 +168,7 @@ TEST_F(DialogStates, AnimationsHoldTheStatusUntilTheyComplete) {
 }
 
 TEST_F(DialogStates, KeptDialogReopensWithItsPanelWhereTheLayoutPutIt) {
-    PutLayout("AnimatedDialog", dialogtest::DialogLayout("AnimatedDialog", {{"isPlayOpenAnimation", true},
-                                                                            {"isPlayCloseAnimation", true},
-                                                                            {"isDestroyOnClose", false}}));
+    PutKeptAnimatedLayout();
     auto* dialog = DialogManager::Open<AnimatedDialog>(0);
     StepSeconds(1);
     ASSERT_EQ(dialog->dialogStatus, DialogStatus::Opened);
