@@ -148,7 +148,7 @@ void GmpUnitFormat(benchmark::State& state, const Operands& in) {
             mpz_ui_pow_ui(r.p, 10, length - head - 1);
             mpz_tdiv_q(r.z, r.x, r.p);
             const unsigned long lead = mpz_get_ui(r.z);  // head digits and the next one
-            char buf[16];
+            char buf[24];
             if (lead % 10 == 0) {
                 std::snprintf(buf, sizeof buf, "%lu", lead / 10);
             } else {

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "numbers/DigitWords.h"
 
@@ -77,13 +81,44 @@ inline void WriteNine(char* end, uint32_t limb) {
     *--end = static_cast<char>('0' + limb);
 }
 
-int DigitCount(uint32_t v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
+constexpr uint64_t POWERS_OF_TEN[] = {1ull,
+                                      10ull,
+                                      100ull,
+                                      1000ull,
+                                      10000ull,
+                                      100000ull,
+                                      1000000ull,
+                                      10000000ull,
+                                      100000000ull,
+                                      1000000000ull,
+                                      10000000000ull,
+                                      100000000000ull,
+                                      1000000000000ull,
+                                      10000000000000ull,
+                                      100000000000000ull,
+                                      1000000000000000ull,
+                                      10000000000000000ull,
+                                      100000000000000000ull,
+                                      1000000000000000000ull,
+                                      10000000000000000000ull};
+
+/// Number of decimal digits of v (1 for 0).
+int DigitCount(uint64_t v) {
+    // The bit length gives the digit count or one more; the table settles which.
+    const int bits = 64 - __builtin_clzll(v | 1);
+    const int guess = (bits * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
+    return guess + 1 - ((v | 1) < POWERS_OF_TEN[guess] ? 1 : 0);
+}
+
+/// Writes the digits of v (no leading zeros, `digits` of them) ending just before `end`.
+inline void WriteTop(char* end, uint64_t v, int digits) {
+    for (; digits >= 2; digits -= 2) {
+        const uint64_t rest = v / 100;
+        end -= 2;
+        std::memcpy(end, PAIRS + 2 * (v - rest * 100), 2);
+        v = rest;
     }
-    return n;
+    if (digits == 1) *--end = static_cast<char>('0' + v);
 }
 
 /// Decimal text of limbs[0..count) (little-endian, count ≥ 1, top limb not zero).
@@ -96,11 +131,7 @@ std::string LimbsToText(const uint32_t* limbs, size_t count) {
         WriteNine(p, limbs[i]);
         p -= BASE_DIGITS;
     }
-    uint32_t v = top;
-    for (int k = 0; k < topDigits; ++k) {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
+    WriteTop(p, top, topDigits);
     return out;
 }
 
@@ -115,6 +146,25 @@ void CarryColumns(uint64_t* columns, size_t from, size_t to) {
     columns[to] += carry;
 }
 
+/// row[0..m) += xi * y[0..m), without carries: 32x32->64-bit multiplies, two per instruction
+/// where the target has them.
+inline void AddRowProduct(uint64_t* row, const uint32_t* y, size_t m, uint32_t xi) {
+    size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i factor = _mm_set1_epi64x(xi);
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 4 <= m; j += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + j));
+        const __m128i p0 = _mm_mul_epu32(_mm_unpacklo_epi32(four, zero), factor);
+        const __m128i p1 = _mm_mul_epu32(_mm_unpackhi_epi32(four, zero), factor);
+        __m128i* r = reinterpret_cast<__m128i*>(row + j);
+        _mm_storeu_si128(r, _mm_add_epi64(_mm_loadu_si128(r), p0));
+        _mm_storeu_si128(r + 1, _mm_add_epi64(_mm_loadu_si128(r + 1), p1));
+    }
+#endif
+    for (; j < m; ++j) row[j] += static_cast<uint64_t>(xi) * y[j];
+}
+
 /// Schoolbook product of x (rows) and y; leaves the limbs of the product in `out`, trimmed.
 void MultiplyLimbs(const std::vector<uint32_t>& x, const std::vector<uint32_t>& y, std::vector<uint64_t>& columns,
                    std::vector<uint32_t>& out) {
@@ -125,10 +175,7 @@ void MultiplyLimbs(const std::vector<uint32_t>& x, const std::vector<uint32_t>& 
     const uint32_t* yl = y.data();
     size_t pendingFrom = 0;
     for (size_t i = 0; i < n; ++i) {
-        const uint64_t xi = x[i];
-        uint64_t* row = col + i;
-        // Kept free of carries so that it vectorises into 32x32->64 multiplies.
-        for (size_t j = 0; j < m; ++j) row[j] += xi * static_cast<uint64_t>(yl[j]);
+        AddRowProduct(col + i, yl, m, x[i]);
         if ((i + 1 - pendingFrom) == ROWS_PER_CARRY) {
             CarryColumns(col, pendingFrom, i + m);
             pendingFrom = i + 1;
@@ -211,19 +258,17 @@ void ToWideLimbs(std::string_view text, std::vector<uint64_t>& out) {
     }
 }
 
-int DigitCount64(uint64_t v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
+/// The value of at most 18 digits.
+uint64_t SmallValue(std::string_view digits) {
+    uint64_t v = 0;
+    for (char c : digits) v = v * 10 + Digit(c);
+    return v;
 }
 
 /// Decimal text of base-10^18 limbs[0..count) (count ≥ 1, top limb not zero).
 std::string WideLimbsToText(const uint64_t* limbs, size_t count) {
     const uint64_t top = limbs[count - 1];
-    const int topDigits = DigitCount64(top);
+    const int topDigits = DigitCount(top);
     std::string out(static_cast<size_t>(topDigits) + WIDE_DIGITS * (count - 1), '0');
     char* p = out.data() + out.size();
     for (size_t i = 0; i + 1 < count; ++i) {
@@ -232,11 +277,7 @@ std::string WideLimbsToText(const uint64_t* limbs, size_t count) {
         WriteNine(p - BASE_DIGITS, static_cast<uint32_t>(high));
         p -= WIDE_DIGITS;
     }
-    uint64_t v = top;
-    for (int k = 0; k < topDigits; ++k) {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
+    WriteTop(p, top, topDigits);
     return out;
 }
 
@@ -420,11 +461,20 @@ std::string NumberHelper::Sub(std::string_view num1, std::string_view num2) {
 }
 
 std::string NumberHelper::Mut(std::string_view num1, std::string_view num2) {
+    num1.remove_prefix(LeadingZeros(num1));
+    num2.remove_prefix(LeadingZeros(num2));
+    if (num1.empty() || num2.empty()) return std::string();
+    if (num1.size() <= WIDE_DIGITS && num2.size() <= WIDE_DIGITS) {
+        // The common case in play: both fit one wide limb and the product one 128-bit multiply.
+        uint64_t limbs[2];
+        limbs[1] = WideBaseDivider().DivRem(u128(SmallValue(num1)) * SmallValue(num2), limbs[0]);
+        return WideLimbsToText(limbs, limbs[1] != 0 ? 2 : 1);
+    }
     Scratch& s = LocalScratch();
     ToLimbs(num1, s.x);
     ToLimbs(num2, s.y);
     if (s.x.empty() || s.y.empty()) return std::string();
-    // The shorter operand gives the rows, so the vectorised inner loop runs over the longer one.
+    // The shorter operand gives the rows, so the wide inner loop runs over the longer one.
     if (s.x.size() > s.y.size()) s.x.swap(s.y);
     MultiplyLimbs(s.x, s.y, s.columns, s.result);
     return LimbsToText(s.result.data(), s.result.size());

@@ -117,6 +117,10 @@ TEST(NumberHelper, DifferencesAndProductsNeverLeadWithZeros) {
     EXPECT_EQ(NumberHelper::Sub("5", "5"), "");
     EXPECT_EQ(NumberHelper::Mut("000", "123"), "");
     EXPECT_EQ(NumberHelper::Mut("0010", "0020"), "200");
+    for (size_t zeros = 0; zeros <= 40; ++zeros) {  // every product length, on and off the limb edges
+        EXPECT_EQ(NumberHelper::Mut("1" + std::string(zeros, '0'), "10"), "1" + std::string(zeros + 1, '0'));
+        EXPECT_EQ(NumberHelper::Div("1" + std::string(zeros + 1, '0'), "10"), "1" + std::string(zeros, '0'));
+    }
     bool negative = true;
     EXPECT_EQ(NumberHelper::Sub("007", "7", negative), "0");
     EXPECT_FALSE(negative);
