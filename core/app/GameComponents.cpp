@@ -4,22 +4,32 @@
 #include "core/app/GameSeams.h"
 #include "core/pool/MonoPoolRoot.h"
 #include "core/task/CoroutineTaskExecutor.h"
+#include "data/language/LanguageHelper.h"
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UIToolkit.h"
+#include "res/AudioSourceCell.h"
+#include "ui/framework/DialogComponents.h"
 
 void RegisterGameComponents() {
     static bool done = false;
     if (done) return;
     done = true;
     GameSeams::Reset();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
     // Engine types first: game types may inherit their fields.
     engine::AttributionReceiver::Register();
     engine::RegisterRenderAssetLoaders();
     engine::RegisterRenderComponents();
     engine::RegisterAudioComponents();
+    engine::RegisterUIToolkit(registry);
     BaseFramework::MonoPoolRoot::Register();
     BaseFramework::CoroutineTaskExecutor::Register();
+    BaseFramework::AudioSourceCell::Register(registry);
+    BaseFramework::UI::RegisterDialogComponents(registry);
+    LanguageHelper::Register();
     GameManager::Register();
 }

@@ -2,10 +2,11 @@
 
 #include "data/language/LocalizationManager.h"
 #include "data/player/PlayerData.h"
+#include "res/SoundManager.h"
 
 void GameSeams::Reset() {
     OpenLoadingDialog = nullptr;
-    InitSound = nullptr;
+    InitSound = [] { BaseFramework::SoundManager::Init(); };
     InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     PayOfflineIncome = nullptr;

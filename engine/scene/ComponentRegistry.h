@@ -74,11 +74,13 @@ public:
     template <typename T>
     class Builder {
     public:
-        explicit Builder(ComponentType& type) : _type(type) {}
+        /// A builder for a type registered before ignores what it is given again.
+        Builder(ComponentType& type, bool fresh) : _type(type), _fresh(fresh) {}
         /// A content field bound to a member; V needs a FieldCodec.
         template <typename V, typename Owner>
         Builder& Field(std::string name, V Owner::*member) {
             static_assert(std::is_base_of_v<Owner, T>);
+            if (!_fresh) return *this;
             FieldInfo info;
             info.name = std::move(name);
             info.load = [member, fieldName = info.name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
@@ -92,13 +94,14 @@ public:
         }
         /// A content field with its own reader and copier (values that must go through setters).
         Builder& Field(FieldInfo info) {
-            _type.fields.push_back(std::move(info));
+            if (_fresh) _type.fields.push_back(std::move(info));
             return *this;
         }
         /// Takes over the fields of an already registered base type.
         template <typename Base>
         Builder& Inherit() {
             static_assert(std::is_base_of_v<Base, T>);
+            if (!_fresh) return *this;
             const ComponentType* base = Global().Find(std::type_index(typeid(Base)));
             if (!base) throw std::logic_error("base type registered after " + _type.name);
             for (const FieldInfo& f : base->fields) _type.fields.push_back(f);
@@ -107,13 +110,14 @@ public:
 
     private:
         ComponentType& _type;
+        bool _fresh;
     };
 
     /// Registers T under `name` (a second registration of the same type returns the first).
     template <typename T>
     Builder<T> Add(std::string name) {
         auto key = std::type_index(typeid(T));
-        if (auto it = _byType.find(key); it != _byType.end()) return Builder<T>(*it->second);
+        if (auto it = _byType.find(key); it != _byType.end()) return Builder<T>(*it->second, false);
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
         type->type = key;
@@ -125,7 +129,7 @@ public:
         _byName[ref.name] = &ref;
         _byType[key] = &ref;
         _types.push_back(std::move(type));
-        return Builder<T>(ref);
+        return Builder<T>(ref, true);
     }
 
     const ComponentType* Find(std::string_view name) const;

@@ -27,6 +27,7 @@ protected:
         GameSeams::PayOfflineIncome = [this] { calls.push_back("pay@" + Now()); };
         GameSeams::OpenLoadingDialog = [this] { calls.push_back("loading"); };
         GameSeams::InitLanguage = nullptr;
+        GameSeams::InitSound = nullptr;  // needs content; its own tests cover it
         EventManager::RemoveAllEvent();
         root = world.CreateObject("GameManager")->AddComponent<GameManager>();
     }
