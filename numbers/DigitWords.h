@@ -54,15 +54,6 @@ inline uint64_t Add(uint64_t x, uint64_t y, unsigned& carry) {
     return s - kept * 0xF6;
 }
 
-/// x − y − borrow as eight decimal digits; borrow (0 or 1) comes in and goes out.
-inline uint64_t Sub(uint64_t x, uint64_t y, unsigned& borrow) {
-    // x − y = x + (99999999 − y) + 1 − 10^8: nines' complement, the carry standing for "no borrow".
-    unsigned carry = 1u - borrow;
-    const uint64_t d = Add(x, 0x09 * ONES - y, carry);
-    borrow = 1u - carry;
-    return d;
-}
-
 /// The value of the eight digits of a loaded word.
 inline uint32_t Value(uint64_t w) {
     constexpr uint64_t LOW_BYTES = 0x00FF00FF00FF00FFull;

@@ -356,6 +356,40 @@ void DivideLimbs(std::vector<uint64_t>& u, std::vector<uint64_t>& v, std::vector
     }
 }
 
+/// The right-aligned digit walk of addition and subtraction over a (len digits) and b (lenB ≤ len
+/// digits), given by their end pointers, writing len digits that end at `out`. Subtraction adds the
+/// nines' complement of b with a carry in, a carry then meaning "no borrow". Returns the carry out.
+template <bool SUBTRACT>
+unsigned WalkDigits(const char* a, const char* b, size_t len, size_t lenB, char* out) {
+    constexpr unsigned COMPLEMENT = SUBTRACT ? 9u : 0u;
+    constexpr unsigned SETTLED = SUBTRACT ? 1u : 0u;  // the carry that leaves the digits above b as they are
+    unsigned carry = SETTLED;
+    size_t k = 0;
+    for (; k + 8 <= lenB; k += 8) {
+        a -= 8;
+        b -= 8;
+        out -= 8;
+        uint64_t y = DigitWords::Load(b);
+        if constexpr (SUBTRACT) y = 0x09 * DigitWords::ONES - y;
+        DigitWords::Store(out, DigitWords::Add(DigitWords::Load(a), y, carry));
+    }
+    for (; k < lenB; ++k) {
+        const unsigned y = Digit(*--b);
+        const unsigned s = Digit(*--a) + (SUBTRACT ? COMPLEMENT - y : y) + carry;
+        carry = s > 9;
+        *--out = static_cast<char>('0' + s - (carry ? 10 : 0));
+    }
+    // Above b the digits of a are copied once the carry has settled.
+    for (; k < len && carry != SETTLED; ++k) {
+        const unsigned s = Digit(*--a) + COMPLEMENT + carry;
+        carry = s > 9;
+        *--out = static_cast<char>('0' + s - (carry ? 10 : 0));
+    }
+    const size_t rest = len - k;
+    std::memcpy(out - rest, a - rest, rest);
+    return carry;
+}
+
 }  // namespace
 
 int NumberHelper::CompareTwoStringNum(std::string_view num1, std::string_view num2) {
@@ -388,33 +422,8 @@ std::string NumberHelper::_add(std::string_view num1, std::string_view num2) {
         }
     }
     std::string out(len + (carryOut ? 1 : 0), '0');
-    char* o = out.data() + out.size();
-    const char* a = num1.data() + len;
-    const char* b = num2.data() + lenB;
-    unsigned carry = 0;
-    size_t k = 0;
-    for (; k + 8 <= lenB; k += 8) {
-        a -= 8;
-        b -= 8;
-        o -= 8;
-        DigitWords::Store(o, DigitWords::Add(DigitWords::Load(a), DigitWords::Load(b), carry));
-    }
-    for (; k < lenB; ++k) {
-        const unsigned s = Digit(*--a) + Digit(*--b) + carry;
-        carry = s > 9;
-        *--o = static_cast<char>('0' + s - (carry ? 10 : 0));
-    }
-    // Above num2 the digits of num1 are copied once the carry has died out.
-    for (; k < len && carry != 0; ++k) {
-        const unsigned s = Digit(*--a) + carry;
-        carry = s > 9;
-        *--o = static_cast<char>('0' + s - (carry ? 10 : 0));
-    }
-    const size_t rest = len - k;
-    a -= rest;
-    o -= rest;
-    std::memcpy(o, a, rest);
-    if (o != out.data()) *--o = '1';
+    WalkDigits<false>(num1.data() + len, num2.data() + lenB, len, lenB, out.data() + out.size());
+    if (carryOut) out[0] = '1';
     return out;
 }
 
@@ -432,29 +441,7 @@ std::string NumberHelper::Sub(std::string_view num1, std::string_view num2) {
     if (num2.size() > len) num2.remove_prefix(num2.size() - len);
     const size_t lenB = num2.size();
     std::string out(len, '0');
-    char* o = out.data() + len;
-    const char* a = num1.data() + len;
-    const char* b = num2.data() + lenB;
-    unsigned borrow = 0;
-    size_t k = 0;
-    for (; k + 8 <= lenB; k += 8) {
-        a -= 8;
-        b -= 8;
-        o -= 8;
-        DigitWords::Store(o, DigitWords::Sub(DigitWords::Load(a), DigitWords::Load(b), borrow));
-    }
-    for (; k < lenB; ++k) {
-        const int d = static_cast<int>(Digit(*--a)) - static_cast<int>(Digit(*--b)) - static_cast<int>(borrow);
-        borrow = d < 0;
-        *--o = static_cast<char>('0' + d + (borrow ? 10 : 0));
-    }
-    for (; k < len && borrow != 0; ++k) {
-        const int d = static_cast<int>(Digit(*--a)) - 1;
-        borrow = d < 0;
-        *--o = static_cast<char>('0' + d + (borrow ? 10 : 0));
-    }
-    const size_t rest = len - k;
-    std::memcpy(o - rest, a - rest, rest);
+    WalkDigits<true>(num1.data() + len, num2.data() + lenB, len, lenB, out.data() + len);
     // A borrow out of the top (num1 < num2) is dropped, as the digit walk over num1 alone does.
     out.erase(0, LeadingZeros(out));
     return out;

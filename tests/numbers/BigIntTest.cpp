@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, BigIntParse, ::testing::Values(
     ParseCase{"1.5", "0", false, "Error,数字不合法1.5"},
     ParseCase{"9:", "0", false, "Error,数字不合法9:"},    // the characters on either side of '0'..'9'
     ParseCase{"/1", "0", false, "Error,数字不合法/1"},
+    ParseCase{"1234567:", "0", false, "Error,数字不合法1234567:"},  // the same, eight at a time
+    ParseCase{"/2345678", "0", false, "Error,数字不合法/2345678"},
+    ParseCase{"-12345678901234567890x23", "0", true, "Error,数字不合法12345678901234567890x23"},
+    ParseCase{"12345678901234567890123", "12345678901234567890123", false, nullptr},
     ParseCase{"１２", "0", false, "Error,数字不合法１２"}));  // only ASCII digits are digits
 
 TEST(BigIntConvert, AllTextFormsParseAlike) {

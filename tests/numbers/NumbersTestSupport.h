@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "data/config/ErrorLines.h"  // ErrorLines: the engine's error lines while alive
 #include "numbers/BigInt.h"
 
 /// Lets failure messages show the number rather than its bytes.
@@ -13,28 +13,6 @@ inline void PrintTo(const BigInt& v, std::ostream* os) {
     if (v.isNull) *os << "<null>";
     *os << (v.value ? v.ToString() : std::string("<no text>"));
 }
-
-/// Collects the engine's error lines for the lifetime of the object (and keeps stderr quiet).
-class ErrorLines {
-public:
-    ErrorLines() {
-        engine::EngineLog::SetEchoToStderr(false);
-        _handle = engine::EngineLog::AddListener([this](std::string_view message, engine::LogSeverity severity) {
-            if (severity == engine::LogSeverity::Error) lines.emplace_back(message);
-        });
-    }
-    ~ErrorLines() {
-        engine::EngineLog::RemoveListener(_handle);
-        engine::EngineLog::SetEchoToStderr(true);
-    }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    int _handle = 0;
-};
 
 /// Digit routines written the plain way, one decimal digit at a time, straight from the rules
 /// (each result is built least significant digit first and reversed at the end). Slow but obvious,
