@@ -171,7 +171,8 @@ void RegisterAll() {
         const char* name;
         Op op;
     };
-    static const Arith ARITH[] = {{"add", Op::Add}, {"subtract", Op::Subtract}, {"multiply", Op::Multiply}, {"divide", Op::Divide}};
+    static const Arith ARITH[] = {
+        {"add", Op::Add}, {"subtract", Op::Subtract}, {"multiply", Op::Multiply}, {"divide", Op::Divide}};
 
     for (size_t i = 0; i < operands.size(); ++i) {
         const Operands& in = operands[i];
@@ -179,8 +180,9 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("BigInt/parse/" + digits).c_str(), BigIntParse, in);
         benchmark::RegisterBenchmark(("GMP/parse/" + digits).c_str(), GmpParse, in);
         for (const Arith& a : ARITH) {
-            benchmark::RegisterBenchmark(("BigInt/" + std::string(a.name) + "/" + digits).c_str(), BigIntArith, a.op, in);
-            benchmark::RegisterBenchmark(("GMP/" + std::string(a.name) + "/" + digits).c_str(), GmpArith, a.op, in);
+            const std::string name = std::string(a.name) + "/" + digits;
+            benchmark::RegisterBenchmark(("BigInt/" + name).c_str(), BigIntArith, a.op, in);
+            benchmark::RegisterBenchmark(("GMP/" + name).c_str(), GmpArith, a.op, in);
         }
         benchmark::RegisterBenchmark(("BigInt/compare/" + digits).c_str(), BigIntCompare, in);
         benchmark::RegisterBenchmark(("GMP/compare/" + digits).c_str(), GmpCompare, in);

@@ -169,7 +169,8 @@ BigInt::BigInt(std::string&& text) {
     value.emplace(std::move(text));
 }
 
-BigInt::BigInt(int number) : value(std::to_string(std::llabs(static_cast<long long>(number)))), isNegative(number < 0) {}
+BigInt::BigInt(int number)
+    : value(std::to_string(std::llabs(static_cast<long long>(number)))), isNegative(number < 0) {}
 
 BigInt BigInt::FromDigits(std::string&& digits, bool negative) {
     BigInt result;
@@ -219,7 +220,9 @@ std::string BigInt::BigInt2UnitFormat2(std::string_view text) {
     return out;
 }
 
-bool BigInt::Equals(const BigInt& other) const { return value == other.value && isNegative == other.isNegative; }
+bool BigInt::Equals(const BigInt& other) const {
+    return value == other.value && isNegative == other.isNegative;
+}
 
 int BigInt::GetHashCode() const { return static_cast<int>(std::hash<std::string_view>{}(Digits())); }
 
@@ -243,7 +246,9 @@ float BigInt::DivFloat(const BigInt& a, const BigInt& b) {
 }
 
 BigInt operator+(const BigInt& a, const BigInt& b) {
-    if (a.isNegative == b.isNegative) return BigInt::FromDigits(NumberHelper::Add(a.Digits(), b.Digits()), a.isNegative);
+    if (a.isNegative == b.isNegative) {
+        return BigInt::FromDigits(NumberHelper::Add(a.Digits(), b.Digits()), a.isNegative);
+    }
     bool negative = false;
     std::string digits = a.isNegative ? NumberHelper::Sub(b.Digits(), a.Digits(), negative)
                                       : NumberHelper::Sub(a.Digits(), b.Digits(), negative);
@@ -251,7 +256,9 @@ BigInt operator+(const BigInt& a, const BigInt& b) {
 }
 
 BigInt operator-(const BigInt& a, const BigInt& b) {
-    if (a.isNegative != b.isNegative) return BigInt::FromDigits(NumberHelper::Add(a.Digits(), b.Digits()), a.isNegative);
+    if (a.isNegative != b.isNegative) {
+        return BigInt::FromDigits(NumberHelper::Add(a.Digits(), b.Digits()), a.isNegative);
+    }
     bool negative = false;
     std::string digits = a.isNegative ? NumberHelper::Sub(b.Digits(), a.Digits(), negative)
                                       : NumberHelper::Sub(a.Digits(), b.Digits(), negative);
@@ -282,17 +289,25 @@ BigInt operator*(float f, const BigInt& a) { return a * f; }
 
 BigInt operator*(const BigInt& a, int b) { return a * BigInt(b); }
 
-bool operator<(const BigInt& a, const BigInt& b) { return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) < 0; }
+bool operator<(const BigInt& a, const BigInt& b) {
+    return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) < 0;
+}
 
-bool operator>(const BigInt& a, const BigInt& b) { return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) > 0; }
+bool operator>(const BigInt& a, const BigInt& b) {
+    return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) > 0;
+}
 
-bool operator<=(const BigInt& a, const BigInt& b) { return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) <= 0; }
+bool operator<=(const BigInt& a, const BigInt& b) {
+    return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) <= 0;
+}
 
 bool operator>=(const BigInt& a, const BigInt& b) {
     if (!a.value || !b.value) return false;
     return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) >= 0;
 }
 
-bool operator==(const BigInt& a, const BigInt& b) { return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) == 0; }
+bool operator==(const BigInt& a, const BigInt& b) {
+    return Order(a.isNegative, a.Digits(), b.isNegative, b.Digits()) == 0;
+}
 
 bool operator!=(const BigInt& a, const BigInt& b) { return !(a == b); }
