@@ -105,22 +105,22 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     for (const char* name : {"Lit", "Unlit"}) {
-        if (!GetProgram(VertexPath::Instanced, name, 0)) {
+        if (!GetProgram(VertexPath::Instanced, name, std::string_view(name) == "Lit" ? 0 : VARIANT_UNLIT)) {
             error = std::string("the built-in shader ") + name + " does not compile on this driver";
             return false;
         }
     }
     for (const char* name : {"Particles/Alpha", "UI/Default"}) {
-        if (!GetProgram(VertexPath::Direct, name, VARIANT_TEXTURE)) {
+        if (!GetProgram(VertexPath::Direct, name, VARIANT_TEXTURE | VARIANT_UNLIT)) {
             error = std::string("the built-in shader ") + name + " does not compile on this driver";
             return false;
         }
     }
     _shadowProgram = Build(VertexPath::Instanced, "Hidden/ShadowDepth", VertexShaderSource(VertexPath::Instanced),
-                           FragmentShaderSource("Hidden/ShadowDepth"), 0);
+                           FragmentShaderSource("Hidden/ShadowDepth"), VARIANT_UNLIT);
     _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"), 0);
     _planarProgram = Build(VertexPath::Instanced, "Hidden/PlanarShadow", VertexShaderSource(VertexPath::Instanced),
-                           FragmentShaderSource("Hidden/PlanarShadow"), 0);
+                           FragmentShaderSource("Hidden/PlanarShadow"), VARIANT_PLANAR | VARIANT_UNLIT);
     if (!_shadowProgram || !_skyProgram || !_planarProgram) {
         error = "the built-in sky or shadow shader does not compile on this driver";
         return false;
@@ -162,6 +162,8 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     std::string header = "#version 330 core\n";
     if (variant & VARIANT_TEXTURE) header += "#define USE_TEXTURE 1\n";
     if (variant & VARIANT_SHADOWS) header += "#define USE_SHADOWS 1\n";
+    if (variant & VARIANT_PLANAR) header += "#define PLANAR_SHADOW 1\n";
+    if (variant & VARIANT_UNLIT) header += "#define NO_LIGHTING 1\n";
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, header + std::string(vs), log);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + std::string(fs), log) : 0;
@@ -220,7 +222,7 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
 Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shaderName, uint32_t variant) {
     std::string key = ProgramKey(path, shaderName, variant);
     if (auto it = _programs.find(key); it != _programs.end())
-        return it->second ? it->second.get() : GetProgram(path, "Unlit", variant & VARIANT_TEXTURE);
+        return it->second ? it->second.get() : GetProgram(path, "Unlit", (variant & VARIANT_TEXTURE) | VARIANT_UNLIT);
     std::string_view fs = FragmentShaderSource(shaderName);
     if (fs.empty() || shaderName.starts_with("Hidden/")) {
         // An unknown shader name draws unlit rather than not at all; said once per name.
@@ -229,7 +231,7 @@ Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shader
             EngineLog::Warning("[Renderer] unknown shader '" + std::string(shaderName) + "', drawing it unlit");
         }
         _programs.emplace(key, nullptr);  // remember the miss
-        return GetProgram(path, "Unlit", variant & VARIANT_TEXTURE);
+        return GetProgram(path, "Unlit", (variant & VARIANT_TEXTURE) | VARIANT_UNLIT);
     }
     return Build(path, shaderName, VertexShaderSource(path), fs, variant);
 }
@@ -238,6 +240,7 @@ uint32_t Renderer::VariantFor(const Material& material) const {
     uint32_t variant = 0;
     if (ShaderAlwaysSamples(material.GetShader()) || HasMainTexture(material)) variant |= VARIANT_TEXTURE;
     if (_shadowsReady && material.GetShader() == "Lit") variant |= VARIANT_SHADOWS;
+    if (material.GetShader() != "Lit") variant |= VARIANT_UNLIT;
     return variant;
 }
 
@@ -319,11 +322,11 @@ void Renderer::ApplyState(const Material& material) {
         case BlendMode::Opaque: glDisable(GL_BLEND); break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::Additive:
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             break;
     }
     if (material.zTest) {
@@ -578,17 +581,20 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
     Vec3 l = light.direction.Normalized();
     if (l.y > -0.05f) return;  // a sun at or under the horizon casts no ground shadow
     const auto& meshes = list.Meshes();
-    float height = -1e30f;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     for (uint32_t index : _order) {
         const DrawList::MeshItem& item = meshes[index];
         if (!item.shadowGround) continue;
         Vec3 bmin = item.mesh->GetBoundsMin(), bmax = item.mesh->GetBoundsMax();
         for (int c = 0; c < 8; ++c) {
             Vec3 corner{c & 1 ? bmax.x : bmin.x, c & 2 ? bmax.y : bmin.y, c & 4 ? bmax.z : bmin.z};
-            height = std::max(height, item.model.MultiplyPoint3x4(corner).y);
+            Vec3 w = item.model.MultiplyPoint3x4(corner);
+            lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+            hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
         }
     }
-    if (height <= -1e29f) return;
+    if (hi.y <= -1e29f) return;
+    float height = hi.y;
 
     // Every point goes along the light onto the plane y = height.
     Mat4 flatten;
@@ -600,20 +606,32 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
     flatten.At(2, 1) = -kz;
     flatten.At(2, 3) = kz * height;
 
+    // The shadows lie on the ground's top and are drawn with the depth test, pulled a little
+    // towards the camera: whatever stands in front of the ground hides them, and the planes cut
+    // them off at the ground's edges, where the sky would otherwise show them.
     Program& p = *_planarProgram;
     glUseProgram(p.id);
     SetFrameUniforms(p);
-    Mat4 viewProj = _viewProj * flatten;
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
-    p.frameStamp = 0;  // the next camera sets its own matrix again
+    glUniformMatrix4fv(p.Location("u_Flatten"), 1, GL_FALSE, flatten.m);
+    const float planes[16] = {1, 0, 0, -lo.x, -1, 0, 0, hi.x, 0, 0, 1, -lo.z, 0, 0, -1, hi.z};
+    glUniform4fv(p.Location("u_ClipPlanes[0]"), 4, planes);
     glUniform4f(p.Location("u_ShadowColor"), 0.08f, 0.1f, 0.18f, Clamp01(light.shadowStrength) * 0.6f);
+    for (GLenum c = 0; c < 4; ++c) glEnable(GL_CLIP_DISTANCE0 + c);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glEnable(GL_STENCIL_TEST);
+    // A closed caster's faces towards the sun already cover its whole shadow; the faces turned
+    // away land on the same pixels with the opposite winding (both the sun and the camera look
+    // down at the ground), so culling them halves the work.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     // Each ground pixel darkens once, however many casters overlap on it.
-    glStencilFunc(GL_EQUAL, 1, 0xff);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     size_t i = 0;
     while (i < _order.size()) {
@@ -628,6 +646,9 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
         }
         i = j;
     }
+    for (GLenum c = 0; c < 4; ++c) glDisable(GL_CLIP_DISTANCE0 + c);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
@@ -691,12 +712,7 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
         case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
         case ClearMode::Nothing: break;
     }
-    if (_planar) {
-        // Opaque draws mark which pixels show the shadow ground (1) and which show anything
-        // else (0); the flattened shadows then darken only the first.
-        glEnable(GL_STENCIL_TEST);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    }
+
 
     // Opaque runs.
     size_t i = 0;
@@ -709,14 +725,10 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
         }
         size_t j = i + 1;
         while (j < _order.size() && SameRun(list, _order[j], _order[i])) ++j;
-        if (_planar) glStencilFunc(GL_ALWAYS, item.shadowGround ? 1 : 0, 0xff);
         DrawMeshRun(list, i, j, false);
         i = j;
     }
-    if (_planar) {
-        DrawPlanarShadows(list, light);
-        glDisable(GL_STENCIL_TEST);
-    }
+    if (_planar) DrawPlanarShadows(list, light);
 
     if (camera.clear == ClearMode::Sky) DrawSky(camera);
 
@@ -783,7 +795,7 @@ void Renderer::RenderUI(const UIDrawList& list) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     static const Material defaultMaterial("UI/Default");
     const Material* lastMaterial = nullptr;
     Program* program = nullptr;
@@ -791,7 +803,7 @@ void Renderer::RenderUI(const UIDrawList& list) {
     for (const UIDrawList::Item& item : list.Items()) {
         const Material* material = item.material ? item.material : &defaultMaterial;
         if (material != lastMaterial) {
-            program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE);
+            program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE | VARIANT_UNLIT);
             if (!program) continue;
             glUseProgram(program->id);
             SetFrameUniforms(*program);

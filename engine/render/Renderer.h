@@ -141,7 +141,7 @@ private:
     Vec3 _cameraPos;
     const LightSetup* _light = nullptr;
     bool _shadowsReady = false;
-    bool _planar = false;  // this camera writes the shadow-ground stencil
+    bool _planar = false;  // this camera draws planar shadows
     std::vector<std::string> _warned;
 };
 

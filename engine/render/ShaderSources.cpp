@@ -24,6 +24,15 @@ out vec3 v_Diffuse;
 out float v_Fog;
 out vec3 v_ShadowCoord;
 void Light(vec3 world, vec3 normal, vec4 lightClip) {
+#ifdef NO_LIGHTING
+    // Shaders that ignore the light skip its per-vertex work (the software rasteriser runs
+    // vertex shaders on the drawing thread, in series with everything else).
+    v_Ambient = vec3(1.0);
+    v_Diffuse = vec3(0.0);
+    v_Fog = 0.0;
+    v_ShadowCoord = vec3(0.0);
+    return;
+#endif
     vec3 n = normalize(normal);
     float ndl = dot(n, -u_LightDir);
     // A soft wrap: faces turned a little away from the sun still read their colour.
@@ -52,9 +61,22 @@ uniform mat4 u_LightViewProj;
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef PLANAR_SHADOW
+uniform mat4 u_Flatten;
+uniform vec4 u_ClipPlanes[4];
+out float gl_ClipDistance[4];
+#endif
 void main() {
     mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
     vec4 world = model * vec4(a_Position, 1.0);
+#ifdef PLANAR_SHADOW
+    // Flattened onto the ground along the light, and cut to the ground's edges.
+    world = u_Flatten * world;
+    gl_ClipDistance[0] = dot(world, u_ClipPlanes[0]);
+    gl_ClipDistance[1] = dot(world, u_ClipPlanes[1]);
+    gl_ClipDistance[2] = dot(world, u_ClipPlanes[2]);
+    gl_ClipDistance[3] = dot(world, u_ClipPlanes[3]);
+#endif
     // The cofactor matrix turns normals correctly under non-uniform scale, without an inverse.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     vec3 n = cross(c1, c2) * a_Normal.x + cross(c2, c0) * a_Normal.y + cross(c0, c1) * a_Normal.z;

@@ -12,6 +12,8 @@ enum class VertexPath : uint8_t { Instanced, Direct };
 enum ShaderVariant : uint32_t {
     VARIANT_TEXTURE = 1u << 0,  ///< USE_TEXTURE: sample _MainTex
     VARIANT_SHADOWS = 1u << 1,  ///< USE_SHADOWS: look up the shadow map
+    VARIANT_PLANAR = 1u << 2,   ///< PLANAR_SHADOW: flatten instances onto the ground
+    VARIANT_UNLIT = 1u << 3,    ///< NO_LIGHTING: the fragment shader reads no light
 };
 
 /// GLSL sources of the built-in shaders, without their #version line. Fragment sources are
