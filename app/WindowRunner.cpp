@@ -2,10 +2,8 @@
 
 #include "AppOptions.h"
 #include "GameSession.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
-#include "engine/render/RenderComponents.h"
 
 int RunWindowed(const AppOptions& options) {
     engine::WindowOptions windowOptions;
@@ -18,10 +16,6 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
 
-    // Content may name the engine's drawing and sound components (the headless runner needs
-    // them registered as well; RegisterGameComponents is where they belong for both).
-    engine::RegisterRenderComponents();
-    engine::RegisterAudioComponents();
     // The session outlives the loop: the loop takes its stages out of the session's world
     // before the world goes.
     GameSession session(options);
