@@ -153,13 +153,18 @@ int WindowLoop::RunScreenshot(const std::function<void(float)>& step) {
     const double at = _options.screenshotAt;
     const float dt = _options.screenshotDt > 0 ? _options.screenshotDt : 1.0f / 30;
     const Clock& clock = _world.GetClock();
-    for (long frame = 0;; ++frame) {
+    // A game that stops its clock (time scale 0, paused) would never reach the moment.
+    constexpr int STILL_FRAMES_ALLOWED = 3000;
+    int still = 0;
+    while (true) {
         if (!PumpEvents()) return 0;
         _world.SetRendering(clock.time + 1.0 >= at);
+        float before = clock.time;
         step(dt);
         if (clock.time + 1e-6 >= at) break;
-        if (frame > 10'000'000) {
-            EngineLog::Error("[Screenshot] game time does not advance; no picture");
+        still = clock.time > before ? 0 : still + 1;
+        if (still > STILL_FRAMES_ALLOWED) {
+            EngineLog::Error("[Screenshot] game time stopped before " + std::to_string(at) + " s; no picture");
             return 1;
         }
     }
