@@ -164,6 +164,7 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     if (variant & VARIANT_SHADOWS) header += "#define USE_SHADOWS 1\n";
     if (variant & VARIANT_PLANAR) header += "#define PLANAR_SHADOW 1\n";
     if (variant & VARIANT_UNLIT) header += "#define NO_LIGHTING 1\n";
+    if (variant & VARIANT_UI) header += "#define UI_SOLID 1\n";
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, header + std::string(vs), log);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + std::string(fs), log) : 0;
@@ -803,7 +804,7 @@ void Renderer::RenderUI(const UIDrawList& list) {
     for (const UIDrawList::Item& item : list.Items()) {
         const Material* material = item.material ? item.material : &defaultMaterial;
         if (material != lastMaterial) {
-            program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE | VARIANT_UNLIT);
+            program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE | VARIANT_UNLIT | VARIANT_UI);
             if (!program) continue;
             glUseProgram(program->id);
             SetFrameUniforms(*program);

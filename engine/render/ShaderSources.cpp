@@ -97,8 +97,14 @@ uniform mat4 u_LightViewProj;
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
 out vec4 v_Color;
+#ifdef UI_SOLID
+out float v_Solid;
+#endif
 void main() {
     Light(a_Position, a_Normal, u_LightViewProj * vec4(a_Position, 1.0));
+#ifdef UI_SOLID
+    v_Solid = a_Normal.x;
+#endif
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
     gl_Position = u_ViewProj * vec4(a_Position, 1.0);
@@ -175,15 +181,23 @@ void main() {
 }
 )";
 
+// UI_SOLID: plain UI quads (flagged by the vertex) skip the texture, which is most of the
+// cost of a large translucent panel on a software rasteriser.
 constexpr std::string_view UNLIT_FS = R"(
 in vec2 v_UV;
 in vec4 v_Color;
+#ifdef UI_SOLID
+in float v_Solid;
+#endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 o_Color;
 void main() {
     o_Color = _Color * v_Color;
 #ifdef USE_TEXTURE
+#ifdef UI_SOLID
+    if (v_Solid < 0.5)
+#endif
     o_Color *= texture(_MainTex, v_UV);
 #endif
 }

@@ -16,7 +16,10 @@ void UIDrawList::Clear() {
 
 void UIDrawList::PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture) {
     Vec2 uv = texture.GetSolidTexel();
-    for (uint32_t v = firstVertex; v < firstVertex + count; ++v) _vertices[v].uv = uv;
+    for (uint32_t v = firstVertex; v < firstVertex + count; ++v) {
+        _vertices[v].uv = uv;
+        _vertices[v].normal = {1, 0, 0};
+    }
 }
 
 void UIDrawList::Append(const Texture* texture, const Material* material, uint32_t firstIndex, uint32_t firstVertex) {
@@ -50,7 +53,8 @@ void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, 
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());
     uint32_t packed = PackColor(color);
-    for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, {0, 0, -1}, uvs[i], packed});
+    Vec3 flag{texture ? 0.0f : 1.0f, 0, 0};
+    for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, flag, uvs[i], packed});
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     Append(texture, material, first, base);
 }
@@ -71,6 +75,7 @@ void UIDrawList::AddTriangles(const Vertex* vertices, size_t vertexCount, const 
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    for (size_t v = base; v < _vertices.size(); ++v) _vertices[v].normal = {texture ? 0.0f : 1.0f, 0, 0};
     for (size_t i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
     Append(texture, material, first, base);
 }

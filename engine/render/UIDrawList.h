@@ -39,7 +39,8 @@ public:
     /// An axis-aligned rectangle showing the texture region `uvMin` (top-left) to `uvMax`.
     void AddRect(PixelRect rect, Color color, const Texture* texture = nullptr, Vec2 uvMin = {0, 0},
                  Vec2 uvMax = {1, 1}, const Material* material = nullptr);
-    /// Any triangles (filled images, rounded shapes): vertex positions in pixels (z ignored).
+    /// Any triangles (filled images, rounded shapes): vertex positions in pixels (z ignored);
+    /// the vertices' normals are the list's own (they flag untextured vertices).
     void AddTriangles(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                       const Texture* texture = nullptr, const Material* material = nullptr);
 
