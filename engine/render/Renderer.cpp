@@ -617,7 +617,21 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
     const float planes[16] = {1, 0, 0, -lo.x, -1, 0, 0, hi.x, 0, 0, 1, -lo.z, 0, 0, -1, hi.z};
     glUniform4fv(p.Location("u_ClipPlanes[0]"), 4, planes);
     glUniform4f(p.Location("u_ShadowColor"), 0.08f, 0.1f, 0.18f, Clamp01(light.shadowStrength) * 0.6f);
-    for (GLenum c = 0; c < 4; ++c) glEnable(GL_CLIP_DISTANCE0 + c);
+    // Cutting is only needed when some shadow reaches past the ground; the clipper is the
+    // slow path of the vertex stage, so it is switched on only then.
+    bool reachesOut = false;
+    for (size_t k = 0; k < _order.size() && !reachesOut; ++k) {
+        const DrawList::MeshItem& item = meshes[_order[k]];
+        if (!item.castShadows || item.shadowGround || IsBlended(*item.material)) continue;
+        Vec3 bmin = item.mesh->GetBoundsMin(), bmax = item.mesh->GetBoundsMax();
+        for (int c = 0; c < 8 && !reachesOut; ++c) {
+            Vec3 corner{c & 1 ? bmax.x : bmin.x, c & 2 ? bmax.y : bmin.y, c & 4 ? bmax.z : bmin.z};
+            Vec3 f = flatten.MultiplyPoint3x4(item.model.MultiplyPoint3x4(corner));
+            reachesOut = f.x < lo.x || f.x > hi.x || f.z < lo.z || f.z > hi.z;
+        }
+    }
+    if (reachesOut)
+        for (GLenum c = 0; c < 4; ++c) glEnable(GL_CLIP_DISTANCE0 + c);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
