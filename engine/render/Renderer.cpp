@@ -105,7 +105,7 @@ Renderer::~Renderer() {
 
 bool Renderer::Init(std::string& error) {
     for (const char* name : {"Lit", "Unlit"}) {
-        if (!GetProgram(VertexPath::Instanced, name, std::string_view(name) == "Lit" ? 0 : VARIANT_UNLIT)) {
+        if (!GetProgram(VertexPath::Instanced, name, std::string_view(name) == "Lit" ? 0u : static_cast<uint32_t>(VARIANT_UNLIT))) {
             error = std::string("the built-in shader ") + name + " does not compile on this driver";
             return false;
         }
