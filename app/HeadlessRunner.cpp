@@ -5,8 +5,11 @@
 #include "GameSession.h"
 #include "core/timer/TimerManager.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Screen.h"
 
 int RunHeadless(const AppOptions& options) {
+    // Screen positions (the UI, the camera) use the size a window would have.
+    engine::Screen::SetSize(options.windowWidth, options.windowHeight);
     GameSession session(options);
     if (!session.Start()) return 1;
     engine::World& world = session.GetWorld();
