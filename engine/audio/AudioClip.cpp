@@ -16,16 +16,16 @@ AudioClip::AudioClip(std::vector<float> samples, int channels, int frequency)
 
 std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, const std::string& nameForLog) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         EngineLog::Warning("[Audio] cannot read " + nameForLog + ": " + SDL_GetError());
         return nullptr;
     }
     // Keep the clip's rate and channels; only the sample format is made float here.
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, wavFormat.channels, wavFormat.freq);
     if (built < 0) {
         SDL_FreeWAV(buffer);
         EngineLog::Warning("[Audio] cannot convert " + nameForLog + ": " + SDL_GetError());
@@ -43,7 +43,7 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(const void* data, size_t size, c
     }
     std::vector<float> samples(bytes / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    auto clip = std::make_shared<AudioClip>(std::move(samples), spec.channels, spec.freq);
+    auto clip = std::make_shared<AudioClip>(std::move(samples), wavFormat.channels, wavFormat.freq);
     clip->name = nameForLog;
     return clip;
 }

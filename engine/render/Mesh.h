@@ -17,6 +17,9 @@ struct Vertex {
     uint32_t color = 0xffffffffu;  ///< RGBA, 8 bits each, red in the lowest byte
 };
 
+/// Describes Vertex to the vertex array object and buffers bound now (GL thread only).
+void SetVertexLayout();
+
 /// Packs a colour into Vertex::color.
 uint32_t PackColor(Color c);
 
