@@ -24,42 +24,14 @@ struct FieldCodec<std::shared_ptr<AudioClip>> {
     }
 };
 
-namespace {
-// Volume and loop go through setters so that a playing voice follows them; content reaches
-// them through a small adaptor.
-struct SourceFields {
-    static void Add(ComponentRegistry& registry) {
-        auto builder = registry.Add<AudioSource>("AudioSource");
-        builder.Field("clip", &AudioSource::clip).Field("playOnAwake", &AudioSource::playOnAwake);
-        const ComponentType* type = registry.Find(std::type_index(typeid(AudioSource)));
-        auto& fields = const_cast<ComponentType*>(type)->fields;
-        FieldInfo volume;
-        volume.name = "volume";
-        volume.load = [](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            float v = 1;
-            FieldCodec<float>::Load(j, v, ctx, "volume");
-            static_cast<AudioSource&>(c).SetVolume(v);
-        };
-        volume.copy = [](const Component& s, Component& d, const CloneContext&) {
-            static_cast<AudioSource&>(d).SetVolume(static_cast<const AudioSource&>(s).GetVolume());
-        };
-        fields.push_back(std::move(volume));
-        FieldInfo loop;
-        loop.name = "loop";
-        loop.load = [](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-            bool v = false;
-            FieldCodec<bool>::Load(j, v, ctx, "loop");
-            static_cast<AudioSource&>(c).SetLoop(v);
-        };
-        loop.copy = [](const Component& s, Component& d, const CloneContext&) {
-            static_cast<AudioSource&>(d).SetLoop(static_cast<const AudioSource&>(s).GetLoop());
-        };
-        fields.push_back(std::move(loop));
-    }
-};
-}  // namespace
-
-void AudioSource::Register(ComponentRegistry& registry) { SourceFields::Add(registry); }
+void AudioSource::Register(ComponentRegistry& registry) {
+    // Volume and loop go through their setters so that a playing voice follows them.
+    registry.Add<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Property("volume", &AudioSource::GetVolume, &AudioSource::SetVolume)
+        .Property("loop", &AudioSource::GetLoop, &AudioSource::SetLoop);
+}
 
 AudioSource::~AudioSource() {
     if (AudioEngine* engine = AudioEngine::Current(); engine && _voice) engine->GetMixer().Stop(_voice);

@@ -97,6 +97,26 @@ public:
             if (_fresh) _type.fields.push_back(std::move(info));
             return *this;
         }
+        /// A content field read and cloned through a getter and a setter (values whose change
+        /// must reach something else, like a playing voice's volume).
+        template <typename V, typename Owner, typename Set>
+        Builder& Property(std::string name, V (Owner::*getter)() const, void (Owner::*setter)(Set)) {
+            static_assert(std::is_base_of_v<Owner, T>);
+            if (!_fresh) return *this;
+            FieldInfo info;
+            info.name = std::move(name);
+            info.load = [getter, setter, fieldName = info.name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                auto& owner = static_cast<T&>(c);
+                std::remove_cvref_t<V> value = (owner.*getter)();
+                FieldCodec<std::remove_cvref_t<V>>::Load(j, value, ctx, fieldName);
+                (owner.*setter)(value);
+            };
+            info.copy = [getter, setter](const Component& src, Component& dst, const CloneContext&) {
+                (static_cast<T&>(dst).*setter)((static_cast<const T&>(src).*getter)());
+            };
+            _type.fields.push_back(std::move(info));
+            return *this;
+        }
         /// Takes over the fields of an already registered base type.
         template <typename Base>
         Builder& Inherit() {
