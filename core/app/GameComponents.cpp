@@ -7,6 +7,7 @@
 #include "data/language/LanguageHelper.h"
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
     engine::RegisterRenderAssetLoaders();
     engine::RegisterRenderComponents();
     engine::RegisterAudioComponents();
+    engine::ParticleSystem::Register(registry);
     engine::RegisterUIToolkit(registry);
     BaseFramework::MonoPoolRoot::Register();
     BaseFramework::CoroutineTaskExecutor::Register();

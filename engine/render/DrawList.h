@@ -4,7 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Particle.h"
+#include "engine/particles/Particle.h"
 
 namespace engine {
 

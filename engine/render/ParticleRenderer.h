@@ -3,22 +3,22 @@
 #include <vector>
 
 #include "engine/render/Material.h"
-#include "engine/render/Particle.h"
+#include "engine/particles/Particle.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
 
 class ComponentRegistry;
 
-/// Draws the live particles of its object as camera-facing squares with blending. The particle
-/// simulation owns the motion and writes `particles` every frame.
+/// Draws the particles of its object as camera-facing squares with blending: those of a
+/// ParticleSystem on the same object, or those written into `particles`.
 class ParticleRenderer final : public Behaviour {
 public:
     static void Register(ComponentRegistry& registry);
 
     /// Content "material"; nullptr draws soft round spots with "Particles/Alpha".
     std::shared_ptr<Material> material;
-    /// This frame's particles, in world space.
+    /// Particles written directly, in world space (an emitter on the object is used when empty).
     std::vector<Particle> particles;
 };
 

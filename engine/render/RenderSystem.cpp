@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderSettings.h"
 
@@ -128,8 +129,12 @@ void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& li
     }
     for (Component* c : world.ComponentsOfExactType<ParticleRenderer>()) {
         auto* r = static_cast<ParticleRenderer*>(c);
-        if (r->particles.empty() || !Visible(*r) || !InMask(*r, mask)) continue;
-        _list.AddParticles(r->material ? *r->material : _defaultParticles, r->particles.data(), r->particles.size());
+        // An emitter on the same object supplies the particles; otherwise they were written here.
+        const std::vector<Particle>* particles = &r->particles;
+        if (auto* emitter = r->GetComponent<ParticleSystem>(); emitter && r->particles.empty())
+            particles = &emitter->GetParticles();
+        if (particles->empty() || !Visible(*r) || !InMask(*r, mask)) continue;
+        _list.AddParticles(r->material ? *r->material : _defaultParticles, particles->data(), particles->size());
     }
     std::vector<Vec3> points;
     for (Component* c : world.ComponentsOfExactType<LineRenderer>()) {

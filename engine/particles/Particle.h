@@ -3,7 +3,7 @@
 
 namespace engine {
 
-/// One particle as drawn: a camera-facing square. The simulation writes these each frame.
+/// One particle as drawn: a camera-facing square, written each frame by a simulation.
 struct Particle {
     Vec3 position;          ///< world space centre
     float size = 1.0f;      ///< edge length in world units
