@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +85,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = "siegeworks: the OpenGL context is older than 3.3; run with --headless";
         return nullptr;
     }
+    // The GL driver's libraries stay mapped until exit: unloading them at shutdown gains
+    // nothing, and keeps the leak checker from naming the blocks the driver keeps till the end.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
     EngineLog::Plain(std::string("[Window] ") + (driver ? driver : "?") + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)));

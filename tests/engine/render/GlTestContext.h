@@ -1,7 +1,5 @@
 #pragma once
 // An offscreen window with a GL 3.3 context and a renderer, shared by the drawing tests.
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,14 +28,6 @@ public:
             if (!c->window) return std::unique_ptr<GlTestContext>();
             c->renderer = std::make_unique<Renderer>();
             if (!c->renderer->Init(reason)) return std::unique_ptr<GlTestContext>();
-            // Keep the driver's libraries mapped to the end, so that what the leak checker finds
-            // of theirs names them (tests/lsan-mesa.supp) instead of an unloaded module.
-            dl_iterate_phdr(
-                [](dl_phdr_info* info, size_t, void*) {
-                    if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    return 0;
-                },
-                nullptr);
             return c;
         }();
         if (why) *why = reason;
