@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProcessRun {
+    int status = -1;
+    std::string out;
+};
+
+ProcessRun Start(const std::string& args) {
+    std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>/dev/null";
+    ProcessRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), pipe)) run.out += buf.data();
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+fs::path TempDir(const char* name) {
+    fs::path dir = fs::temp_directory_path() / ("sw_e2e_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    return dir;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, PrintsOneLinePerSecondTheSameEveryTimeAndSavesOnQuit) {
+    fs::path a = TempDir("a"), b = TempDir("b");
+    ProcessRun first = Start("--headless --seconds 3 --dt 0.05 --data-dir " + a.string());
+    ProcessRun second = Start("--headless --seconds 3 --dt 0.05 --data-dir " + b.string());
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_NE(first.out.find("t=1s frame=20 game_time=1.000"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("t=3s frame=60 game_time=3.000"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("t=4s"), std::string::npos);
+
+    // The quit report saved the player records into the save file made on first use.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((a / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs WHERE key LIKE 'BePVID_%'", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_GE(sqlite3_column_int(q, 0), 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+TEST(HeadlessRun, BadFlagsPrintTheUsageAndExitTwo) {
+    for (const char* args : {"--bogus", "--headless", "--headless --seconds x", "--headless --seconds 1 --dt 0",
+                             "--window 10x", "--headless --seconds 1 --screenshot a.png"}) {
+        EXPECT_EQ(Start(args).status, 2) << args;
+    }
+}
