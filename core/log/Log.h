@@ -15,8 +15,8 @@ public:
     static LogLevel logLevel();          ///< Verbose at start
     static void logLevel(LogLevel level);
 
-    /// Without arguments the message is written as it stands; with any (even none, through the
-    /// span form) it is a format with positional placeholders.
+    /// Without arguments the message is written as it stands; with arguments it is a format with
+    /// positional placeholders ({0}, {1}, ...).
     static void V(std::string_view tag, std::string_view message) { Write(LogLevel::Verbose, tag, message); }
     static void D(std::string_view tag, std::string_view message) { Write(LogLevel::Debug, tag, message); }
     static void I(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }
