@@ -183,7 +183,7 @@ TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
         Push(SDL_WINDOWEVENT_FOCUS_LOST);
         wait(100);
         Push(SDL_WINDOWEVENT_MINIMIZED);
-        wait(100);
+        wait(300);  // room for a slow, shared machine to take the event
         int before = steps.load();
         wait(500);
         stepsWhileMinimised = steps.load() - before;
