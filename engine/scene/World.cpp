@@ -439,17 +439,19 @@ void World::Step(float rawDelta) {
 void World::ProcessDestroys(bool all) {
     // Destruction hooks may destroy more; those due now go in the same pass.
     for (int round = 0; round < 16 && !_destroys.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& d : _destroys) {
+        // Split in place into what is due now and what waits; the scratch list keeps its memory.
+        std::vector<PendingDestroy>& due = _dueScratch;
+        due.clear();
+        size_t kept = 0;
+        for (const PendingDestroy& d : _destroys) {
             if (all || d.at < 0 || _clock.time >= d.at)
                 due.push_back(d);
             else
-                later.push_back(d);
+                _destroys[kept++] = d;
         }
-        _destroys.swap(later);
+        _destroys.resize(kept);
         if (due.empty()) break;
-        for (auto& d : due) {
+        for (const PendingDestroy& d : due) {
             Object* target = ObjectTable::Resolve(d.target);
             if (!target) continue;
             if (auto* o = dynamic_cast<SceneObject*>(target)) {

@@ -158,6 +158,7 @@ private:
         float at;  // game time; < 0: end of this frame
     };
     std::vector<PendingDestroy> _destroys;
+    std::vector<PendingDestroy> _dueScratch;
     bool _unloadRequested = false;
     std::vector<std::pair<int, std::function<void()>>> _sceneUnloaded;
     int _nextListener = 1;
