@@ -1,11 +1,10 @@
-#include "GameSession.h"
+#include "app/GameSession.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "core/app/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -25,32 +24,32 @@ std::string FindContentDir(const AppOptions& options) {
     return "content";
 }
 
-GameSession::GameSession(const AppOptions& options) : _options(options), _contentDir(FindContentDir(options)) {
+GameSession::GameSession(const AppOptions& options, engine::InputState* input, engine::Renderer* renderer)
+    : _options(options), _contentDir(FindContentDir(options)) {
     fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
     engine::KeyValueStore::Default().Open(data / "prefs.db");
-    _world.GetResources().SetRoot(_contentDir);
-    RegisterGameComponents();
+    _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
 }
 
 GameSession::~GameSession() { Shutdown(); }
 
 bool GameSession::Start() {
     try {
-        engine::SceneObject* scene = _world.GetResources().LoadPrototype("Scenes/Main");
+        engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
         if (!scene) {
             std::fprintf(stderr, "siegeworks: the first scene \"Scenes/Main\" is missing from %s\n", _contentDir.c_str());
             return false;
         }
-        _world.Instantiate(*scene);
+        _world->Instantiate(*scene);
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "siegeworks: content error: %s\n", e.what());
         return false;
     }
     // The platform reports a resume and focus right after start-up.
-    _world.PostAppEvent(engine::AppEvent::Resume);
-    _world.PostAppEvent(engine::AppEvent::FocusGained);
+    _world->PostAppEvent(engine::AppEvent::Resume);
+    _world->PostAppEvent(engine::AppEvent::FocusGained);
     engine::Application::SetPlaying(true);
     return true;
 }
@@ -59,8 +58,8 @@ void GameSession::Shutdown() {
     if (_shutDown) return;
     _shutDown = true;
     if (engine::Application::isPlaying()) {
-        _world.PostAppEvent(engine::AppEvent::Quit);
-        _world.Step(0.0f);
+        _world->PostAppEvent(engine::AppEvent::Quit);
+        _world->Step(0.0f);
         engine::Application::SetPlaying(false);
     }
     engine::KeyValueStore::Default().Save();

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "AppOptions.h"
-#include "GameSession.h"
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
 #include "core/timer/TimerManager.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"

@@ -1,9 +1,11 @@
 #include <cstdio>
 
-#include "AppOptions.h"
-#include "GameSession.h"
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "engine/input/InputState.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
+#include "engine/render/Renderer.h"
 
 int RunWindowed(const AppOptions& options) {
     engine::WindowOptions windowOptions;
@@ -15,22 +17,24 @@ int RunWindowed(const AppOptions& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    engine::Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::fprintf(stderr, "siegeworks: cannot draw: %s\n", error.c_str());
+        return 1;
+    }
+    engine::InputState input;
 
-    // The session outlives the loop: the loop takes its stages out of the session's world
-    // before the world goes.
-    GameSession session(options);
+    // The session (and its world) outlives the loop; the renderer and input outlive the session.
+    GameSession session(options, &input, &renderer);
     int code = 1;
     {
-        engine::WindowLoop loop(*window, session.GetWorld());
+        engine::WindowLoop loop(*window, session.GetWorld(), input, renderer);
         engine::WindowLoopOptions loopOptions;
         loopOptions.mute = options.mute;
         loopOptions.screenshotFile = options.screenshotFile;
         loopOptions.screenshotAt = options.screenshotAt;
         loopOptions.screenshotDt = options.dt;
-        if (!loop.Init(loopOptions, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+        loop.Init(loopOptions);
         if (!session.Start()) return 1;
         code = loop.Run([&session](float dt) { session.Step(dt); });
         // Quit, its last frame and the save happen while the window still draws.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppOptions.h"
+#include "app/AppOptions.h"
 
 void PrintUsage(const char* program) {
     std::fprintf(stderr,

@@ -52,11 +52,10 @@ Context& Gl() {
 
 class BattleScene {
 public:
-    BattleScene(Renderer& renderer, FontAtlas* font, bool shadows, ShadowMode mode) : _system(renderer), _font(font) {
+    BattleScene(Renderer& renderer, FontAtlas* font, bool shadows, ShadowMode mode) : _system(_world.Add<RenderSystem>(Stage::Render, renderer)), _font(font) {
         RegisterRenderComponents();
         RenderSettings::Get().shadowMode = mode;
         Screen::SetSize(WIDTH, HEIGHT);
-        _world.AddSystem(&_system);
         _world.SetRendering(true);
 
         SceneObject* cam = _world.CreateObject("Main Camera");
@@ -94,7 +93,6 @@ public:
 
         _uiBuilder = _system.AddUIBuilder(0, [this](UIDrawList& ui) { BuildUI(ui); });
     }
-    ~BattleScene() { _world.RemoveSystem(&_system); }
 
     void Frame() {
         float t = static_cast<float>(_frame++) / 30.0f;
@@ -138,7 +136,7 @@ private:
     }
 
     World _world;
-    RenderSystem _system;
+    RenderSystem& _system;  // owned by the world
     FontAtlas* _font;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<Transform*> _debris;

@@ -65,7 +65,7 @@ std::string Row(int i, float y) {
 
 struct Screen30 {
     World world;
-    UISystem ui{world};
+    UISystem& ui{world.Add<UISystem>(Stage::Input)};
     UIDrawList list;
     std::vector<UIText*> texts;
     char buffer[64];
@@ -144,7 +144,7 @@ void BM_TweenSteadyPlay(benchmark::State& state) {
     EngineLog::SetEchoToStderr(false);
     RegisterUIToolkit(ComponentRegistry::Global());
     World world;
-    TweenSystem tweens(world);
+    TweenSystem& tweens = world.Add<TweenSystem>(Stage::Tweens);
     std::vector<UIRect*> rects;
     std::vector<CanvasGroup*> groups;
     for (int i = 0; i < 64; ++i) {

@@ -1,13 +1,9 @@
 #include "core/app/GameSeams.h"
 
-#include "data/language/LocalizationManager.h"
-#include "data/player/PlayerData.h"
-#include "res/SoundManager.h"
-
-void GameSeams::Reset() {
+void GameSeams::Clear() {
     OpenLoadingDialog = nullptr;
-    InitSound = [] { BaseFramework::SoundManager::Init(); };
-    InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
-    SaveAllPlayerData = [] { PlayerData::SaveAll(); };
+    InitSound = nullptr;
+    InitLanguage = nullptr;
+    SaveAllPlayerData = nullptr;
     PayOfflineIncome = nullptr;
 }

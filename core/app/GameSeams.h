@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-/// Calls from the root object into parts of the game that later work builds. Each is one named
-/// hook, so wiring the real entry point is a one-line change in GameSeams.cpp; tests may replace
-/// a hook to watch the call. Until wired, a hook does nothing.
+/// Calls from the root object into the rest of the game, which sits above it. Each is one named
+/// hook that the application wires (app/GameWiring.cpp); tests may replace a hook to watch the
+/// call. An unwired hook does nothing.
 struct GameSeams {
     static inline std::function<void()> OpenLoadingDialog;  ///< the loading dialog on dialog layer 0
     static inline std::function<void()> InitSound;          ///< the sound manager's set-up
@@ -11,8 +11,8 @@ struct GameSeams {
     static inline std::function<void()> SaveAllPlayerData;  ///< the player records, at most once per 3 s
     static inline std::function<void()> PayOfflineIncome;   ///< the offline-income step
 
-    /// Puts back the real entry points (or nothing where none exists yet).
-    static void Reset();
+    /// Unwires every hook.
+    static void Clear();
     static void Call(const std::function<void()>& hook) {
         if (hook) hook();
     }

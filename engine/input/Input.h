@@ -3,8 +3,8 @@
 
 namespace engine {
 
-/// Static reading of the current input state, for game code. With no state installed (a
-/// headless run without input) there are no touches and no keys.
+/// Static reading of the current world's input state, for game code. A world without an input
+/// system (a headless run) has no touches and no keys.
 class Input {
 public:
     static int touchCount();
@@ -20,8 +20,7 @@ public:
     /// Screen pixels from the bottom-left corner.
     static Vec2 mousePosition();
 
-    /// The state the queries read (the runner's or a test's); nullptr for none.
-    static void SetCurrent(InputState* state);
+    /// The state the queries read: the current world's input system's; nullptr for none.
     static InputState* Current();
 };
 

@@ -5,17 +5,16 @@
 namespace engine {
 
 /// The input stage of the frame: starts the input state's frame, so that every hook of the
-/// frame sees the same touches and keys. Installs the state as Input's current one while alive.
+/// frame sees the same touches and keys. Input's static readings read the current world's.
 class InputSystem final : public WorldSystem {
 public:
-    explicit InputSystem(InputState& state);
-    ~InputSystem() override;
-    void OnInput(World&) override { _state.NewFrame(); }
+    /// Reads `state`, which the window loop (or a test) feeds and which outlives the system.
+    explicit InputSystem(InputState& state) : _state(state) {}
+    void Tick(World&, double) override { _state.NewFrame(); }
     InputState& GetState() { return _state; }
 
 private:
     InputState& _state;
-    InputState* _previous;
 };
 
 }  // namespace engine

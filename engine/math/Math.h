@@ -139,6 +139,8 @@ struct Mat4 {
     Mat4 Inverse() const;
     Mat4 Transposed() const;
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
+    /// a × b for two affine matrices (last rows 0 0 0 1): 36 multiplies instead of 64.
+    static Mat4 AffineProduct(const Mat4& a, const Mat4& b);
     static Mat4 Translate(Vec3 t);
     static Mat4 Scale(Vec3 s);
     static Mat4 Rotate(Quat q);

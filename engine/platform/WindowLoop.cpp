@@ -8,10 +8,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 
@@ -28,35 +26,16 @@ constexpr int FALLBACK_FRAME_RATE = 60;
 constexpr int MINIMISED_WAIT_MS = 100;
 }  // namespace
 
-WindowLoop::WindowLoop(Window& window, World& world) : _window(window), _world(world) {}
+WindowLoop::WindowLoop(Window& window, World& world, InputState& input, Renderer& renderer)
+    : _window(window), _world(world), _input(input), _renderer(renderer) {}
 
-WindowLoop::~WindowLoop() {
-    if (_renderSystem) _world.RemoveSystem(_renderSystem.get());
-    if (_inputSystem) _world.RemoveSystem(_inputSystem.get());
-    _world.SetRendering(false);
-    _renderSystem.reset();
-    _inputSystem.reset();
-    _renderer.reset();
-    AudioEngine::Close();
-}
+WindowLoop::~WindowLoop() { AudioEngine::Close(); }
 
-bool WindowLoop::Init(const WindowLoopOptions& options, std::string& error) {
+void WindowLoop::Init(const WindowLoopOptions& options) {
     _options = options;
-    _renderer = std::make_unique<Renderer>();
-    std::string why;
-    if (!_renderer->Init(why)) {
-        error = "siegeworks: cannot draw: " + why;
-        return false;
-    }
-    _inputSystem = std::make_unique<InputSystem>(_input);
-    _renderSystem = std::make_unique<RenderSystem>(*_renderer);
-    // Input first, so that every hook of a frame sees that frame's touches.
-    _world.AddSystem(_inputSystem.get());
-    _world.AddSystem(_renderSystem.get());
     _world.SetRendering(true);
     AudioEngine::Open(options.mute);
     RefreshScreenSize();
-    return true;
 }
 
 void WindowLoop::RefreshScreenSize() {
@@ -172,7 +151,7 @@ int WindowLoop::RunScreenshot(const std::function<void(float)>& step) {
         _world.SetRendering(true);
         step(0.0f);
     }
-    Image image = _renderer->ReadPixels();
+    Image image = _renderer.ReadPixels();
     if (!image.WritePng(_options.screenshotFile, true)) {
         std::fprintf(stderr, "siegeworks: cannot write the screenshot %s\n", _options.screenshotFile.c_str());
         return 1;

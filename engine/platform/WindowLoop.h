@@ -26,21 +26,21 @@ struct WindowLoopOptions {
 /// sets, and a minimised window sleeps instead of drawing.
 class WindowLoop {
 public:
-    /// Puts the input, render and audio stages into the world. The window's context must be
-    /// current; both must outlive the loop.
-    WindowLoop(Window& window, World& world);
+    /// Runs `world`, whose input system reads `input` and whose render system draws with
+    /// `renderer` (see the game world's builder); all four must outlive the loop.
+    WindowLoop(Window& window, World& world, InputState& input, Renderer& renderer);
     ~WindowLoop();
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
-    /// Compiles the shaders and opens the sound output; false with a sentence in `error`.
-    bool Init(const WindowLoopOptions& options, std::string& error);
+    /// Opens the sound output and reads the drawable size.
+    void Init(const WindowLoopOptions& options);
     /// Runs frames until the window closes, the game quits or the screenshot is written; `step`
     /// runs one frame of the given seconds (the game session's). Returns the exit code.
     int Run(const std::function<void(float)>& step);
 
     InputState& GetInput() { return _input; }
-    Renderer& GetRenderer() { return *_renderer; }
+    Renderer& GetRenderer() { return _renderer; }
 
 private:
     void RefreshScreenSize();
@@ -51,10 +51,8 @@ private:
     Window& _window;
     World& _world;
     WindowLoopOptions _options;
-    InputState _input;
-    std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<RenderSystem> _renderSystem;
-    std::unique_ptr<InputSystem> _inputSystem;
+    InputState& _input;
+    Renderer& _renderer;
     bool _minimized = false;
     bool _quit = false;
     int _swapInterval = -1;

@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-RenderSystem* g_current = nullptr;
-
 // Live in the scene (not a prototype), not on its way out, active and enabled.
 bool Visible(const Behaviour& b) {
     const SceneObject* o = b.GetSceneObject();
@@ -29,13 +27,9 @@ bool InMask(const Behaviour& b, int mask) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Renderer& renderer) : _renderer(renderer), _previous(g_current) { g_current = this; }
+RenderSystem::RenderSystem(Renderer& renderer) : _renderer(renderer) {}
 
-RenderSystem::~RenderSystem() {
-    if (g_current == this) g_current = _previous;
-}
-
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem::~RenderSystem() = default;
 
 int RenderSystem::AddUIBuilder(int order, UIBuilder builder) {
     int handle = _nextHandle++;
@@ -49,7 +43,7 @@ void RenderSystem::RemoveUIBuilder(int handle) {
     std::erase_if(_builders, [handle](const Builder& b) { return b.handle == handle; });
 }
 
-void RenderSystem::OnRender(World& world) {
+void RenderSystem::Tick(World& world, double) {
     int width = Screen::Width(), height = Screen::Height();
     _renderer.BeginFrame(width, height);
 

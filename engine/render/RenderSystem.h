@@ -14,8 +14,8 @@ class Camera;
 
 /// The render stage of the frame: walks the world's cameras, mesh, particle and line renderers
 /// and the directional light into draw lists, then has the UI builders fill the UI draw list and
-/// draws it over everything. Added to a World with AddSystem; needs a Renderer whose context is
-/// current whenever the world steps with rendering on.
+/// draws it over everything. Owned by its world (World::Add at the render stage); needs a
+/// Renderer whose context is current whenever the world steps with rendering on.
 class RenderSystem final : public WorldSystem {
 public:
     using UIBuilder = std::function<void(UIDrawList&)>;
@@ -23,11 +23,7 @@ public:
     explicit RenderSystem(Renderer& renderer);
     ~RenderSystem() override;
 
-    /// The system drawing the current frame (the UI toolkit registers its builder with it);
-    /// nullptr in headless runs.
-    static RenderSystem* Current();
-
-    void OnRender(World& world) override;
+    void Tick(World& world, double dt) override;  ///< draws the frame
 
     /// Adds a UI builder; builders run in increasing `order` (equal orders in the order added)
     /// each rendered frame. Returns a handle for RemoveUIBuilder.
@@ -54,7 +50,6 @@ private:
     Material _defaultLit{"Lit"};
     Material _defaultParticles{"Particles/Alpha"};
     Material _defaultLine{"Line"};
-    RenderSystem* _previous = nullptr;
 };
 
 }  // namespace engine

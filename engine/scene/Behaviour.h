@@ -59,12 +59,16 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class HookLists;
+    friend class ObjectStore;
+    friend class RoutineScheduler;
     bool _enabled = true;
     bool _created = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     uint32_t _hooks = 0;
     int _dispatchIndex[6] = {-1, -1, -1, -1, -1, -1};
+    uint32_t _routineHead = UINT32_MAX;  // first of this behaviour's routines in the scheduler
 };
 
 namespace detail {

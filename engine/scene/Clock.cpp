@@ -6,11 +6,11 @@
 
 namespace engine {
 
-void Clock::BeginFrame(float rawDelta) {
-    rawDelta = std::max(rawDelta, 0.0f);
+void Clock::BeginFrame(double rawDelta) {
+    rawDelta = std::max(rawDelta, 0.0);
     _simulatedReal += rawDelta;
     unscaledDeltaTime = std::min(rawDelta, maximumDeltaTime);
-    deltaTime = paused ? 0.0f : unscaledDeltaTime * timeScale;
+    deltaTime = paused ? 0.0 : unscaledDeltaTime * timeScale;
     time += deltaTime;
     ++frameCount;
 }
@@ -23,11 +23,11 @@ void Clock::SetRealTimeSource(std::function<double()> source) {
 
 static Clock& Current() { return World::Current().GetClock(); }
 
-float Time::time() { return Current().time; }
-float Time::deltaTime() { return Current().deltaTime; }
-float Time::unscaledDeltaTime() { return Current().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Current().fixedDeltaTime; }
-float Time::timeScale() { return Current().timeScale; }
+float Time::time() { return static_cast<float>(Current().time); }
+float Time::deltaTime() { return static_cast<float>(Current().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(Current().unscaledDeltaTime); }
+float Time::fixedDeltaTime() { return static_cast<float>(Current().fixedDeltaTime); }
+float Time::timeScale() { return static_cast<float>(Current().timeScale); }
 void Time::SetTimeScale(float scale) { Current().timeScale = std::max(scale, 0.0f); }
 int Time::frameCount() { return Current().frameCount; }
 double Time::realtimeSinceStartup() { return Current().RealtimeSinceStartup(); }

@@ -8,15 +8,16 @@ namespace engine {
 class Clock {
 public:
     /// Advances to the next frame with the runner's raw frame duration in seconds.
-    void BeginFrame(float rawDelta);
+    void BeginFrame(double rawDelta);
 
-    float time = 0;               ///< game seconds since start
-    float deltaTime = 0;          ///< game seconds of this frame (scaled, capped)
-    float unscaledDeltaTime = 0;  ///< seconds of this frame before scaling (capped)
-    float timeScale = 1;
-    float fixedDeltaTime = 1.0f / 50.0f;
-    float maximumDeltaTime = 1.0f / 3.0f;
-    float fixedTime = 0;          ///< game time of the last physics step
+    // Kept in double precision: a float sum of 0.02 s steps is off by 10 ms within two minutes.
+    double time = 0;               ///< game seconds since start
+    double deltaTime = 0;          ///< game seconds of this frame (scaled, capped)
+    double unscaledDeltaTime = 0;  ///< seconds of this frame before scaling (capped)
+    double timeScale = 1;
+    double fixedDeltaTime = 1.0 / 50.0;
+    double maximumDeltaTime = 1.0 / 3.0;  ///< the longest frame the clocks accept
+    double fixedTime = 0;          ///< game time of the last physics step
     int frameCount = 0;
     bool paused = false;          ///< application paused: game time does not advance
 
@@ -31,7 +32,7 @@ private:
     double _simulatedReal = 0;
 };
 
-/// Static reading of the current world's clock, for game code.
+/// Static reading of the current world's clock, for game code, in single precision.
 class Time {
 public:
     static float time();

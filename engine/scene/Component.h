@@ -39,6 +39,7 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class ObjectStore;
     SceneObject* _object = nullptr;
     const ComponentType* _type = nullptr;
     int _typeListIndex = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -38,10 +39,12 @@ struct LoadContext {
 
 /// Maps objects of a cloned tree to their clones.
 struct CloneContext {
-    std::unordered_map<const Object*, Object*> map;
+    /// Original → clone, sorted by original once the tree is built (see ObjectCloner).
+    std::vector<std::pair<const Object*, Object*>> map;
     Object* Find(const Object* source) const {
-        auto it = map.find(source);
-        return it == map.end() ? nullptr : it->second;
+        auto it = std::lower_bound(map.begin(), map.end(), source,
+                                   [](const auto& entry, const Object* key) { return entry.first < key; });
+        return it != map.end() && it->first == source ? it->second : nullptr;
     }
 };
 

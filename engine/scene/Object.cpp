@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 struct ObjectTableStorage {
@@ -59,5 +61,21 @@ size_t ObjectTable::LiveCount() { return Storage().live; }
 Object::Object() : _handle(ObjectTable::Register(this)), _instanceId(g_nextInstanceId++) {}
 
 Object::~Object() { ObjectTable::Unregister(_handle); }
+
+void* Object::operator new(std::size_t size) { return BlockPool::Allocate(size); }
+
+void Object::operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
+
+void Object::Retire() {
+    ObjectTable::Unregister(_handle);
+    _handle = {};
+}
+
+void Object::Rebirth() {
+    ObjectTable::Unregister(_handle);
+    _handle = ObjectTable::Register(this);
+    _instanceId = g_nextInstanceId++;
+    _destroying = false;
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,9 +51,21 @@ public:
     /// True once Destroy was asked for (the object stays readable until the frame frees it).
     bool IsDestroying() const { return _destroying; }
 
+    /// Engine objects come from recycling blocks (see BlockPool).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
 protected:
+    /// A recycled object starts a new life: a fresh handle and instance identifier; every
+    /// reference to its previous life reads as absent.
+    void Rebirth();
+    /// Ends this life early (the object is kept for reuse): references read as absent.
+    void Retire();
+
     bool _destroying = false;
     friend class World;
+    friend class ObjectStore;
+    friend class SceneObject;
 
 private:
     Handle _handle;

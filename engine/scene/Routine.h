@@ -46,7 +46,7 @@ public:
     struct promise_type {
         Wait wait = Wait::None;
         int frame = 0;
-        float until = 0;
+        double until = 0;  ///< game time, double like the clock
         std::function<bool()> predicate;
         WaitInstruction* instruction = nullptr;
         Handle child{};

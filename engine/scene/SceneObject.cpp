@@ -8,8 +8,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name, bool isAsset)
-    : _world(&world), _name(std::move(name)), _isAsset(isAsset) {
+SceneObject::SceneObject(World& world, std::string_view name, bool isAsset)
+    : _world(&world), _name(name), _isAsset(isAsset) {
     auto t = std::make_unique<Transform>();
     t->_object = this;
     t->_type = ComponentRegistry::Global().Find(std::type_index(typeid(Transform)));
@@ -20,6 +20,26 @@ SceneObject::SceneObject(World& world, std::string name, bool isAsset)
 SceneObject::~SceneObject() {
     // Components go in reverse order of attachment; the transform (first) goes last.
     while (!_components.empty()) _components.pop_back();
+}
+
+void SceneObject::Revive(std::string_view name) {
+    Rebirth();
+    _transform->Rebirth();
+    _transform->ResetForReuse();
+    _name.assign(name);  // reuses the kept text's memory
+    _tag.assign("Untagged");
+    _layer = 0;
+    _activeSelf = _activeInHierarchy = true;
+    _persistent = false;
+    _passStamp = 0;
+}
+
+void SceneObject::Retire() {
+    // Components go in reverse order of attachment, as in the destructor; the transform stays.
+    while (_components.size() > 1) _components.pop_back();
+    _transform->ResetForReuse();
+    _transform->Retire();
+    Object::Retire();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -34,9 +54,15 @@ void SceneObject::PropagateActive() {
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
     ApplyActiveChange(now);
-    // Copy: hooks may reparent children while we walk.
-    std::vector<Transform*> children = _transform->GetChildren();
-    for (Transform* child : children) child->GetSceneObject()->PropagateActive();
+    // Hooks may reparent or free children while we walk: the walk goes over references kept
+    // in the world's scratch stack (each level uses its own range of it).
+    std::vector<Ref<Transform>>& scratch = _world->ActivationScratch();
+    const size_t base = scratch.size();
+    for (Transform* child : _transform->GetChildren()) scratch.emplace_back(child);
+    const size_t end = scratch.size();
+    for (size_t i = base; i < end; ++i)
+        if (Transform* child = scratch[i].Get()) child->GetSceneObject()->PropagateActive();
+    scratch.resize(base);
 }
 
 void SceneObject::ApplyActiveChange(bool nowActive) {
@@ -60,12 +86,7 @@ void SceneObject::ApplyActiveChange(bool nowActive) {
 }
 
 void SceneObject::OnParentChanged() {
-    Transform* parent = _transform->GetParent();
-    auto& roots = _world->_roots;
-    if (_isAsset) return;
-    auto it = std::find(roots.begin(), roots.end(), this);
-    if (parent && it != roots.end()) roots.erase(it);
-    if (!parent && it == roots.end()) roots.push_back(this);
+    if (!_isAsset) _world->Objects().OnParentChanged(this);
 }
 
 void SceneObject::RefreshActive(bool wasActive) {
@@ -76,20 +97,9 @@ void SceneObject::RefreshActive(bool wasActive) {
     PropagateActive();
 }
 
-int SceneObject::GetRootIndex() const {
-    auto& roots = _world->_roots;
-    auto it = std::find(roots.begin(), roots.end(), this);
-    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
-}
+int SceneObject::GetRootIndex() const { return _world->Objects().RootIndex(this); }
 
-void SceneObject::SetRootIndex(int index) {
-    auto& roots = _world->_roots;
-    auto it = std::find(roots.begin(), roots.end(), this);
-    if (it == roots.end()) return;
-    roots.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(roots.size()));
-    roots.insert(roots.begin() + index, this);
-}
+void SceneObject::SetRootIndex(int index) { _world->Objects().SetRootIndex(this, index); }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component, uint32_t hooks) {
     Component* c = component.get();
@@ -97,7 +107,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, uint3
     if (!c->_type) c->_type = ComponentRegistry::Global().Find(std::type_index(typeid(*c)));
     if (auto* b = dynamic_cast<Behaviour*>(c)) b->_hooks = hooks;
     _components.push_back(std::move(component));
-    _world->OnComponentAdded(c);
+    _world->Objects().OnComponentAdded(c);
     c->OnAttached();
     if (!_isAsset && _activeInHierarchy && _world->_constructing == 0) {
         c->OnActiveChanged(true);
@@ -114,15 +124,18 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
     t->CopyTransformFrom(*old);
     t->_parent = old->_parent;
     t->_children = std::move(old->_children);
-    for (Transform* child : t->_children) child->_parent = t;
+    for (Transform* child : t->_children) {
+        child->_parent = t;
+        child->MarkDirty();  // the new transform starts dirty; so must everything below it
+    }
     if (t->_parent) {
         auto& siblings = t->_parent->_children;
         std::replace(siblings.begin(), siblings.end(), old, t);
     }
-    _world->OnComponentRemoved(old);
+    _world->Objects().OnComponentRemoved(old);
     _transform = t;
     _components[0] = std::move(replacement);
-    _world->OnComponentAdded(t);
+    _world->Objects().OnComponentAdded(t);
     t->OnAttached();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -70,9 +71,14 @@ public:
 
 private:
     friend class World;
+    friend class ObjectStore;
     friend class Transform;
     friend class Behaviour;
-    SceneObject(World& world, std::string name, bool isAsset);
+    SceneObject(World& world, std::string_view name, bool isAsset);
+    /// A kept object starts a new life as a fresh, active root object with a plain transform.
+    void Revive(std::string_view name);
+    /// Frees the components but the transform and ends this life; the object is kept for reuse.
+    void Retire();
 
     void OnParentChanged();
     void RefreshActive(bool wasActive);
@@ -90,6 +96,7 @@ private:
     bool _activeInHierarchy = true;
     bool _isAsset;
     bool _persistent = false;
+    uint32_t _passStamp = 0;  // the free pass that is taking this object, if any
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -22,21 +22,30 @@ void Transform::SetLocalScale(Vec3 s) {
     OnTransformChanged();
 }
 
-Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+void Transform::Refresh() const {
+    if (_parent) {
+        const Mat4& parent = _parent->LocalToWorldMatrix();
+        _world = Mat4::AffineProduct(parent, Mat4::TRS(_localPosition, _localRotation, _localScale));
+        _worldRotation = _parent->_worldRotation * _localRotation;  // the parent is clean now
+    } else {
+        _world = Mat4::TRS(_localPosition, _localRotation, _localScale);
+        _worldRotation = _localRotation;
+    }
+    _dirty = false;
 }
 
-Vec3 Transform::GetPosition() const {
-    return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+void Transform::ResetForReuse() {
+    _localPosition = {};
+    _localRotation = {};
+    _localScale = {1, 1, 1};
+    _parent = nullptr;
+    _children.clear();  // keeps its memory for the next life
+    ++_version;
+    _dirty = true;
 }
 
 void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(_parent ? _parent->WorldToLocalMatrix().MultiplyPoint3x4(p) : p);
-}
-
-Quat Transform::GetRotation() const {
-    return _parent ? _parent->GetRotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -71,6 +80,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkDirty();  // the subtree now hangs under another pose
     object->OnParentChanged();
     if (worldPositionStays) {
         Vec3 parentScale = parent ? parent->GetLossyScale() : Vec3::One();

@@ -20,9 +20,16 @@ public:
     Vec3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-    Vec3 GetPosition() const;
+    /// World pose; read from a cache that is recomputed only after this or a parent moved.
+    Vec3 GetPosition() const {
+        const Mat4& m = LocalToWorldMatrix();
+        return {m.m[12], m.m[13], m.m[14]};
+    }
     void SetPosition(Vec3 p);
-    Quat GetRotation() const;
+    Quat GetRotation() const {
+        if (_dirty) Refresh();
+        return _worldRotation;
+    }
     void SetRotation(Quat q);
     Vec3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
@@ -32,7 +39,11 @@ public:
     Vec3 Up() const { return GetRotation() * Vec3::Up(); }
     Vec3 Right() const { return GetRotation() * Vec3::Right(); }
 
-    Mat4 LocalToWorldMatrix() const;
+    /// The cached world matrix (valid until the next change of this transform or a parent).
+    const Mat4& LocalToWorldMatrix() const {
+        if (_dirty) Refresh();
+        return _world;
+    }
     Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -65,20 +76,41 @@ public:
     /// Bumped whenever the local values of this transform change.
     uint32_t GetVersion() const { return _version; }
 
+    /// True while the cached world pose waits for a recompute.
+    bool IsWorldPoseDirty() const { return _dirty; }
+
 protected:
-    /// Called when the local values change; UIRect extends it.
-    virtual void OnTransformChanged() { ++_version; }
+    /// Called when the local values change; UIRect extends it (and must call this one).
+    virtual void OnTransformChanged() {
+        ++_version;
+        MarkDirty();
+    }
     void CopyTransformFrom(const Transform& other);
 
 private:
     friend class SceneObject;
     friend class World;
+    friend class ObjectStore;
+    /// Invariant: a dirty transform's descendants are all dirty, so marking stops at the first
+    /// dirty one and a clean read never looks further up than its own flag.
+    void MarkDirty() {
+        if (_dirty) return;
+        _dirty = true;
+        for (Transform* child : _children) child->MarkDirty();
+    }
+    void Refresh() const;
+    /// Back to a fresh transform (a recycled object's).
+    void ResetForReuse();
+
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint32_t _version = 0;
+    mutable bool _dirty = true;
+    mutable Mat4 _world;
+    mutable Quat _worldRotation;
 };
 
 }  // namespace engine

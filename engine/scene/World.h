@@ -4,35 +4,31 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Clock.h"
+#include "engine/scene/HookGuard.h"
+#include "engine/scene/HookLists.h"
+#include "engine/scene/ObjectStore.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
 class ComponentRegistry;
 class Resources;
 
-/// An engine facility that runs at fixed stages of the frame (input, physics, tweens, render).
-class WorldSystem {
-public:
-    virtual ~WorldSystem() = default;
-    virtual void OnInput(World&) {}                     ///< first: input and window events
-    virtual void OnFixedStep(World&, float /*dt*/) {}   ///< each physics step, after the fixed hooks
-    virtual void OnTweens(World&, float /*dt*/) {}      ///< after the routines
-    virtual void OnRender(World&) {}                    ///< after the late hooks (not headless)
-    virtual void OnSceneObjectFreed(SceneObject&) {}    ///< just before an object is freed
-};
-
 enum class AppEvent { Pause, Resume, FocusLost, FocusGained, Quit };
 
-/// Owns every scene object, runs the frame, the routines and the deferred destroys.
-/// One world is current at a time (the game's, or a test's).
+/// The kernel of one game world: the object store, the routine scheduler, the hook lists and
+/// the systems it owns, run stage by stage each frame (see Stage). The world that steps is the
+/// current one, which the static game-facing readings (Time, Input …) use.
 class World {
 public:
     World();
@@ -46,20 +42,21 @@ public:
 
     // --- objects ------------------------------------------------------------------------
     /// A new active object at the root (or under parent, local values kept at identity).
-    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject* CreateObject(std::string_view name, Transform* parent = nullptr);
     /// An object that belongs to the asset side (prototypes): it never runs hooks.
-    SceneObject* CreateAssetObject(std::string name, Transform* parent = nullptr);
+    SceneObject* CreateAssetObject(std::string_view name, Transform* parent = nullptr);
     /// Clones a tree with its registered components; references inside it point into the clone.
     SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr,
                              bool worldPositionStays = false);
-    /// Marks an object or component; it is freed after this frame's updates (or after `delay`
-    /// game seconds). Destroying a transform destroys its object.
+    /// Marks an object or component; it is freed at this frame's destroy stage (or once `delay`
+    /// game seconds have passed). Destroying a transform destroys its object.
     void Destroy(Object* target, float delay = 0.0f);
-    /// Frees at once; not for use while the target's own hooks run.
+    /// Frees at once; asked from a destruction hook, right after the pass that runs the hook.
     void DestroyImmediate(Object* target);
     /// The object (moved to the root) survives scene unloads.
     void DontDestroyOnLoad(SceneObject* object);
-    /// Destroys every root object not marked to survive, then raises the scene-unloaded notice.
+    /// Destroys every root object not marked to survive at the end of the frame, then raises
+    /// the scene-unloaded notice.
     void UnloadScene();
     /// Subscribes to the scene-unloaded notice; returns a handle for RemoveSceneUnloaded.
     int AddSceneUnloadedListener(std::function<void()> listener);
@@ -72,129 +69,136 @@ public:
     void FindObjectsOfType(std::vector<T*>& out) const;
     /// Live components of exactly type T (engine systems walk these).
     template <typename T>
-    const std::vector<Component*>& ComponentsOfExactType() const;
+    const std::vector<Component*>& ComponentsOfExactType() const {
+        return _objects.OfExactType(std::type_index(typeid(T)));
+    }
 
-    const std::vector<SceneObject*>& GetRoots() const { return _roots; }
-    size_t LiveObjectCount() const { return _liveObjects; }
+    const std::vector<SceneObject*>& GetRoots() const { return _objects.Roots(); }
+    size_t LiveObjectCount() const { return _objects.LiveCount(); }
 
     /// Frees a tree made with CreateAssetObject (a failed or temporary prototype).
-    void DestroyAssetTree(SceneObject* root);
+    void DestroyAssetTree(SceneObject* root) { _objects.DestroyAssetTree(root); }
     /// Cloning helpers: copy local placement; swap in a transform of another kind.
     void CopyLocal(const Transform& src, Transform& dst);
     void ReplaceTransformOf(SceneObject& object, std::unique_ptr<Transform> t);
 
+    // --- systems ------------------------------------------------------------------------
+    /// Makes a system owned by this world and runs it at `stage` from the next frame on; its
+    /// constructor gets the world first when it takes one. One system per type.
+    template <typename T, typename... Args>
+    T& Add(Stage stage, Args&&... args);
+    /// The system of type T, or nullptr.
+    template <typename T>
+    T* Get() const {
+        const uint32_t id = detail::SystemTypeId<T>();
+        return id < _systemsByType.size() ? static_cast<T*>(_systemsByType[id]) : nullptr;
+    }
+
     // --- frame --------------------------------------------------------------------------
-    /// Runs one frame of `rawDelta` seconds (see the frame order in World.cpp).
-    void Step(float rawDelta);
+    /// Runs one frame of `rawDelta` seconds, stage by stage.
+    void Step(double rawDelta);
     Clock& GetClock() { return _clock; }
     const Clock& GetClock() const { return _clock; }
     void PostAppEvent(AppEvent event);
-    /// Render stage on or off (headless runs leave it off).
+    /// The render stage on or off (a minimised window draws nothing).
     void SetRendering(bool on) { _rendering = on; }
     bool IsRendering() const { return _rendering; }
-    void AddSystem(WorldSystem* system);
-    void RemoveSystem(WorldSystem* system);
 
     // --- routines -----------------------------------------------------------------------
-    RoutineHandle StartRoutine(Behaviour* host, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopAllRoutines(Behaviour* host);
-    bool IsRoutineRunning(RoutineHandle handle) const;
-    size_t LiveRoutineCount() const { return _liveRoutines; }
+    RoutineHandle StartRoutine(Behaviour* host, Routine routine) { return _routines.Start(host, std::move(routine)); }
+    void StopRoutine(RoutineHandle handle) { _routines.Stop(handle); }
+    void StopAllRoutines(Behaviour* host) { _routines.StopAll(host); }
+    bool IsRoutineRunning(RoutineHandle handle) const { return _routines.IsRunning(handle); }
+    size_t LiveRoutineCount() const { return _routines.LiveCount(); }
 
-    // --- services -----------------------------------------------------------------------
+    // --- parts and services -------------------------------------------------------------
+    ObjectStore& Objects() { return _objects; }
+    RoutineScheduler& Routines() { return _routines; }
     ComponentRegistry& GetRegistry();
     Resources& GetResources() { return *_resources; }
 
     /// Runs a hook body; an escaping exception is logged with the object's path and hook name.
     template <typename F>
-    void Guard(Behaviour* b, const char* hook, F&& f);
-
+    void Guard(Behaviour* b, const char* hook, F&& f) {
+        GuardHook(b, hook, std::forward<F>(f));
+    }
     /// Calls a hook on every active behaviour of the object that overrides it.
     void DispatchToObject(SceneObject& object, uint32_t hookBit, const std::function<void(Behaviour&)>& call);
 
-private:
-    friend class SceneObject;
-    friend class Behaviour;
-
-    enum List { L_UPDATE, L_LATE, L_FIXED, L_PAUSE, L_FOCUS, L_QUIT, L_COUNT };
-
-    SceneObject* NewObject(std::string name, Transform* parent, bool asset);
-    void OnComponentAdded(Component* c);
-    void OnComponentRemoved(Component* c);
+    // --- kernel plumbing (scene objects and the object store) ---------------------------
     void BehaviourActivated(Behaviour* b);
     void BehaviourDeactivated(Behaviour* b);
-    void AddToList(List list, Behaviour* b);
-    void RemoveFromList(List list, Behaviour* b);
-    template <typename F>
-    void RunList(List list, const char* hook, F&& call);
+    /// Tells the systems that an object is about to be freed.
+    void NotifyObjectFreed(SceneObject& object);
+    /// The scratch stack that activation walks use (each level its own range).
+    std::vector<Ref<Transform>>& ActivationScratch() { return _activationScratch; }
+
+private:
+    friend class SceneObject;
+
+    void RunStage(Stage stage, double dt);
+    void RunAppEvents();
     void RunStarts();
-    void RunRoutines();
-    void ProcessDestroys(bool all);
-    void FreeObject(SceneObject* object);
-    void DeleteTree(SceneObject* object);
+    void RunFixedSteps();
+    void FinishUnload();
     void ActivateTree(SceneObject* root);
-    void FreeComponent(Component* c);
-    void LogHookException(Behaviour* b, const char* hook, const char* what);
-    static void Compact(std::vector<Behaviour*>& list, List which, size_t& holes);
+
+    struct SystemEntry {
+        std::unique_ptr<WorldSystem> system;
+        uint32_t typeId;
+    };
 
     Clock _clock;
-    bool _rendering = false;
-    float _fixedAccumulator = 0;
-    std::vector<SceneObject*> _roots;
-    std::vector<std::unique_ptr<SceneObject>> _assetRoots;
-    size_t _liveObjects = 0;
-    std::vector<Behaviour*> _lists[L_COUNT];
-    size_t _holes[L_COUNT] = {};
-    int _iterating[L_COUNT] = {};
+    bool _rendering = true;
+    double _fixedAccumulator = 0;
     int _constructing = 0;
+    ObjectStore _objects{*this};
+    RoutineScheduler _routines;
+    HookLists _hooks;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<AppEvent> _appEvents;
-    std::vector<WorldSystem*> _systems;
-    std::unordered_map<std::type_index, std::vector<Component*>> _byType;
-
-    struct PendingDestroy {
-        Handle target;
-        float at;  // game time; < 0: end of this frame
-    };
-    std::vector<PendingDestroy> _destroys;
-    std::vector<PendingDestroy> _dueScratch;
+    std::vector<SystemEntry> _systems;                    // owned, in the order added
+    std::vector<WorldSystem*> _stages[static_cast<size_t>(Stage::COUNT)];
+    std::vector<WorldSystem*> _systemsByType;             // by detail::SystemTypeId
+    std::vector<Ref<Transform>> _activationScratch;
     bool _unloadRequested = false;
     std::vector<std::pair<int, std::function<void()>>> _sceneUnloaded;
     int _nextListener = 1;
 
-    struct RoutineEntry {
-        Routine::Handle root{};
-        Ref<Behaviour> host;
-        uint32_t generation = 1;
-        bool running = false;
-        bool stopped = false;
-    };
-    std::vector<RoutineEntry> _routines;
-    std::vector<uint32_t> _freeRoutineSlots;
-    size_t _liveRoutines = 0;
-    void DestroyRoutine(RoutineEntry& entry);
-
     std::unique_ptr<Resources> _resources;
     World* _previous = nullptr;
     static inline World* _current = nullptr;
-    static const std::vector<Component*> EMPTY;
 };
+
+template <typename T, typename... Args>
+T& World::Add(Stage stage, Args&&... args) {
+    static_assert(std::is_base_of_v<WorldSystem, T>);
+    const uint32_t id = detail::SystemTypeId<T>();
+    if (id < _systemsByType.size() && _systemsByType[id]) return *static_cast<T*>(_systemsByType[id]);
+    std::unique_ptr<T> made;
+    if constexpr (std::is_constructible_v<T, World&, Args...>)
+        made = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    else
+        made = std::make_unique<T>(std::forward<Args>(args)...);
+    T& system = *made;
+    if (_systemsByType.size() <= id) _systemsByType.resize(id + 1, nullptr);
+    _systemsByType[id] = &system;
+    _stages[static_cast<size_t>(stage)].push_back(&system);
+    _systems.push_back({std::move(made), id});
+    return system;
+}
 
 template <typename T>
 T* World::FindObjectOfType() const {
-    auto it = _byType.find(std::type_index(typeid(T)));
-    if (it != _byType.end()) {
-        for (Component* c : it->second) {
-            SceneObject* o = c->GetSceneObject();
-            if (!o->IsAsset() && !c->IsDestroying() && !o->IsDestroying() && o->IsActiveInHierarchy())
-                return static_cast<T*>(c);
-        }
-    }
-    for (auto& [type, list] : _byType) {
+    auto visible = [](const Component* c) {
+        const SceneObject* o = c->GetSceneObject();
+        return !o->IsAsset() && !c->IsDestroying() && !o->IsDestroying() && o->IsActiveInHierarchy();
+    };
+    for (Component* c : ComponentsOfExactType<T>())
+        if (visible(c)) return static_cast<T*>(c);
+    for (auto& [type, list] : _objects.ByType()) {
         for (Component* c : list) {
-            SceneObject* o = c->GetSceneObject();
-            if (o->IsAsset() || c->IsDestroying() || o->IsDestroying() || !o->IsActiveInHierarchy()) continue;
+            if (!visible(c)) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
         }
     }
@@ -203,29 +207,12 @@ T* World::FindObjectOfType() const {
 
 template <typename T>
 void World::FindObjectsOfType(std::vector<T*>& out) const {
-    for (auto& [type, list] : _byType) {
+    for (auto& [type, list] : _objects.ByType()) {
         for (Component* c : list) {
             SceneObject* o = c->GetSceneObject();
             if (o->IsAsset() || c->IsDestroying() || o->IsDestroying() || !o->IsActiveInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
-    }
-}
-
-template <typename T>
-const std::vector<Component*>& World::ComponentsOfExactType() const {
-    auto it = _byType.find(std::type_index(typeid(T)));
-    return it == _byType.end() ? EMPTY : it->second;
-}
-
-template <typename F>
-void World::Guard(Behaviour* b, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogHookException(b, hook, e.what());
-    } catch (...) {
-        LogHookException(b, hook, "unknown exception");
     }
 }
 

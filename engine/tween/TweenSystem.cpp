@@ -19,11 +19,6 @@ constexpr float ENDLESS = std::numeric_limits<float>::infinity();
 // Frame times summed in floats fall a hair short of round numbers: within this, an end is reached.
 constexpr float END_SLACK = 1e-5f;
 
-std::vector<TweenSystem*>& LiveSystems() {
-    static std::vector<TweenSystem*> systems;
-    return systems;
-}
-
 // One counter for every system: a handle never matches a record it was not made for, even one
 // of a later system at the same address.
 uint64_t g_nextSerial = 1;
@@ -102,31 +97,21 @@ void Write(TweenProperty property, Object* o, const Vec4& v) {
 
 // --- the system ------------------------------------------------------------------------------
 
-TweenSystem::TweenSystem(World& world) : _world(world) {
-    LiveSystems().push_back(this);
-    world.AddSystem(this);
-}
+TweenSystem::TweenSystem(World& world) : _world(world) {}
 
-TweenSystem::~TweenSystem() {
-    _world.RemoveSystem(this);
-    std::erase(LiveSystems(), this);
-}
+TweenSystem::~TweenSystem() = default;
 
-TweenSystem* TweenSystem::For(const World& world) {
-    for (TweenSystem* s : LiveSystems())
-        if (&s->_world == &world) return s;
-    return nullptr;
-}
+TweenSystem* TweenSystem::For(const World& world) { return world.Get<TweenSystem>(); }
 
 TweenSystem* TweenSystem::Current() {
     World* world = World::CurrentOrNull();
-    return world ? For(*world) : nullptr;
+    return world ? world->Get<TweenSystem>() : nullptr;
 }
 
-bool TweenSystem::IsLive(const TweenSystem* system) {
-    const auto& live = LiveSystems();
-    return std::find(live.begin(), live.end(), system) != live.end();
-}
+// A handle answers only through the current world's system: a system of a world that is gone
+// (or not stepping) is never touched, and record serials are unique across systems, so one at a
+// reused address cannot match either.
+bool TweenSystem::IsLive(const TweenSystem* system) { return system && system == Current(); }
 
 TweenRecord* TweenSystem::Resolve(uint32_t slot, uint64_t serial) {
     if (slot >= _records.size()) return nullptr;
@@ -426,7 +411,8 @@ size_t TweenSystem::ActiveCount() const {
     return n;
 }
 
-void TweenSystem::OnTweens(World& world, float dt) {
+void TweenSystem::Tick(World& world, double frameDelta) {
+    const float dt = static_cast<float>(frameDelta);
     const int frame = world.GetClock().frameCount;
     ++_updating;
     const size_t count = _active.size();

@@ -72,7 +72,7 @@ struct TweenRecord {
 /// frame's game delta time. A tween made during a frame starts moving at the next frame's tween
 /// stage, so it ends `duration` seconds of game time after it was made. A tween whose target
 /// object is destroyed stops without calling its completion (so do sequences holding one).
-/// Made by whoever owns the world, for the world's lifetime; it adds itself to the world.
+/// Owned by its world (World::Add at the tween stage).
 class TweenSystem final : public WorldSystem {
 public:
     explicit TweenSystem(World& world);
@@ -101,7 +101,7 @@ public:
     /// Records made so far: the pool's size, which stops growing once play is steady.
     size_t RecordCount() const { return _records.size(); }
 
-    void OnTweens(World& world, float dt) override;  ///< advances every tween by dt
+    void Tick(World& world, double dt) override;  ///< advances every tween by dt
 
 private:
     friend class Tween;

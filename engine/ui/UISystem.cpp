@@ -15,11 +15,6 @@
 namespace engine {
 namespace {
 
-std::vector<UISystem*>& LiveSystems() {
-    static std::vector<UISystem*> systems;
-    return systems;
-}
-
 bool Enabled(const Component* c) {
     auto* b = dynamic_cast<const Behaviour*>(c);
     return !b || b->IsEnabled();
@@ -165,27 +160,19 @@ struct UISystem::Walk {
 };
 
 UISystem::UISystem(World& world) : _world(world) {
-    LiveSystems().push_back(this);
-    world.AddSystem(this);
-    if (RenderSystem* render = RenderSystem::Current()) AttachTo(*render);
+    if (RenderSystem* render = world.Get<RenderSystem>()) AttachTo(*render);
 }
 
 UISystem::~UISystem() {
-    // The render system may be gone already; only a live one is told.
-    if (_render && RenderSystem::Current() == _render) _render->RemoveUIBuilder(_renderHandle);
-    _world.RemoveSystem(this);
-    std::erase(LiveSystems(), this);
+    // The render system may be gone already (systems go newest first); only a live one is told.
+    if (_render && _world.Get<RenderSystem>() == _render) _render->RemoveUIBuilder(_renderHandle);
 }
 
-UISystem* UISystem::For(const World& world) {
-    for (UISystem* s : LiveSystems())
-        if (&s->_world == &world) return s;
-    return nullptr;
-}
+UISystem* UISystem::For(const World& world) { return world.Get<UISystem>(); }
 
 void UISystem::AttachTo(RenderSystem& render) {
     if (_render == &render) return;
-    if (_render && RenderSystem::Current() == _render) _render->RemoveUIBuilder(_renderHandle);
+    if (_render && _world.Get<RenderSystem>() == _render) _render->RemoveUIBuilder(_renderHandle);
     _render = &render;
     _renderHandle = render.AddUIBuilder(0, [this](UIDrawList& list) { BuildDrawList(list); });
 }
@@ -251,7 +238,7 @@ UISystem::Pointer& UISystem::PointerFor(int id) {
     return _pointers.back();
 }
 
-void UISystem::OnInput(World&) {
+void UISystem::Tick(World&, double) {
     UpdateLayout();
     if (!_source) return;
     _samples.clear();

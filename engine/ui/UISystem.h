@@ -16,8 +16,8 @@ class UIDrawList;
 /// The UI of one world: fits the root canvases to the screen, lays out and batches every
 /// canvas into the frame's UI draw list, answers UI ray casts, and turns the pointers read at
 /// the input stage into pointer events (down, up, click, enter, exit, begin drag, drag, end
-/// drag) on the objects under them. Made by whoever owns the world, for the world's lifetime;
-/// it adds itself to the world and, when a render system exists, to its UI builders.
+/// drag) on the objects under them. Owned by its world (World::Add at the input stage, after
+/// the input system); when the world has a render system, it draws through its UI builders.
 class UISystem final : public WorldSystem {
 public:
     explicit UISystem(World& world);
@@ -49,7 +49,7 @@ public:
     /// The event data of a pointer seen so far, or nullptr.
     const PointerEventData* GetPointer(int id) const;
 
-    void OnInput(World& world) override;  ///< fits the layout, then reads and dispatches pointers
+    void Tick(World& world, double dt) override;  ///< fits the layout, then reads and dispatches pointers
 
 private:
     struct Group {

@@ -105,8 +105,6 @@ protected:
         ButtonExtension::ResetClickGuard();
         UtilHelper::ResetMaterials();
         world->GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
-        inputSystem = std::make_unique<engine::InputSystem>(input);
-        world->AddSystem(inputSystem.get());
     }
     void TearDown() override {
         UIFixture::TearDown();
@@ -150,8 +148,6 @@ protected:
     }
 
     testsupport::LogCapture log;
-    engine::InputState input;
-    std::unique_ptr<engine::InputSystem> inputSystem;  // outlives the world, which the base drops first
 };
 
 }  // namespace dialogtest

@@ -31,15 +31,11 @@ bool Near(engine::Color a, engine::Color b, float tolerance = 0.04f) {
 class DialogPicture : public DialogFixture {
 protected:
     void SetUp() override {
-        DialogFixture::SetUp();
         std::string why;
         ctx = GlTestContext::Get(&why);
         ASSERT_NE(ctx, nullptr) << "no offscreen GL 3.3 context: " << why;
+        DialogFixture::SetUp();
         engine::Screen::SetSize(GlTestContext::WIDTH, GlTestContext::HEIGHT);
-        render = std::make_unique<engine::RenderSystem>(*ctx->renderer);
-        world->AddSystem(render.get());
-        world->SetRendering(true);
-        ui->AttachTo(*render);
         // The scene behind the UI: a plain blue backdrop.
         engine::SceneObject* o = world->CreateObject("Main Camera");
         o->SetTag("MainCamera");
@@ -48,11 +44,7 @@ protected:
         camera->backgroundColor = SCENE;
         PutLayouts();
     }
-    void TearDown() override {
-        if (render) world->RemoveSystem(render.get());
-        DialogFixture::TearDown();
-        render.reset();
-    }
+    engine::Renderer* FixtureRenderer() override { return ctx ? ctx->renderer.get() : nullptr; }
     engine::Image Shot(const char* name) {
         Step();
         engine::Image image = ctx->renderer->ReadPixels();
@@ -78,7 +70,6 @@ protected:
     static constexpr engine::Color PANEL{0xF2 / 255.0f, 0xE6 / 255.0f, 0xC8 / 255.0f, 1};
     static constexpr engine::Color GREEN{0x30 / 255.0f, 0xA0 / 255.0f, 0x40 / 255.0f, 1};
     GlTestContext* ctx = nullptr;
-    std::unique_ptr<engine::RenderSystem> render;
 };
 
 TEST_F(DialogPicture, OpenedDialogDimsTheSceneAndGoesWhenItsButtonIsClicked) {

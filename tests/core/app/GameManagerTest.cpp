@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameComponents.h"
+#include "app/GameWiring.h"
 #include "core/app/GameManager.h"
 #include "core/app/GameSeams.h"
 #include "core/event/EventID.h"
@@ -21,8 +21,7 @@ class RootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::EngineLog::SetEchoToStderr(false);
-        RegisterGameComponents();
-        GameSeams::Reset();
+        WireGameSeams();
         GameSeams::SaveAllPlayerData = [this] { calls.push_back("save@" + Now()); };
         GameSeams::PayOfflineIncome = [this] { calls.push_back("pay@" + Now()); };
         GameSeams::OpenLoadingDialog = [this] { calls.push_back("loading"); };
@@ -33,7 +32,7 @@ protected:
     }
     void TearDown() override {
         EventManager::RemoveAllEvent();
-        GameSeams::Reset();
+        WireGameSeams();
         engine::EngineLog::SetEnabled(true);
         engine::EngineLog::SetEchoToStderr(true);
     }

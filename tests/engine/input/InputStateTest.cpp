@@ -204,19 +204,18 @@ TEST_F(InputStateTest, HighDensityWindowsReportDrawablePixels) {
     EXPECT_EQ(input.GetTouch(0).position, (Vec2{200, 1920}));
 }
 
-TEST(InputSystemTest, WorldFrameStartsTheInputFrameAndInstallsTheStaticQueries) {
-    World world;
+TEST(InputSystemTest, WorldFrameStartsTheInputFrameAndTheStaticQueriesReadTheCurrentWorld) {
     InputState state;
     {
-        InputSystem system(state);
-        world.AddSystem(&system);
+        World world;
+        world.Add<InputSystem>(Stage::Input, state);
         state.InjectTouchDown(3, {40, 50});
         EXPECT_EQ(Input::touchCount(), 0) << "nothing before the frame starts";
         world.Step(1.0f / 30);
         ASSERT_EQ(Input::touchCount(), 1);
         EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
-        world.RemoveSystem(&system);
     }
+    World headless;  // no input system: no touches, whatever the state holds
     EXPECT_EQ(Input::Current(), nullptr);
     EXPECT_EQ(Input::touchCount(), 0);
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -121,6 +122,7 @@ protected:
     }
 
     GlTestContext* ctx = nullptr;
+    InputState input;
     World world;
     LifecycleRecorder* recorder = nullptr;
     std::vector<std::string> events;
@@ -129,14 +131,15 @@ protected:
 TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
     std::string file = GlTestContext::ShotPath("loop_screenshot");
     std::filesystem::remove(file);
-    WindowLoop loop(*ctx->window, world);
-    std::string error;
+    world.Add<InputSystem>(Stage::Input, input);
+    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
     WindowLoopOptions options;
     options.mute = true;
     options.screenshotFile = file;
     options.screenshotAt = 0.5;
     options.screenshotDt = 0.1f;
-    ASSERT_TRUE(loop.Init(options, error)) << error;
+    loop.Init(options);
     int frames = 0;
     float timeAtShot = 0;
     EXPECT_EQ(loop.Run([&](float dt) {
@@ -165,15 +168,16 @@ TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
 }
 
 TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
-    WindowLoop loop(*ctx->window, world);
-    std::string error;
+    world.Add<InputSystem>(Stage::Input, input);
+    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
     WindowLoopOptions options;
     options.mute = true;
-    ASSERT_TRUE(loop.Init(options, error)) << error;
+    loop.Init(options);
     Application::SetVSyncCount(0);
     Application::SetTargetFrameRate(30);
     int drawn = 0;
-    RenderSystem::Current()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+    world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
 
     std::atomic<int> steps{0};
     int stepsWhileMinimised = -1, drawnWhileMinimised = -1;

@@ -30,12 +30,8 @@ protected:
         RegisterRenderComponents();
         RenderSettings::Reset();
         Screen::SetSize(GlTestContext::WIDTH, GlTestContext::HEIGHT);
-        system = std::make_unique<RenderSystem>(*ctx->renderer);
-        world.AddSystem(system.get());
+        system = &world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
         world.SetRendering(true);
-    }
-    void TearDown() override {
-        if (system) world.RemoveSystem(system.get());
     }
 
     Camera* AddCamera(Vec3 position, Vec3 lookAt) {
@@ -68,7 +64,7 @@ protected:
 
     GlTestContext* ctx = nullptr;
     World world;
-    std::unique_ptr<RenderSystem> system;
+    RenderSystem* system = nullptr;
 };
 
 class BattleLikeScene : public SceneRenderTest, public ::testing::WithParamInterface<ShadowMode> {};

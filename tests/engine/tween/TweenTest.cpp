@@ -336,7 +336,9 @@ TEST_F(Tweening, EveryUIValueReachesItsTarget) {
 }
 
 TEST_F(Tweening, WithoutATweenSystemHandlesAreIdle) {
-    tweens.reset();
+    world = std::make_unique<engine::World>();  // a bare world: no tween system
+    tweens = nullptr;
+    ui = nullptr;
     UIRect* rect = NewRect();
     Tween t = Tweens::LocalScale(rect, 2.0f, 1).SetLoops(-1).OnComplete([] {});
     EXPECT_FALSE(t.IsActive());

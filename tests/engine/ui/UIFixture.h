@@ -11,6 +11,9 @@
 #include "engine/render/UIDrawList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PrototypeLoader.h"
+#include "app/GameWorld.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/PointerSource.h"
@@ -29,19 +32,19 @@ protected:
     void SetUp() override {
         engine::EngineLog::SetEchoToStderr(false);
         engine::EngineLog::ResetCounts();
-        engine::RegisterUIToolkit(engine::ComponentRegistry::Global());
         engine::Screen::SetSize(750, 1334);
-        world = std::make_unique<engine::World>();
-        ui = std::make_unique<engine::UISystem>(*world);
-        tweens = std::make_unique<engine::TweenSystem>(*world);
+        // The game's own world, as the runners build it (a renderer when a picture test gives one).
+        world = BuildGameWorld({.contentDir = {}, .input = &input, .renderer = FixtureRenderer()});
+        ui = world->Get<engine::UISystem>();
+        tweens = world->Get<engine::TweenSystem>();
         ui->SetPointerSource(&pointer);
     }
     void TearDown() override {
-        tweens.reset();
-        ui.reset();
         world.reset();
         engine::EngineLog::SetEchoToStderr(true);
     }
+    /// The renderer the world draws with; none by default (a headless world).
+    virtual engine::Renderer* FixtureRenderer() { return nullptr; }
 
     engine::SceneObject* Build(const std::string& json) {
         return engine::InstantiateFromJson(*world, nlohmann::json::parse(json));
@@ -70,9 +73,10 @@ protected:
         return list;
     }
 
+    engine::InputState input;
     std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::UISystem> ui;
-    std::unique_ptr<engine::TweenSystem> tweens;
+    engine::UISystem* ui = nullptr;        // owned by the world
+    engine::TweenSystem* tweens = nullptr;  // owned by the world
     engine::ManualPointerSource pointer;
     engine::UIDrawList list;
 };

@@ -22,10 +22,8 @@ TEST(UIRender, ACanvasReachesTheScreen) {
     RegisterUIToolkit(ComponentRegistry::Global());
     Screen::SetSize(test::GlTestContext::WIDTH, test::GlTestContext::HEIGHT);
     World world;
-    RenderSystem render(*ctx->renderer);
-    world.AddSystem(&render);
-    world.SetRendering(true);
-    UISystem ui(world);  // joins the render system's UI builders
+    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+    world.Add<UISystem>(Stage::Input);  // joins the render system's UI builders
     InstantiateFromJson(world, nlohmann::json::parse(R"({"name": "Canvas", "transform": {"type": "UIRect"},
         "components": [{"type": "Canvas"}],
         "children": [
@@ -57,7 +55,6 @@ TEST(UIRender, ACanvasReachesTheScreen) {
             if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
         }
     EXPECT_GT(white, 200);  // the label's glyphs
-    world.RemoveSystem(&render);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-#include "core/app/GameComponents.h"
+#include "app/GameWiring.h"
 
 #include "core/app/GameManager.h"
 #include "core/app/GameSeams.h"
 #include "core/pool/MonoPoolRoot.h"
 #include "core/task/CoroutineTaskExecutor.h"
 #include "data/language/LanguageHelper.h"
+#include "data/language/LocalizationManager.h"
+#include "data/player/PlayerData.h"
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
@@ -13,14 +15,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIToolkit.h"
 #include "res/AudioSourceCell.h"
+#include "res/SoundManager.h"
 #include "ui/framework/DialogComponents.h"
 
-void RegisterGameComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    GameSeams::Reset();
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Engine types first: game types may inherit their fields.
     engine::AttributionReceiver::Register();
     engine::RegisterRenderAssetLoaders();
@@ -34,4 +32,11 @@ void RegisterGameComponents() {
     BaseFramework::UI::RegisterDialogComponents(registry);
     LanguageHelper::Register();
     GameManager::Register();
+}
+
+void WireGameSeams() {
+    GameSeams::Clear();
+    GameSeams::InitSound = [] { BaseFramework::SoundManager::Init(); };
+    GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
+    GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
 }
