@@ -1,5 +1,6 @@
 // Engine and framework speed targets: steady play allocates nothing, a frame's per-component
-// overhead, and an event raise.
+// overhead, an event raise, and the kernel's own: a warm tree freed and cloned again without
+// allocating, deactivation that does not grow with the world's routines, and cached world poses.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -172,6 +173,124 @@ void BM_EventRaise10Listeners(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners[0].calls);
 }
 BENCHMARK(BM_EventRaise10Listeners);
+
+// --- the kernel: destroy pipeline, routine index, cached poses -----------------------------------
+
+class TreePart : public engine::Behaviour {
+public:
+    int created = 0;
+    void OnCreate() override { ++created; }
+    void OnDestroy() override { --created; }
+};
+
+// A warm world frees a 10-object tree and clones it again without touching the heap.
+void BM_TreeDestroyReinstantiate(benchmark::State& state) {
+    engine::EngineLog::SetEchoToStderr(false);
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    if (!registry.Find("TreePart")) registry.Add<TreePart>("TreePart");
+    engine::World world;
+    engine::SceneObject* prototype = world.CreateAssetObject("Tower");
+    for (int i = 0; i < 9; ++i) {
+        engine::SceneObject* part = world.CreateAssetObject("Part", prototype->GetTransform());
+        part->AddComponent<TreePart>();
+        part->GetTransform()->SetLocalPosition({0, static_cast<float>(i), 0});
+    }
+    engine::SceneObject* tree = world.Instantiate(*prototype);
+    for (int i = 0; i < 50; ++i) {
+        world.Destroy(tree);
+        world.Step(DT);
+        tree = world.Instantiate(*prototype);
+    }
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        world.Destroy(tree);
+        world.Step(DT);
+        tree = world.Instantiate(*prototype);
+    }
+    const long long made = g_allocations.load() - before;
+    state.counters["allocs_per_iter"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    if (world.LiveObjectCount() != 10) state.SkipWithError("the tree did not come back whole");
+}
+BENCHMARK(BM_TreeDestroyReinstantiate);
+
+class Waiter : public engine::Behaviour {
+public:
+    void OnUpdate() override {}
+};
+
+engine::Routine WaitForever() {
+    while (true) co_await engine::NextFrame{};
+}
+
+// Deactivating one behaviour costs the same with 10 or 10,000 other routines in the world.
+double DeactivateNs(int others) {
+    engine::World world;
+    engine::SceneObject* crowd = world.CreateObject("Crowd");
+    auto* host = crowd->AddComponent<Waiter>();
+    for (int i = 0; i < others; ++i) world.StartRoutine(host, WaitForever());
+    engine::SceneObject* subject = world.CreateObject("Subject");
+    auto* b = subject->AddComponent<Waiter>();
+    world.Step(DT);
+    constexpr int ROUNDS = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < ROUNDS; ++i) {
+        world.StartRoutine(b, WaitForever());
+        b->SetEnabled(false);
+        b->SetEnabled(true);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return ns / ROUNDS;
+}
+
+void BM_DeactivateAmongRoutines(benchmark::State& state) {
+    double few = 0, many = 0;
+    for (auto _ : state) {
+        few = DeactivateNs(10);
+        many = DeactivateNs(10000);
+    }
+    state.counters["ns_10"] = few;
+    state.counters["ns_10000"] = many;
+    state.counters["deactivate_ratio"] = many / few;
+}
+BENCHMARK(BM_DeactivateAmongRoutines)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Reading the world position of an unchanged object 8 levels deep.
+void BM_WorldPositionReadUnchanged(benchmark::State& state) {
+    engine::World world;
+    engine::Transform* t = world.CreateObject("Level0")->GetTransform();
+    for (int i = 1; i < 8; ++i) {
+        t = world.CreateObject("Level", t)->GetTransform();
+        t->SetLocalPosition({1, 2, 3});
+        t->SetLocalRotation(engine::Quat::Euler(0, 10, 0));
+    }
+    benchmark::DoNotOptimize(t->GetPosition());
+    for (auto _ : state) benchmark::DoNotOptimize(t->GetPosition());
+}
+BENCHMARK(BM_WorldPositionReadUnchanged);
+
+// Moving a parent of 1,000 children, then reading every child's world position.
+void BM_MoveParentRead1000Children(benchmark::State& state) {
+    constexpr int CHILDREN = 1000;
+    engine::World world;
+    engine::Transform* parent = world.CreateObject("Building")->GetTransform();
+    std::vector<engine::Transform*> children;
+    for (int i = 0; i < CHILDREN; ++i) {
+        engine::Transform* c = world.CreateObject("Fragment", parent)->GetTransform();
+        c->SetLocalPosition({static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)});
+        children.push_back(c);
+    }
+    float x = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        x += 0.001f;
+        parent->SetPosition({x, 0, 0});
+        for (engine::Transform* c : children) benchmark::DoNotOptimize(c->GetPosition());
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ns_per_child"] = ns / (static_cast<double>(state.iterations()) * CHILDREN);
+}
+BENCHMARK(BM_MoveParentRead1000Children);
+
 
 }  // namespace
 

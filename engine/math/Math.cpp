@@ -189,20 +189,6 @@ Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {
     return r;
 }
 
-Mat4 Mat4::AffineProduct(const Mat4& a, const Mat4& b) {
-    Mat4 r;
-    for (int c = 0; c < 4; ++c) {
-        const float b0 = b.m[c * 4], b1 = b.m[c * 4 + 1], b2 = b.m[c * 4 + 2];
-        for (int row = 0; row < 3; ++row) r.m[c * 4 + row] = a.m[row] * b0 + a.m[4 + row] * b1 + a.m[8 + row] * b2;
-    }
-    r.m[12] += a.m[12];
-    r.m[13] += a.m[13];
-    r.m[14] += a.m[14];
-    r.m[3] = r.m[7] = r.m[11] = 0;
-    r.m[15] = 1;
-    return r;
-}
-
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
     // Right-handed view space looking down -z, as OpenGL expects.
     float f = 1.0f / std::tan(fovYDeg * DEG2RAD * 0.5f);

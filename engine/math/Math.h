@@ -1,4 +1,7 @@
 #pragma once
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <cmath>
 #include <cstdint>
 
@@ -140,7 +143,44 @@ struct Mat4 {
     Mat4 Transposed() const;
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
     /// a × b for two affine matrices (last rows 0 0 0 1): 36 multiplies instead of 64.
-    static Mat4 AffineProduct(const Mat4& a, const Mat4& b);
+    static Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+        Mat4 r;
+        AffineProductInto(a, b, r);
+        return r;
+    }
+    /// out = a × b for affine matrices; `out` must be neither input. Each output column is a
+    /// weighted sum of the columns of `a`, four lanes at a time where the processor has them.
+    static void AffineProductInto(const Mat4& a, const Mat4& b, Mat4& out) {
+#if defined(__SSE__)
+        const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8);
+        const __m128 a3 = _mm_loadu_ps(a.m + 12);
+        for (int c = 0; c < 3; ++c) {
+            const float* col = b.m + c * 4;
+            __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(col[0])), _mm_mul_ps(a1, _mm_set1_ps(col[1]))),
+                                  _mm_mul_ps(a2, _mm_set1_ps(col[2])));
+            _mm_storeu_ps(out.m + c * 4, r);
+        }
+        const float* t = b.m + 12;
+        __m128 r = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(t[0])), _mm_mul_ps(a1, _mm_set1_ps(t[1]))),
+                              _mm_add_ps(_mm_mul_ps(a2, _mm_set1_ps(t[2])), a3));
+        _mm_storeu_ps(out.m + 12, r);
+#else
+        const float* A = a.m;
+        const float* B = b.m;
+        float* o = out.m;
+        for (int c = 0; c < 4; ++c) {
+            const float b0 = B[c * 4], b1 = B[c * 4 + 1], b2 = B[c * 4 + 2];
+            o[c * 4 + 0] = A[0] * b0 + A[4] * b1 + A[8] * b2;
+            o[c * 4 + 1] = A[1] * b0 + A[5] * b1 + A[9] * b2;
+            o[c * 4 + 2] = A[2] * b0 + A[6] * b1 + A[10] * b2;
+            o[c * 4 + 3] = 0;
+        }
+        o[12] += A[12];
+        o[13] += A[13];
+        o[14] += A[14];
+        o[15] = 1;
+#endif
+    }
     static Mat4 Translate(Vec3 t);
     static Mat4 Scale(Vec3 s);
     static Mat4 Rotate(Quat q);

@@ -23,15 +23,20 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 void Transform::Refresh() const {
-    if (_parent) {
-        const Mat4& parent = _parent->LocalToWorldMatrix();
-        _world = Mat4::AffineProduct(parent, Mat4::TRS(_localPosition, _localRotation, _localScale));
-        _worldRotation = _parent->_worldRotation * _localRotation;  // the parent is clean now
-    } else {
-        _world = Mat4::TRS(_localPosition, _localRotation, _localScale);
-        _worldRotation = _localRotation;
+    if (_localDirty) {
+        _local = Mat4::TRS(_localPosition, _localRotation, _localScale);
+        _localDirty = false;
     }
+    if (_parent)
+        Mat4::AffineProductInto(_parent->LocalToWorldMatrix(), _local, _world);
+    else
+        _world = _local;
     _dirty = false;
+}
+
+void Transform::RefreshRotation() const {
+    _worldRotation = _parent ? _parent->GetRotation() * _localRotation : _localRotation;
+    _rotationDirty = false;
 }
 
 void Transform::ResetForReuse() {
@@ -41,7 +46,7 @@ void Transform::ResetForReuse() {
     _parent = nullptr;
     _children.clear();  // keeps its memory for the next life
     ++_version;
-    _dirty = true;
+    _dirty = _rotationDirty = _localDirty = true;
 }
 
 void Transform::SetPosition(Vec3 p) {

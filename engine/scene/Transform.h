@@ -27,7 +27,7 @@ public:
     }
     void SetPosition(Vec3 p);
     Quat GetRotation() const {
-        if (_dirty) Refresh();
+        if (_rotationDirty) RefreshRotation();
         return _worldRotation;
     }
     void SetRotation(Quat q);
@@ -83,6 +83,7 @@ protected:
     /// Called when the local values change; UIRect extends it (and must call this one).
     virtual void OnTransformChanged() {
         ++_version;
+        _localDirty = true;
         MarkDirty();
     }
     void CopyTransformFrom(const Transform& other);
@@ -91,14 +92,16 @@ private:
     friend class SceneObject;
     friend class World;
     friend class ObjectStore;
-    /// Invariant: a dirty transform's descendants are all dirty, so marking stops at the first
-    /// dirty one and a clean read never looks further up than its own flag.
+    /// Invariant: when both the world matrix and the world rotation of a transform are dirty, so
+    /// are those of all its descendants; marking stops there, and a clean read never looks
+    /// further up than its own flag.
     void MarkDirty() {
-        if (_dirty) return;
-        _dirty = true;
+        if (_dirty && _rotationDirty) return;
+        _dirty = _rotationDirty = true;
         for (Transform* child : _children) child->MarkDirty();
     }
     void Refresh() const;
+    void RefreshRotation() const;
     /// Back to a fresh transform (a recycled object's).
     void ResetForReuse();
 
@@ -108,7 +111,10 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint32_t _version = 0;
-    mutable bool _dirty = true;
+    mutable bool _dirty = true;          // _world waits for a recompute
+    mutable bool _rotationDirty = true;  // _worldRotation waits for a recompute
+    mutable bool _localDirty = true;     // _local waits for a recompute
+    mutable Mat4 _local;
     mutable Mat4 _world;
     mutable Quat _worldRotation;
 };
