@@ -35,6 +35,7 @@ public:
     /// action(index, item) for each item; an absent array logs "{0} Array is null!" with the
     /// element type's full name.
     template <typename V, typename F>
+        requires requires(V& v) { typename V::value_type; v.size(); }
     static void ForEach(V* array, F&& action) {
         if (!array) {
             Log::W(TAG, "{0} Array is null!", FullTypeName<typename std::remove_const_t<V>::value_type>());

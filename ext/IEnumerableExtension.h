@@ -25,9 +25,9 @@ public:
     /// A new list of the items; empty for an absent sequence.
     template <std::ranges::range R>
     static auto Copy(const R* sequence) {
-        std::vector<std::ranges::range_value_t<R>> items;
-        if (sequence) items.assign(std::ranges::begin(*sequence), std::ranges::end(*sequence));
-        return items;
+        using Item = std::ranges::range_value_t<R>;
+        if (!sequence) return std::vector<Item>();
+        return std::vector<Item>(std::ranges::begin(*sequence), std::ranges::end(*sequence));
     }
 };
 

@@ -78,7 +78,14 @@ public:
             if constexpr (std::is_null_pointer_v<P>) {
                 eligible.push_back(i);
             } else {
-                if (!isUsed || isUsed((*list)[static_cast<size_t>(i)])) eligible.push_back(i);
+                const auto& item = (*list)[static_cast<size_t>(i)];
+                bool use;
+                if constexpr (std::is_pointer_v<P> || requires { isUsed.operator bool(); }) {
+                    use = !isUsed || isUsed(item);  // an empty predicate is an absent one
+                } else {
+                    use = isUsed(item);
+                }
+                if (use) eligible.push_back(i);
             }
         }
         // A partial shuffle: each pick is uniform among the eligible indices not yet taken.

@@ -63,24 +63,12 @@ public:
     /// prefix + text; a value's text form for other types; a null pointer leaves text unchanged.
     template <typename T>
     static std::string AddPrefix(std::string_view text, const T& prefix) {
-        if constexpr (std::is_pointer_v<T> && !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
-            return prefix ? ExtText(*prefix) + std::string(text) : std::string(text);
-        } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
-            return prefix ? std::string(prefix) + std::string(text) : std::string(text);
-        } else {
-            return ExtText(prefix) + std::string(text);
-        }
+        return ValueText(prefix) + std::string(text);
     }
     /// text + suffix; a value's text form for other types; a null pointer leaves text unchanged.
     template <typename T>
     static std::string AddSuffix(std::string_view text, const T& suffix) {
-        if constexpr (std::is_pointer_v<T> && !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
-            return suffix ? std::string(text) + ExtText(*suffix) : std::string(text);
-        } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
-            return suffix ? std::string(text) + std::string(suffix) : std::string(text);
-        } else {
-            return std::string(text) + ExtText(suffix);
-        }
+        return std::string(text) + ValueText(suffix);
     }
     /// text + split + target.
     static std::string Join(std::string_view text, std::string_view target, std::string_view split = "");
@@ -143,6 +131,22 @@ public:
     }
 
 private:
+    // A text as it stands, any other value in its text form, nothing for a null pointer.
+    template <typename T>
+    static std::string ValueText(const T& value) {
+        if constexpr (std::is_pointer_v<T>) {
+            if (!value) return {};
+            if constexpr (std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
+                return std::string(value);
+            } else {
+                return ValueText(*value);
+            }
+        } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+            return std::string(std::string_view(value));
+        } else {
+            return ExtText(value);
+        }
+    }
     static std::string FormatOrKeep(std::string_view text, std::span<const std::string> args);
     static void RemoveAll(std::string& text, std::string_view target);
     template <typename T>
