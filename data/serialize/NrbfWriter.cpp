@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/util/Utf8.h"
+
 namespace BaseFramework::Nrbf {
 
 namespace {
@@ -30,6 +32,7 @@ void NrbfWriter::Reset() {
     _stringIndex.clear();
     _metadataIds.clear();
     _deferred.clear();
+    _repaired.clear();
 }
 
 void NrbfWriter::WriteGraph(const TypeInfo& rootType, const void* root) {
@@ -95,6 +98,11 @@ void NrbfWriter::AddString(std::string_view text, std::int32_t id) {
 }
 
 void NrbfWriter::WriteString(std::string_view text) {
+    // A peer decodes string records strictly and refuses the whole stream over one ill-formed
+    // sequence (a text cut inside a character, say). Its own writer can only ever produce
+    // well-formed text, encoding what it cannot represent as U+FFFD, so that is what we write;
+    // texts repaired alike are shared like any equal texts.
+    if (!Utf8::IsValid(text)) text = _repaired.emplace_back(Utf8::Repair(text));
     // The platform shares equal string objects; a graph built from the same literals shares
     // equal texts, so texts are shared here by value.
     if (_previousIsString && _previousString == text) {

@@ -2,7 +2,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -30,6 +32,7 @@ public:
     // Used by the type descriptions while a graph is written.
 
     /// A string member or element: a new string record, or a reference to the equal one before.
+    /// Ill-formed UTF-8 is written repaired (U+FFFD per maximal ill-formed subsequence).
     void WriteString(std::string_view text);
     /// A null member or element.
     void WriteNull() { PutByte(RecordType::ObjectNull); }
@@ -97,6 +100,7 @@ private:
     std::unordered_map<std::string_view, std::int32_t> _stringIndex;  // many: hashed
     std::vector<std::pair<const TypeInfo*, std::int32_t>> _metadataIds;
     std::vector<Deferred> _deferred;
+    std::deque<std::string> _repaired;  // repaired texts of this graph; the views above point in
 };
 
 }  // namespace BaseFramework::Nrbf

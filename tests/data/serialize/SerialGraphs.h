@@ -354,6 +354,33 @@ Graph MakeGraph(std::string name, std::function<T()> build) {
     return graph;
 }
 
+/// A device record whose texts hold ill-formed UTF-8 (cut characters, an encoded surrogate, an
+/// overlong form, a value past U+10FFFF, stray continuation bytes); the platform can only hold
+/// them as the repaired texts of DeviceInfoRepaired, which is what must be written.
+inline DeviceInfo DeviceInfoBroken() {
+    DeviceInfo d;
+    d.udid = "ab\xE6\xBC";
+    d.af_id = "\xED\xA0\x80x";
+    d.idfa = "ab\xE6";
+    d.mac = "\xC0\xAF/\xF4\x90\x80\x80";
+    d.imei = "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d";
+    d.android_id = "\u00e9\u6f22\u5b57-id\xFF";
+    d.Key("BePVID_DeviceInfo");
+    return d;
+}
+
+inline DeviceInfo DeviceInfoRepaired() {
+    DeviceInfo d;
+    d.udid = "ab\uFFFD";
+    d.af_id = "\uFFFD\uFFFD\uFFFDx";
+    d.idfa = "ab\uFFFD";
+    d.mac = "\uFFFD\uFFFD/\uFFFD\uFFFD\uFFFD\uFFFD";
+    d.imei = "a\uFFFD\uFFFD\uFFFD" "b\uFFFD" "c\uFFFD\uFFFD" "d";
+    d.android_id = "\u00e9\u6f22\u5b57-id\uFFFD";
+    d.Key("BePVID_DeviceInfo");
+    return d;
+}
+
 /// Every sample graph, in the order of the peer's list.
 inline const std::vector<Graph>& AllGraphs() {
     static const std::vector<Graph> graphs = [] {
@@ -434,6 +461,10 @@ inline const std::vector<Graph>& AllGraphs() {
         }));
         all.push_back(MakeGraph<std::vector<AtkNumBean>>("AtkNumBeanList", NumRows));
         all.push_back(MakeGraph<SerialProbe>("SerialProbe", Probe));
+        // Written from the broken texts; read back (on either side) as the repaired ones.
+        Graph broken = MakeGraph<DeviceInfo>("DeviceInfoBrokenText", DeviceInfoRepaired);
+        broken.write = [] { return BaseFramework::SerializeUtil::SerializeToBinary(DeviceInfoBroken()); };
+        all.push_back(std::move(broken));
         return all;
     }();
     return graphs;

@@ -9,6 +9,7 @@ public static class Graphs {
         "AccountInfo", "BigInt", "BigIntNull", "BuildingSerialData", "Vector3Serializer", "Vector3SerializerNull",
         "QuaternionSerializer", "MapBean", "AtkPowerBean", "AtkSpdBean", "AtkNumBean", "MapBeanList",
         "MapBeanListEmpty", "AtkPowerBeanList", "AtkSpdBeanList", "AtkNumBeanList", "SerialProbe",
+        "DeviceInfoBrokenText",
     };
 
     static string S(string text) { return string.Intern(text); }
@@ -62,6 +63,17 @@ public static class Graphs {
                 d.udid = "a1b2c3";
                 d.mac = "00:11:22:33:44:55";
                 d.android_id = "\u00e9\u6f22\u5b57-id";
+                d.Key = "BePVID_DeviceInfo";
+                return d;
+            }
+            case "DeviceInfoBrokenText": {
+                var d = new DeviceInfo();
+                d.udid = "ab\uFFFD";
+                d.af_id = "\uFFFD\uFFFD\uFFFDx";
+                d.idfa = "ab\uFFFD";
+                d.mac = "\uFFFD\uFFFD/\uFFFD\uFFFD\uFFFD\uFFFD";
+                d.imei = "a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd";
+                d.android_id = "\u00e9\u6f22\u5b57-id\uFFFD";
                 d.Key = "BePVID_DeviceInfo";
                 return d;
             }

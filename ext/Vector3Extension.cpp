@@ -1,0 +1,49 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/math/Random.h"
+#include "ext/FloatExtension.h"
+#include "ext/Vector3Extension.h"
+
+namespace BaseFramework {
+
+namespace {
+// Below this squared length a vector has no direction to measure an angle from.
+constexpr float MIN_SQR_LENGTH = 1e-15f;
+
+float UnsignedAngle(double dot, double sqrA, double sqrB) {
+    const double denominator = std::sqrt(sqrA * sqrB);
+    if (denominator < MIN_SQR_LENGTH) return 0;
+    return static_cast<float>(std::acos(std::clamp(dot / denominator, -1.0, 1.0)) * engine::RAD2DEG);
+}
+}  // namespace
+
+bool Vector3Extension::IsUniformScale(Vec3 v) {
+    return FloatExtension::Approximately(v.x, v.y) && FloatExtension::Approximately(v.y, v.z) && FloatExtension::Approximately(v.x, v.z);
+}
+
+float Vector3Extension::AngleTo(Vec3 from, Vec3 to, Vec3 axis) {
+    float angle = UnsignedAngle(Vec3::Dot(from, to), from.SqrLength(), to.SqrLength());
+    return Vec3::Dot(axis, Vec3::Cross(from, to)) < 0 ? -angle : angle;
+}
+
+float Vector3Extension::AngleOnXZ(Vec3 v) { return AngleTo({1, 0, 0}, NewY(v, 0), {0, -1, 0}); }
+
+engine::Vec3 Vector3Extension::RotateBy(Vec3 v, float angle, Vec3 axis) { return engine::Quat::AngleAxis(angle, axis) * v; }
+
+engine::Vec3 Vector3Extension::Clamp(Vec3 v, Vec3 min, Vec3 max) {
+    return {std::clamp(v.x, std::min(min.x, max.x), std::max(min.x, max.x)),
+            std::clamp(v.y, std::min(min.y, max.y), std::max(min.y, max.y)),
+            std::clamp(v.z, std::min(min.z, max.z), std::max(min.z, max.z))};
+}
+
+engine::Vec3 Vector3Extension::RandomPositionOnSphere(Vec3 center, float radius) {
+    return center + engine::Random::OnUnitSphere() * radius;
+}
+
+engine::Vec3 Vector3Extension::RandomPositionInSphere(Vec3 center, float maxRadius, float minRadius) {
+    return center + engine::Random::OnUnitSphere() * engine::Random::Range(minRadius, maxRadius);
+}
+
+}  // namespace BaseFramework
