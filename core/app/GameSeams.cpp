@@ -9,5 +9,6 @@ void GameSeams::Reset() {
     InitSound = [] { BaseFramework::SoundManager::Init(); };
     InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     SaveAllPlayerData = [] { PlayerData::SaveAll(); };
+    QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
     PayOfflineIncome = nullptr;
 }
