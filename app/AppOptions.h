@@ -6,10 +6,12 @@
 struct AppOptions {
     bool headless = false;
     double seconds = 0;              ///< headless: game seconds to run (0 = until quit)
-    float dt = 1.0f / 30.0f;         ///< headless: fixed frame step
+    double dt = 1.0 / 30.0;          ///< headless and screenshot runs: fixed frame step, seconds
     std::string dataDir;             ///< empty: $XDG_DATA_HOME/siegeworks
     bool autoplay = false;
     bool mute = false;
+    bool verbose = false;            ///< the engine log stays on standard error after the game switches it off
+    bool help = false;               ///< print the usage to standard output and exit 0
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` to this PNG and exit
@@ -17,10 +19,11 @@ struct AppOptions {
     std::string contentDir;          ///< empty: the content folder beside the executable
 };
 
-/// Parses argv; on a bad flag prints the usage to stderr and returns nothing.
-std::optional<AppOptions> ParseAppOptions(int argc, char** argv);
-/// Prints the usage text.
-void PrintUsage(const char* program);
+/// Parses argv; on a bad flag or value gives nothing and sets `error` to one line naming the
+/// flag and what is wrong with it.
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);
+/// The usage text: one line per flag.
+std::string UsageText(const char* program);
 
 /// The window runner (app/WindowRunner.cpp): opens the window and runs the frame loop; exit code.
 int RunWindowed(const AppOptions& options);

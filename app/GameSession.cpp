@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/BootCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -27,15 +28,21 @@ std::string FindContentDir(const AppOptions& options) {
 GameSession::GameSession(const AppOptions& options, engine::InputState* input, engine::Renderer* renderer)
     : _options(options), _contentDir(FindContentDir(options)) {
     fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
+    engine::EngineLog::SetVerbose(options.verbose);
+    engine::EngineLog::OpenFile(data / "siegeworks.log");
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
     engine::KeyValueStore::Default().Open(data / "prefs.db");
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
 }
 
-GameSession::~GameSession() { Shutdown(); }
+GameSession::~GameSession() {
+    Shutdown();
+    engine::EngineLog::CloseFile();
+}
 
 bool GameSession::Start() {
+    BootCheck boot;
     try {
         engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
         if (!scene) {
@@ -45,6 +52,10 @@ bool GameSession::Start() {
         _world->Instantiate(*scene);
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "siegeworks: content error: %s\n", e.what());
+        return false;
+    }
+    if (std::optional<std::string> failure = boot.Failure()) {
+        std::fprintf(stderr, "siegeworks: %s\n", failure->c_str());
         return false;
     }
     // The platform reports a resume and focus right after start-up.

@@ -39,4 +39,5 @@ void WireGameSeams() {
     GameSeams::InitSound = [] { BaseFramework::SoundManager::Init(); };
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
+    GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
 }

@@ -15,17 +15,20 @@ int RunHeadless(const AppOptions& options) {
     engine::World& world = session.GetWorld();
     const double dt = options.dt;
     const long frames = std::lround(options.seconds / dt);
+    // The frame that completes whole second k: the first whose steps add up to k seconds. Counted
+    // in frames from the double step, not the float clock, so 50 steps of 0.02 are one second and
+    // every run prints the same lines.
+    auto frameOfSecond = [dt](long k) { return static_cast<long>(std::ceil(static_cast<double>(k) / dt - 1e-6)); };
     long nextReport = 1;
+    long reportFrame = frameOfSecond(nextReport);
     for (long frame = 1; frame <= frames && !engine::Application::IsQuitRequested(); ++frame) {
-        session.Step(options.dt);
-        // Reports go by the frame count, not the float clock, so every run prints the same lines.
-        double simulated = frame * dt;
-        if (simulated + 1e-9 >= static_cast<double>(nextReport)) {
+        session.Step(static_cast<float>(dt));
+        if (frame == reportFrame) {
             std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu\n", nextReport,
                         world.GetClock().frameCount, world.GetClock().time, world.LiveObjectCount(),
                         BaseFramework::TimerManager::KeyedCount() + BaseFramework::TimerManager::AnonymousCount());
             std::fflush(stdout);
-            ++nextReport;
+            reportFrame = frameOfSecond(++nextReport);
         }
     }
     session.Shutdown();

@@ -1,84 +1,117 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "engine/scene/Clock.h"
 
-void PrintUsage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s [--window WxH] [--data-dir DIR] [--mute] [--content DIR]\n"
-                 "       %s --headless --seconds N [--dt S] [--data-dir DIR] [--autoplay]\n"
-                 "       %s --screenshot FILE --at SECONDS [--window WxH] [--data-dir DIR]\n",
-                 program, program, program);
+std::string UsageText(const char* program) {
+    std::string p = program;
+    return "usage: " + p + " [flags]   (a window by default; --headless runs without one)\n"
+           "  --window WxH        window size in pixels, each from 64 to 8192 (default 540x960)\n"
+           "  --data-dir DIR      the save (prefs.db) and log (siegeworks.log) folder; default $XDG_DATA_HOME/siegeworks\n"
+           "  --content DIR       the content folder (default: content beside the executable)\n"
+           "  --mute              no sound device; sources play silently\n"
+           "  --verbose           keep the engine log on standard error after the game switches it off\n"
+           "  --headless          run the game without a window; needs --seconds\n"
+           "  --seconds N         headless: game seconds to run, N/S frames rounded; a line at each whole second\n"
+           "  --dt S              headless and screenshot runs: frame step, above 0 and at most 1/3 s (default 1/30)\n"
+           "  --autoplay          headless: play by itself (takes effect once the battle exists)\n"
+           "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
+           "  --at SECONDS        the game time of the screenshot (default 0)\n"
+           "  --help              print this text and exit\n";
 }
 
 namespace {
+
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
-    return end && *end == '\0' && end != text;
+    return end && *end == '\0' && end != text && std::isfinite(out);
 }
+
 }  // namespace
 
-std::optional<AppOptions> ParseAppOptions(int argc, char** argv) {
+std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
     AppOptions o;
+    // Every refusal is one line that names the flag and what is wrong with its value.
+    auto fail = [&](const std::string& why) -> std::optional<AppOptions> {
+        error = "siegeworks: " + why;
+        return std::nullopt;
+    };
     for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const std::string flag = argv[i];
+        const char* v = nullptr;
+        auto takeValue = [&]() {
+            v = i + 1 < argc ? argv[++i] : nullptr;
+            return v != nullptr;
+        };
+        auto quoted = [&] { return "'" + std::string(v) + "'"; };
         double number = 0;
-        if (flag == "--headless") {
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--headless") {
             o.headless = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
         } else if (flag == "--mute") {
             o.mute = true;
-        } else if (flag == "--seconds") {
-            const char* v = value();
-            if (!v || !ParseNumber(v, number) || number < 0) return std::nullopt;
-            o.seconds = number;
-        } else if (flag == "--dt") {
-            const char* v = value();
-            if (!v || !ParseNumber(v, number) || number <= 0 || number > 1) return std::nullopt;
-            o.dt = static_cast<float>(number);
-        } else if (flag == "--data-dir") {
-            const char* v = value();
-            if (!v || !*v) return std::nullopt;
-            o.dataDir = v;
-        } else if (flag == "--content") {
-            const char* v = value();
-            if (!v || !*v) return std::nullopt;
-            o.contentDir = v;
+        } else if (flag == "--verbose") {
+            o.verbose = true;
+        } else if (flag == "--seconds" || flag == "--dt" || flag == "--at") {
+            if (!takeValue()) return fail(flag + " needs a number");
+            if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");
+            if (flag == "--at") {
+                if (number < 0) return fail("--at: " + quoted() + " is before the start; give 0 or more seconds");
+                o.screenshotAt = number;
+            } else if (number <= 0) {
+                return fail(flag + ": " + quoted() + " must be above 0 seconds");
+            } else if (flag == "--seconds") {
+                o.seconds = number;
+            } else {
+                // The engine caps a frame's delta there; a longer step would silently run the game
+                // slower than the flags say.
+                const double cap = engine::Clock().maximumDeltaTime;
+                if (number > cap)
+                    return fail("--dt: " + quoted() +
+                                " is above the engine's longest frame step (1/3 s); use a smaller step");
+                o.dt = number;
+            }
+        } else if (flag == "--data-dir" || flag == "--content" || flag == "--screenshot") {
+            if (!takeValue() || !*v) return fail(flag + " needs a " + (flag == "--screenshot" ? "file" : "folder"));
+            (flag == "--data-dir" ? o.dataDir : flag == "--content" ? o.contentDir : o.screenshotFile) = v;
         } else if (flag == "--window") {
-            const char* v = value();
+            if (!takeValue()) return fail("--window needs a size WxH");
             int w = 0, h = 0;
             char tail = 0;
-            if (!v || std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192)
-                return std::nullopt;
+            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2)
+                return fail("--window: " + quoted() + " is not a size WxH (for example 540x960)");
+            if (w < 64 || h < 64 || w > 8192 || h > 8192)
+                return fail("--window: " + quoted() + " is out of range; width and height go from 64 to 8192");
             o.windowWidth = w;
             o.windowHeight = h;
-        } else if (flag == "--screenshot") {
-            const char* v = value();
-            if (!v || !*v) return std::nullopt;
-            o.screenshotFile = v;
-        } else if (flag == "--at") {
-            const char* v = value();
-            if (!v || !ParseNumber(v, number) || number < 0) return std::nullopt;
-            o.screenshotAt = number;
         } else {
-            return std::nullopt;
+            return fail("unknown flag '" + flag + "' (--help lists the flags)");
         }
     }
-    if (o.headless && o.seconds <= 0) return std::nullopt;
-    if (o.headless && !o.screenshotFile.empty()) return std::nullopt;
+    if (o.help) return o;
+    if (o.headless && o.seconds <= 0) return fail("--headless needs --seconds N (game seconds to run)");
+    if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");
     return o;
 }
 
 int main(int argc, char** argv) {
-    std::optional<AppOptions> options = ParseAppOptions(argc, argv);
+    std::string error;
+    std::optional<AppOptions> options = ParseAppOptions(argc, argv, error);
     if (!options) {
-        PrintUsage(argv[0]);
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(UsageText(argv[0]).c_str(), stdout);
+        return 0;
     }
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

@@ -78,10 +78,13 @@ void GameManager::OnAppPause(bool pause) {
         GetOfflineCoin();
 }
 
-void GameManager::OnAppQuit() { GameSeams::Call(GameSeams::SaveAllPlayerData); }
+// The quit save always writes: a run that ends within 3 s of its start or of the last save
+// would otherwise lose what changed since.
+void GameManager::OnAppQuit() { GameSeams::Call(GameSeams::QuitSavePlayerData); }
 
 void GameManager::OnDestroy() {
-    TimerManager::StopAll();
+    // A duplicate that destroys itself at creation must leave the real root's timers running.
+    if (IsRegisteredInstance()) TimerManager::StopAll();
     MonoSingleton<GameManager>::OnDestroy();
 }
 

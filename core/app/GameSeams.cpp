@@ -5,5 +5,6 @@ void GameSeams::Clear() {
     InitSound = nullptr;
     InitLanguage = nullptr;
     SaveAllPlayerData = nullptr;
+    QuitSavePlayerData = nullptr;
     PayOfflineIncome = nullptr;
 }

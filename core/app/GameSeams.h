@@ -9,6 +9,7 @@ struct GameSeams {
     static inline std::function<void()> InitSound;          ///< the sound manager's set-up
     static inline std::function<void()> InitLanguage;       ///< the language selection
     static inline std::function<void()> SaveAllPlayerData;  ///< the player records, at most once per 3 s
+    static inline std::function<void()> QuitSavePlayerData; ///< the player records, always (on quit)
     static inline std::function<void()> PayOfflineIncome;   ///< the offline-income step
 
     /// Unwires every hook.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/log/Text.h"
+#include "engine/core/ContentFaults.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -28,6 +29,12 @@ const std::string& ConfigHelper::ReadTable(const std::string& key) {
 }
 
 void ConfigHelper::LogError(const std::string& message) { engine::EngineLog::Error(message); }
+
+void ConfigHelper::LogLoadError(const std::string& key, const std::string& why) {
+    engine::EngineLog::Error("[ConfigHelper] LoadConfig<" + key + ">, " + why);
+    // The game cannot run without its tables: start-up stops on this.
+    engine::ContentFaults::Report(std::string(_configPath) + key + ": " + why);
+}
 
 void ConfigHelper::LogIndexError(const std::string& key, int index, size_t count) {
     engine::EngineLog::Error(

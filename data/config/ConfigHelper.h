@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,8 +54,9 @@ public:
         }
         return static_cast<int>(list->size());
     }
-    /// Loads the table of the key unless it is cached; a failure is logged and leaves it absent
-    /// until the next request.
+    /// Loads the table of the key unless it is cached; a failure (no such table, unreadable or
+    /// truncated bytes, no rows) is logged, recorded as a content fault naming the table and the
+    /// field, and leaves it absent until the next request.
     template <class T>
     static void LoadConfig(std::string_view variant) {
         const std::string key = MakeKey<T>(variant);
@@ -63,9 +65,10 @@ public:
             const std::string& bytes = ReadTable(key);
             auto list = std::make_shared<const std::vector<T>>(BaseFramework::SerializeUtil::Deserialize<std::vector<T>>(
                 std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+            if (list->empty()) throw std::runtime_error("the table has no rows");
             _configDic.emplace(key, Entry{std::type_index(typeid(T)), std::move(list)});
         } catch (const std::exception& e) {
-            LogError("[ConfigHelper] LoadConfig<" + key + ">, " + e.what());
+            LogLoadError(key, e.what());
         }
     }
 
@@ -106,6 +109,7 @@ private:
     static const std::string& ReadTable(const std::string& key);
     static void LogError(const std::string& message);
     static void LogIndexError(const std::string& key, int index, size_t count);
+    static void LogLoadError(const std::string& key, const std::string& why);
 
     static inline std::unordered_map<std::string, Entry> _configDic;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/core/ContentFaults.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
@@ -11,10 +12,11 @@ namespace {
 
 // Invalid UTF-8 becomes U+FFFD, one per offending byte, so a damaged file still shows as text
 // and never hands broken sequences to the glyph renderer.
-std::string DecodeUtf8(std::string_view bytes) {
+std::string DecodeUtf8(std::string_view bytes, bool& replaced) {
     static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
     std::string out;
     out.reserve(bytes.size());
+    replaced = false;
     size_t i = 0;
     while (i < bytes.size()) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
@@ -45,6 +47,7 @@ std::string DecodeUtf8(std::string_view bytes) {
             i += length;
         } else {
             out.append(REPLACEMENT);
+            replaced = true;
             ++i;
         }
     }
@@ -90,46 +93,58 @@ void LocalizationManager::LoadLanguageConfig() {
     auto* asset = engine::World::Current().GetResources().Load<engine::TextAsset>(path);
     if (!asset) {
         engine::EngineLog::Error("[LocalizationManager] language file not found: " + path);
+        engine::ContentFaults::Report(path + ": the language file is missing");
         return;
     }
-    Read(asset->bytes);
+    Read(asset->bytes, path);
 }
 
-void LocalizationManager::Read(std::string_view content) {
+void LocalizationManager::Read(std::string_view content, std::string_view file) {
     stringDict.clear();
-    const std::string text = DecodeUtf8(content);
-    const std::string_view all(text);
+    const std::string where = file.empty() ? std::string("language file") : std::string(file);
+    // A malformed line ends the load; with a file name it is a content fault of the install.
+    auto fail = [&](int at, const std::string& why) {
+        std::string detail = where + ": line " + std::to_string(at) + ": " + why;
+        if (!file.empty()) engine::ContentFaults::Report(detail);
+        throw std::runtime_error("[LocalizationManager] " + detail);
+    };
+    int firstDamaged = 0, damaged = 0;
+    // Lines are split on the raw bytes: a line end is plain ASCII and never part of a sequence,
+    // so each line decodes on its own and a damaged one can be named.
     size_t start = 0;
     int lineNumber = 0;
-    while (start <= all.size()) {
-        size_t end = all.size();
+    while (start <= content.size()) {
+        size_t end = content.size();
         size_t sepLength = 0;
         for (const std::string& s : sep) {
-            size_t at = all.find(s, start);
+            size_t at = content.find(s, start);
             if (at != std::string_view::npos && at < end) {
                 end = at;
                 sepLength = s.size();
             }
         }
-        const std::string_view line = all.substr(start, end - start);
         ++lineNumber;
-        if (!line.empty()) {
+        if (end > start) {
+            bool replaced = false;
+            const std::string text = DecodeUtf8(content.substr(start, end - start), replaced);
+            if (replaced && damaged++ == 0) firstDamaged = lineNumber;
+            const std::string_view line(text);
             const size_t first = line.find(STX);
-            if (first == std::string_view::npos)
-                throw std::runtime_error("[LocalizationManager] line " + std::to_string(lineNumber) +
-                                         " has no field separator");
+            if (first == std::string_view::npos) fail(lineNumber, "no field separator");
             int key = 0;
-            if (!ParseKey(line.substr(0, first), key))
-                throw std::runtime_error("[LocalizationManager] line " + std::to_string(lineNumber) +
-                                         ": key is not an integer");
+            if (!ParseKey(line.substr(0, first), key)) fail(lineNumber, "key is not an integer");
             std::string_view value = line.substr(first + STX.size());
             if (size_t second = value.find(STX); second != std::string_view::npos) value = value.substr(0, second);
             if (!stringDict.emplace(key, std::string(value)).second)
-                throw std::runtime_error("[LocalizationManager] line " + std::to_string(lineNumber) + ": key " +
-                                         std::to_string(key) + " occurs twice");
+                fail(lineNumber, "key " + std::to_string(key) + " occurs twice");
         }
         if (sepLength == 0) break;
         start = end + sepLength;
+    }
+    if (damaged > 0) {
+        std::string more = damaged > 1 ? " (and " + std::to_string(damaged - 1) + " more lines)" : "";
+        engine::EngineLog::Warning("[LocalizationManager] " + where + ": line " + std::to_string(firstDamaged) +
+                                   ": invalid UTF-8, shown as U+FFFD" + more);
     }
 }
 

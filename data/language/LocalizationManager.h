@@ -30,13 +30,15 @@ public:
     /// Chooses the language (English) and loads its file; called once by the application's
     /// initialisation.
     void InitLanguage();
-    /// Loads the file of the current `language` and reads it. A missing file is logged and
-    /// leaves the table as it was.
+    /// Loads the file of the current `language` and reads it. A missing file is logged, recorded
+    /// as a content fault and leaves the table as it was.
     void LoadLanguageConfig();
-    /// Replaces the table with the entries of a language file's bytes. A line without the field
-    /// separator, a key that is not an integer or a repeated key throws std::runtime_error; the
-    /// entries before that line stay.
-    void Read(std::string_view content);
+    /// Replaces the table with the entries of a language file's bytes (`file` names it in
+    /// messages). A line without the field separator, a key that is not an integer or a repeated
+    /// key throws std::runtime_error naming the line (and records a content fault when `file` is
+    /// given); the entries before that line stay. Invalid UTF-8 reads as U+FFFD, with one warning
+    /// naming the first damaged line.
+    void Read(std::string_view content, std::string_view file = {});
     /// The text of the key with backslash-t and backslash-n turned into U+3000 and a line feed;
     /// "" after the error line "Key not exits:<key>" when the key is not in the table.
     std::string Get(int key) const;

@@ -20,9 +20,17 @@ AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
-    const float now = engine::Time::time();
-    if (now - lastTime < 3.0f) return;
-    lastTime = now;
+    if (engine::Time::time() - lastTime < 3.0f) return;
+    WriteBatch();
+}
+
+void PlayerData::SaveAllNow() {
+    EnsureStarted();
+    WriteBatch();
+}
+
+void PlayerData::WriteBatch() {
+    lastTime = engine::Time::time();
     settingInfo().Save();
     timeInfo().Save();
     counterInfo().Save();

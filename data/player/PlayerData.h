@@ -21,8 +21,10 @@ public:
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
     /// UserInfo, in that order, and flushes the store; does nothing within 3 s of game time of the
-    /// last batch (or of the start). Called on focus loss, pause and quit.
+    /// last batch (or of the start). Called on focus loss and pause.
     static void SaveAll();
+    /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
+    static void SaveAllNow();
 
     /// Drops every shared record and restarts the batch clock and the version refresh, so that
     /// the next use loads from the store again (tests, fresh games in one process).
@@ -30,6 +32,7 @@ public:
 
 private:
     static void EnsureStarted();
+    static void WriteBatch();
     template <class T>
     static T& Shared() {
         EnsureStarted();

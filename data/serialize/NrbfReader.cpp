@@ -410,7 +410,13 @@ void NrbfReader::ReadObjectRecord(RecordType record, std::int32_t id, const Type
         std::int16_t bound = metadata.binding[i];
         if (bound >= 0) {
             const MemberDesc& member = type.members[bound];
-            member.read(*this, target, member);
+            try {
+                member.read(*this, target, member);
+            } catch (const FormatError& e) {
+                // Name the innermost member the fault lies in (a truncated table names its field).
+                if (std::string_view(e.what()).find(" in member '") != std::string_view::npos) throw;
+                throw FormatError(std::string(e.what()) + " in member '" + member.name + "' of " + type.name);
+            }
         } else {
             SkipValue(Parsed(index).types[i]);
         }

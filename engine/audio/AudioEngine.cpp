@@ -1,6 +1,10 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
@@ -8,6 +12,31 @@
 namespace engine {
 namespace {
 std::unique_ptr<AudioEngine> g_engine;
+
+// While SDL looks for a device, its back ends (the ALSA library above all) write their own
+// complaints straight to standard error; without a device our one line says all there is, so
+// the descriptor points at /dev/null for that time. Our log lines still reach the log file.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (_saved < 0) return;
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved = -1;
+};
 
 double WorldRealTime() {
     World* world = World::CurrentOrNull();
@@ -19,25 +48,31 @@ AudioEngine& AudioEngine::Open(bool mute) {
     if (g_engine) return *g_engine;
     g_engine.reset(new AudioEngine());
     AudioEngine& e = *g_engine;
+    SDL_AudioSpec have{};
     if (mute) {
         EngineLog::Plain("[Audio] muted: sources play silently");
         return e;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        EngineLog::Plain(std::string("[Audio] no sound device (") + SDL_GetError() + "): sources play silently");
-        return e;
+    std::string failure;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else {
+            e._subsystem = true;
+            SDL_AudioSpec want{};
+            want.freq = 48000;
+            want.format = AUDIO_F32SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = &AudioEngine::Callback;
+            want.userdata = &e;
+            e._device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (e._device == 0) failure = SDL_GetError();
+        }
     }
-    e._subsystem = true;
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &AudioEngine::Callback;
-    want.userdata = &e;
-    e._device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (e._device == 0) {
-        EngineLog::Plain(std::string("[Audio] no sound device (") + SDL_GetError() + "): sources play silently");
+        EngineLog::Plain("[Audio] no sound device (" + failure + "): sources play silently");
         return e;
     }
     e._rate = have.freq;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace engine {
@@ -13,6 +14,8 @@ struct LogState {
     int nextHandle = 1;
     bool enabled = true;
     bool echo = true;
+    bool verbose = false;
+    std::FILE* file = nullptr;
     std::atomic<int> counts[4] = {};
 };
 
@@ -39,8 +42,12 @@ void EngineLog::Write(LogSeverity severity, std::string_view message) {
     std::vector<Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (s.enabled && s.echo) {
+        if ((s.enabled || s.verbose) && s.echo) {
             std::fprintf(stderr, "%s%.*s\n", Prefix(severity), static_cast<int>(message.size()), message.data());
+        }
+        if (s.file) {
+            // Line-buffered: a crash loses at most the line being written.
+            std::fprintf(s.file, "%s%.*s\n", Prefix(severity), static_cast<int>(message.size()), message.data());
         }
         if (s.listeners.empty()) return;
         listeners.reserve(s.listeners.size());
@@ -73,6 +80,38 @@ bool EngineLog::IsEnabled() {
 void EngineLog::SetEchoToStderr(bool echo) {
     std::lock_guard lock(State().mutex);
     State().echo = echo;
+}
+
+void EngineLog::SetVerbose(bool verbose) {
+    std::lock_guard lock(State().mutex);
+    State().verbose = verbose;
+}
+
+bool EngineLog::OpenFile(const std::filesystem::path& file) {
+    CloseFile();
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (std::filesystem::exists(file, ec)) {
+        std::filesystem::path previous = file;
+        previous += ".1";
+        std::filesystem::rename(file, previous, ec);
+    }
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) return false;
+    std::setvbuf(f, nullptr, _IOLBF, 4096);
+    std::lock_guard lock(State().mutex);
+    State().file = f;
+    return true;
+}
+
+void EngineLog::CloseFile() {
+    std::FILE* f = nullptr;
+    {
+        std::lock_guard lock(State().mutex);
+        f = State().file;
+        State().file = nullptr;
+    }
+    if (f) std::fclose(f);
 }
 
 int EngineLog::AddListener(Listener listener) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@ namespace engine {
 
 enum class LogSeverity : uint8_t { Plain, Warning, Error, Exception };
 
-/// The engine log: every line goes to standard error (while enabled) and to the message listeners.
+/// The engine log: every line goes to the log file (when one is open), to standard error (while
+/// enabled, or always when verbose) and to the message listeners.
 class EngineLog {
 public:
     using Listener = std::function<void(std::string_view message, LogSeverity severity)>;
@@ -26,6 +28,15 @@ public:
     static bool IsEnabled();
     /// Mutes standard error without touching the switch (tests keep their output clean).
     static void SetEchoToStderr(bool echo);
+    /// Verbose: standard error stays on even while the switch is off.
+    static void SetVerbose(bool verbose);
+
+    /// Writes every line from now on to `file`, switched off or not; a file already there is kept
+    /// as `file` + ".1" (replacing an older one). False when it cannot be opened (the log goes on
+    /// without a file).
+    static bool OpenFile(const std::filesystem::path& file);
+    /// Flushes and closes the log file, if any.
+    static void CloseFile();
 
     /// Subscribes to every line; returns a handle for RemoveListener.
     static int AddListener(Listener listener);

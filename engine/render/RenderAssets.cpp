@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/resources/ContentJson.h"
 
 namespace engine {
 namespace {
@@ -139,11 +140,10 @@ void RegisterRenderAssetLoaders() {
         std::ifstream in(request.file, std::ios::binary);
         if (!in) return nullptr;
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
         LoadContext ctx;
         ctx.file = request.path;
         ctx.resources = &request.resources;
-        if (json.is_discarded()) ctx.Fail("", "not valid JSON");
+        nlohmann::json json = ParseContentJson(text, ctx);
         auto asset = std::make_unique<MaterialAsset>();
         asset->material = ParseMaterial(json, ctx, "");
         asset->material->name = request.path;

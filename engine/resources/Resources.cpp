@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFaults.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ContentJson.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PrototypeLoader.h"
 #include "engine/scene/World.h"
@@ -51,8 +53,7 @@ void RegisterBuiltIns() {
             LoadContext ctx;
             ctx.file = request.path;
             ctx.resources = &request.resources;
-            nlohmann::json json = nlohmann::json::parse(*bytes, nullptr, false);
-            if (json.is_discarded()) ctx.Fail("", "not valid JSON");
+            nlohmann::json json = ParseContentJson(*bytes, ctx);
             auto asset = std::make_unique<Prototype>();
             asset->root = LoadPrototypeTree(request.resources.GetWorld(), json, ctx);
             return asset;
@@ -125,7 +126,14 @@ Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
     auto file = Resolve(path, loader->second.extensions);
     if (!file) return nullptr;
     AssetLoadRequest request{std::string(path), *file, *this};
-    std::unique_ptr<Asset> asset = loader->second.loader(request);
+    std::unique_ptr<Asset> asset;
+    try {
+        asset = loader->second.loader(request);
+    } catch (const ContentError& e) {
+        // Whoever catches it (a hook guard, a lenient caller), start-up still learns of it.
+        ContentFaults::Report(e.what());
+        throw;
+    }
     if (!asset) return nullptr;
     asset->path = std::string(path);
     Asset* raw = asset.get();

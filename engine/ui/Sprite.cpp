@@ -4,6 +4,7 @@
 
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/ContentJson.h"
 
 namespace engine {
 
@@ -100,8 +101,7 @@ void RegisterSpriteLoaders() {
         LoadContext ctx;
         ctx.file = request.path;
         ctx.resources = &request.resources;
-        nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded()) ctx.Fail("", "not valid JSON");
+        nlohmann::json json = ParseContentJson(*text, ctx);
         // The picture sits beside the description; "texture" names it relative to that folder.
         std::string picturePath = request.path;
         if (auto t = json.find("texture"); t != json.end()) {

@@ -23,6 +23,7 @@ protected:
         engine::EngineLog::SetEchoToStderr(false);
         WireGameSeams();
         GameSeams::SaveAllPlayerData = [this] { calls.push_back("save@" + Now()); };
+        GameSeams::QuitSavePlayerData = [this] { calls.push_back("quit-save@" + Now()); };
         GameSeams::PayOfflineIncome = [this] { calls.push_back("pay@" + Now()); };
         GameSeams::OpenLoadingDialog = [this] { calls.push_back("loading"); };
         GameSeams::InitLanguage = nullptr;
@@ -77,7 +78,7 @@ TEST_F(RootFixture, FocusLossSavesAndFocusGainPaysNothing) {
     Run(3.0f);
     world.PostAppEvent(engine::AppEvent::Quit);
     Run(0.1f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"loading", "save@0.0", "save@3.1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"loading", "save@0.0", "quit-save@3.1"}));
 }
 
 TEST_F(RootFixture, TimersFireBeforeTheFrameTickAndStopWithTheRoot) {
@@ -109,6 +110,25 @@ TEST_F(RootFixture, DuplicateRootDestroysItselfAndBootsNothing) {
     EXPECT_FALSE(dup);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(GameManager::instance(), root);
+}
+
+// Regression: the duplicate's destruction hook stopped every timer of the registered root.
+TEST_F(RootFixture, DuplicateRootThatDestroysItselfLeavesTheTimersRunning) {
+    int fired = 0;
+    TimerManager::Start("k", [&] { ++fired; }, 0.0f, 0.1f, 1000);
+    engine::Ref<engine::SceneObject> dup(world.CreateObject("Second"));
+    dup->AddComponent<GameManager>();
+    Run(0.5f);
+    ASSERT_FALSE(dup);
+    EXPECT_GE(fired, 4);
+    EXPECT_EQ(TimerManager::KeyedCount(), 1u);
+    TimerManager::StopAll();
+}
+
+TEST_F(RootFixture, QuitSavesWithTheQuitSaveEvenRightAfterStart) {
+    world.PostAppEvent(engine::AppEvent::Quit);
+    Run(0.1f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"loading", "quit-save@0.0"}));
 }
 
 TEST_F(RootFixture, ConversionDataIsLoggedAndBadJsonReportsAnError) {

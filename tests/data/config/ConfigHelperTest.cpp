@@ -8,6 +8,7 @@
 #include "data/config/ConfigHelper.h"
 #include "data/config/ErrorLines.h"
 #include "data/serialize/SerialGraphs.h"
+#include "engine/core/ContentFaults.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 
@@ -127,7 +128,9 @@ TEST_F(Config, UnreadableTablesAreLoadErrors) {
              return bytes;
          }()},
         {"a list of another record", SerializeUtil::SerializeToBinary(NumRows(4))},
-        {"a single record, not a list", SerializeUtil::SerializeToBinary(AtkPowerBean(0, "1", "1"))}};
+        {"a single record, not a list", SerializeUtil::SerializeToBinary(AtkPowerBean(0, "1", "1"))},
+        {"no bytes", {}},
+        {"a list without rows", SerializeUtil::SerializeToBinary(std::vector<AtkPowerBean>())}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         ConfigHelper::Reset();
@@ -138,6 +141,24 @@ TEST_F(Config, UnreadableTablesAreLoadErrors) {
         ASSERT_EQ(errors.lines.size(), 1u);
         EXPECT_EQ(errors.lines[0].rfind("[ConfigHelper] LoadConfig<AtkPowerBean>, ", 0), 0u) << errors.lines[0];
     }
+}
+
+// Regression: a truncated speed table left the ladder empty, so a new player's attack interval
+// read 0 and was saved; the failure was only a muted log line. It is now a content fault that
+// names the table and the field the data ran out in, which stops start-up.
+TEST_F(Config, TruncatedTableIsAContentFaultNamingTableAndField) {
+    std::vector<AtkSpdBean> rows = {AtkSpdBean(0, "60", 2.5f), AtkSpdBean(1, "96", 2.4f)};
+    auto bytes = SerializeUtil::SerializeToBinary(rows);
+    bytes.resize(bytes.size() - 3);  // the end marker and half of the last interval
+    PutBytes("AtkSpdBean", bytes);
+    engine::ContentFaults::Clear();
+    ErrorLines errors;
+    EXPECT_EQ(ConfigHelper::GetConfig<AtkSpdBean>(0), nullptr);
+    ASSERT_TRUE(engine::ContentFaults::First().has_value());
+    const std::string fault = *engine::ContentFaults::First();
+    EXPECT_EQ(fault.rfind("Config/Bean/AtkSpdBean: ", 0), 0u) << fault;
+    EXPECT_NE(fault.find("member 'SpdIntervalTime' of AtkSpdBean"), std::string::npos) << fault;
+    engine::ContentFaults::Clear();
 }
 
 // The built tables are exactly the designer CSVs, row for row.

@@ -6,6 +6,8 @@
 
 #include "data/config/ErrorLines.h"
 #include "data/language/LocalizationManager.h"
+#include "engine/core/ContentFaults.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 
@@ -102,6 +104,31 @@ TEST_F(Localization, MalformedLineStopsTheLoadThere) {
     }
 }
 
+// Regression: damaged bytes were replaced without a word. One warning names the file and the
+// first damaged line, however many there are.
+TEST_F(Localization, InvalidUtf8GivesOneWarningNamingFileAndLine) {
+    std::vector<std::string> warnings;
+    engine::EngineLog::SetEchoToStderr(false);
+    int handle = engine::EngineLog::AddListener([&](std::string_view m, engine::LogSeverity s) {
+        if (s == engine::LogSeverity::Warning) warnings.emplace_back(m);
+    });
+    table.Read("1\x02" "fine\r\n2\x02" "bad\xC3\r\n3\x02\xFF\r\n", "Language/English");
+    engine::EngineLog::RemoveListener(handle);
+    engine::EngineLog::SetEchoToStderr(true);
+    EXPECT_EQ(table.Get(2), "bad\xEF\xBF\xBD");
+    EXPECT_EQ(table.Get(3), "\xEF\xBF\xBD");
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "[LocalizationManager] Language/English: line 2: invalid UTF-8, shown as U+FFFD (and 1 more lines)"});
+}
+
+TEST_F(Localization, MalformedLineOfANamedFileIsAContentFault) {
+    engine::ContentFaults::Clear();
+    EXPECT_THROW(table.Read("1\x02" "a\r\n\r\nbroken\r\n", "Language/English"), std::runtime_error);
+    ASSERT_TRUE(engine::ContentFaults::First().has_value());
+    EXPECT_EQ(*engine::ContentFaults::First(), "Language/English: line 3: no field separator");
+    engine::ContentFaults::Clear();
+}
+
 // The shipped English file: the two message keys the upgrades need, in the exact file format.
 TEST_F(Localization, EnglishContentLoadsThroughInitLanguage) {
     engine::World world;
@@ -130,7 +157,10 @@ TEST_F(Localization, MissingLanguageFileLogsAndKeepsTheTable) {
     world.GetResources().SetRoot(::testing::TempDir());
     table.Read("1\x02" "kept\r\n");
     ErrorLines errors;
+    engine::ContentFaults::Clear();
     table.LoadLanguageConfig();
     EXPECT_TRUE(errors.Has("Language/English"));
     EXPECT_EQ(table.Get(1), "kept");
+    EXPECT_EQ(engine::ContentFaults::First().value_or(""), "Language/English: the language file is missing");
+    engine::ContentFaults::Clear();
 }

@@ -254,6 +254,31 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
     EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(store.GetString("BePVID_UserInfo")).CollectedNum, 12);
 }
 
+// Regression: the quit save went through the 3-second rule, so a run that quit within 3 s of its
+// start or of the last save lost its changes.
+TEST_F(Player, QuitSaveWritesWithinThreeSecondsAndRestartsTheRule) {
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>(); };
+    PlayerData::userInfo();
+    store.DeleteAll();
+    world.GetClock().time = 0.5f;
+    PlayerData::SaveAll();
+    EXPECT_EQ(store.Count(), 0u);
+    PlayerData::userInfo().CollectedNum = 7;
+    PlayerData::SaveAllNow();
+    for (const char* key :
+         {"BePVID_SettingInfo", "BePVID_TimeInfo", "BePVID_CounterInfo", "BePVID_DeviceInfo", "BePVID_UserInfo"})
+        EXPECT_TRUE(store.HasKey(key)) << key;
+    EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(store.GetString("BePVID_UserInfo")).CollectedNum, 7);
+    // Focus loss and pause keep the rule, counted from the quit save.
+    PlayerData::userInfo().CollectedNum = 8;
+    world.GetClock().time = 3.0f;
+    PlayerData::SaveAll();
+    EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(store.GetString("BePVID_UserInfo")).CollectedNum, 7);
+    world.GetClock().time = 3.5f;
+    PlayerData::SaveAll();
+    EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(store.GetString("BePVID_UserInfo")).CollectedNum, 8);
+}
+
 TEST_F(Player, VersionRefreshRunsOnceAtFirstUse) {
     int refreshes = 0;
     PlayerDataSeams::RefreshVersion = [&](VersionInfo& version) {

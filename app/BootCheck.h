@@ -1,0 +1,25 @@
+#pragma once
+#include <mutex>
+#include <optional>
+#include <string>
+
+/// Watches a session's start-up for a broken install. Hook guards keep a broken object from
+/// stopping the game, and the game switches the engine log off, so a content error met while
+/// the first scene boots would otherwise leave the game running half-booted and say nothing.
+class BootCheck {
+public:
+    /// Starts watching: forgets earlier content faults and listens for exceptions of hooks.
+    BootCheck();
+    ~BootCheck();
+    BootCheck(const BootCheck&) = delete;
+    BootCheck& operator=(const BootCheck&) = delete;
+
+    /// Loads the tables the game cannot run without, then gives the first content fault (file and
+    /// position) or exception met since construction, as one line; nothing when the boot went well.
+    std::optional<std::string> Failure();
+
+private:
+    int _listener = 0;
+    std::mutex _mutex;  // the log may be written from any thread
+    std::optional<std::string> _exception;
+};

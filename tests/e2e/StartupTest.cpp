@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    std::vector<std::string> ErrLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("sw_start_" + std::to_string(::getpid()) + "_" + name);
+    fs::remove_all(dir);
+    return dir;
+}
+
+// Runs the real executable; standard error is kept apart from standard output.
+Outcome RunGame(const std::string& args, const std::string& env = "") {
+    static int serial = 0;
+    const fs::path errFile = Scratch("stderr" + std::to_string(serial++));
+    std::string command = env + " " + std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>" + errFile.string();
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), pipe)) run.out += buf.data();
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.err = ReadAll(errFile);
+    fs::remove(errFile);
+    return run;
+}
+
+std::set<std::string> StoredKeys(const fs::path& dataDir) {
+    std::set<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return keys;
+    }
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return keys;
+}
+
+// A copy of the built content with one file changed.
+fs::path BrokenCopy(const std::string& name, const std::string& file, const std::function<std::string(std::string)>& edit) {
+    fs::path dir = Scratch("content_" + name);
+    fs::copy(SIEGEWORKS_CONTENT_DIR, dir, fs::copy_options::recursive);
+    std::string bytes = ReadAll(dir / file);
+    std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << edit(bytes);
+    return dir;
+}
+
+}  // namespace
+
+// Regression: the quit save went through the 3-second rule, so a 3-second run stored only the
+// version record.
+TEST(Startup, AShortRunSavesThePlayerRecordsOnQuit) {
+    for (const char* args : {"--seconds 3 --dt 0.05", "--seconds 1"}) {
+        SCOPED_TRACE(args);
+        fs::path data = Scratch("quit");
+        ASSERT_EQ(RunGame(std::string("--headless ") + args + " --data-dir " + data.string()).status, 0);
+        std::set<std::string> keys = StoredKeys(data);
+        for (const char* key : {"BePVID_SettingInfo", "BePVID_TimeInfo", "BePVID_CounterInfo", "BePVID_DeviceInfo",
+                                "BePVID_UserInfo", "BePVID_VersionInfo"})
+            EXPECT_TRUE(keys.count(key)) << key;
+        fs::remove_all(data);
+    }
+}
+
+// Regression: a float step made 250 frames of 0.02 s fall short of 5 s, so the last line was lost.
+TEST(Startup, ARunPrintsALineAtEachWholeSecondOfFrames) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> lines;  // the start of each line
+    } cases[] = {
+        {"--seconds 5 --dt 0.02",
+         {"t=1s frame=50 ", "t=2s frame=100 ", "t=3s frame=150 ", "t=4s frame=200 ", "t=5s frame=250 game_time=5.000"}},
+        {"--seconds 2 --dt 0.3", {"t=1s frame=4 ", "t=2s frame=7 "}},  // 7 frames: 2.1 s of game
+        {"--seconds 1.5 --dt 0.1", {"t=1s frame=10 "}},
+        {"--seconds 3", {"t=1s frame=30 ", "t=2s frame=60 ", "t=3s frame=90 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::path data = Scratch("lines");
+        Outcome run = RunGame(std::string("--headless ") + c.args + " --data-dir " + data.string());
+        EXPECT_EQ(run.status, 0);
+        std::istringstream in(run.out);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.out;
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
+        fs::remove_all(data);
+    }
+}
+
+TEST(Startup, HelpListsEveryFlagOnItsOwnLineAndTheReadmeDoesToo) {
+    Outcome run = RunGame("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string readme = ReadAll(fs::path(SIEGEWORKS_SOURCE_DIR) / "README.md");
+    std::istringstream in(run.out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("usage: ", 0), 0u) << line;
+    std::set<std::string> flags;
+    while (std::getline(in, line)) {
+        ASSERT_EQ(line.rfind("  --", 0), 0u) << "not a flag line: " << line;
+        std::string flag = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_TRUE(flags.insert(flag).second) << flag << " twice";
+        EXPECT_NE(readme.find("`" + flag), std::string::npos) << flag << " is not in the README";
+    }
+    for (const char* flag : {"--headless", "--seconds", "--dt", "--data-dir", "--content", "--verbose", "--mute",
+                             "--window", "--screenshot", "--at", "--autoplay", "--help"})
+        EXPECT_TRUE(flags.count(flag)) << flag;
+}
+
+TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--headless --seconds 5 --dt 1", "--dt: '1' is above the engine's longest frame step (1/3 s)"},
+        {"--headless --seconds 5 --dt 0.34", "--dt: '0.34' is above"},
+        {"--headless --seconds 1 --dt 0", "--dt: '0' must be above 0"},
+        {"--headless --seconds x", "--seconds: 'x' is not a number"},
+        {"--headless --seconds inf", "--seconds: 'inf' is not a number"},
+        {"--headless --seconds", "--seconds needs a number"},
+        {"--headless", "--headless needs --seconds"},
+        {"--window 10x", "--window: '10x' is not a size WxH"},
+        {"--window 10x10", "--window: '10x10' is out of range"},
+        {"--data-dir", "--data-dir needs a folder"},
+        {"--headless --seconds 1 --screenshot a.png", "--screenshot needs a window"},
+        {"--bogus", "unknown flag '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome run = RunGame(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
+    }
+}
+
+// Regression: content errors at start were swallowed by the hook guard and the muted log, and
+// the game ran half-booted (a truncated table even saved an attack interval of 0).
+TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
+    auto addToLine = [](int line, const std::string& extra) {
+        return [=](std::string text) {
+            size_t at = 0;
+            for (int i = 1; i < line; ++i) at = text.find("\r\n", at) + 2;
+            return text.insert(text.find("\r\n", at), extra);
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<std::string(std::string)> edit;
+        const char* says;
+    } cases[] = {
+        {"prototype", "PoolPrototype/AudioSourceCell.json",
+         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+         "content error: PoolPrototype/AudioSourceCell: not valid JSON at line 2, column"},
+        {"scene", "Scenes/Main.json", [](std::string t) { return t.substr(0, t.size() / 2); },
+         "content error: Scenes/Main: not valid JSON at line "},
+        {"truncated table", "Config/Bean/AtkSpdBean.bytes", [](std::string t) { return t.substr(0, t.size() - 3); },
+         "content error: Config/Bean/AtkSpdBean: binary graph: data ends early"},
+        {"empty table", "Config/Bean/AtkNumBean.bytes", [](std::string) { return std::string(); },
+         "content error: Config/Bean/AtkNumBean: the table has no rows"},
+        {"language line", "Language/English.txt", addToLine(3, "\r\nno separator"),
+         "content error: Language/English: line 4: no field separator"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path content = BrokenCopy("broken", c.file, c.edit);
+        fs::path data = Scratch("broken_data");
+        Outcome run = RunGame("--headless --seconds 4 --content " + content.string() + " --data-dir " + data.string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
+        EXPECT_FALSE(StoredKeys(data).count("BePVID_CounterInfo"));
+        fs::remove_all(content);
+        fs::remove_all(data);
+    }
+}
+
+TEST(Startup, ATruncatedTableNamesTheFieldItEndsIn) {
+    fs::path content = BrokenCopy("field", "Config/Bean/AtkSpdBean.bytes", [](std::string t) { return t.substr(0, t.size() - 3); });
+    Outcome run = RunGame("--headless --seconds 1 --content " + content.string() + " --data-dir " + Scratch("field_data").string());
+    EXPECT_NE(run.err.find("in member 'SpdIntervalTime' of AtkSpdBean"), std::string::npos) << run.err;
+    fs::remove_all(content);
+    fs::remove_all(Scratch("field_data"));
+}
+
+// The game switches the engine log off; its lines still go to the log file, and --verbose keeps
+// them on standard error. A damaged language file runs, with one warning naming file and line.
+TEST(Startup, LogLinesReachTheLogFileAndVerboseKeepsThemOnStandardError) {
+    fs::path content = BrokenCopy("utf8", "Language/English.txt", [](std::string t) {
+        size_t second = t.find("\r\n") + 2;
+        return t.insert(t.find("\r\n", second), "\xFF\xFE");
+    });
+    fs::path data = Scratch("log_data");
+    const std::string args = "--headless --seconds 1 --content " + content.string() + " --data-dir " + data.string();
+    const std::string warning = "warning: [LocalizationManager] Language/English: line 2: invalid UTF-8, shown as U+FFFD";
+
+    Outcome quiet = RunGame(args);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    const std::string firstLog = ReadAll(data / "siegeworks.log");
+    EXPECT_NE(firstLog.find(warning + "\n"), std::string::npos) << firstLog;
+
+    Outcome verbose = RunGame(args + " --verbose");
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_NE(verbose.err.find(warning + "\n"), std::string::npos) << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out);
+    // The previous run's log is kept beside the new one.
+    EXPECT_EQ(ReadAll(data / "siegeworks.log.1"), firstLog);
+    EXPECT_NE(ReadAll(data / "siegeworks.log").find(warning), std::string::npos);
+    fs::remove_all(content);
+    fs::remove_all(data);
+}
+
+// Without a sound device, one line of ours, not the sound library's own complaints.
+TEST(Startup, NoSoundDeviceGivesOneLineOfOurs) {
+    fs::path data = Scratch("sound");
+    fs::path shot = data / "shot.png";
+    Outcome run = RunGame("--screenshot " + shot.string() + " --at 0.1 --data-dir " + data.string(),
+                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa AUDIODEV=sw_no_such_device");
+    EXPECT_EQ(run.status, 0) << run.err;
+    int ours = 0;
+    for (const std::string& line : run.ErrLines()) {
+        if (line.find("[Audio]") != std::string::npos) {
+            ++ours;
+            continue;
+        }
+        EXPECT_EQ(line.rfind("[Window] ", 0), 0u) << "not ours: " << line;
+    }
+    EXPECT_LE(ours, 1);
+    fs::remove_all(data);
+}
