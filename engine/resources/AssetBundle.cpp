@@ -22,7 +22,14 @@ bool AssetBundleRequest::KeepWaiting() {
     if (world && world->GetClock().frameCount <= _frame) return true;
     _done = true;
     auto bundle = _bundle.lock();
-    _result = bundle && *bundle ? (*bundle)->LoadAsset(_type, _name) : nullptr;
+    if (bundle && *bundle) {
+        try {
+            _result = (*bundle)->LoadAsset(_type, _name);
+        } catch (const ContentError& e) {
+            // The waiting routine must not see the throw; the error still names its file.
+            EngineLog::Error(std::string("[AssetBundle] ") + e.what());
+        }
+    }
     return false;
 }
 
