@@ -1,5 +1,6 @@
 #include "res/AssetBundleManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,10 +133,12 @@ void AssetBundleManager::LoadAsync(const std::string& name, std::function<void(A
     }
     std::vector<std::string> names{name};
     if (auto dependencies = GetDependencies(name)) names.insert(names.end(), dependencies->begin(), dependencies->end());
+    std::vector<std::string> all = names;
     TaskHelper::Create<CoroutineTask>()
         ->Delay(LoadAll(std::move(names)))
-        ->Do([this, name, loadAction = std::move(loadAction)] {
-            bool reported = std::erase(_reported, name) > 0;
+        ->Do([this, name, all = std::move(all), loadAction = std::move(loadAction)] {
+            bool reported = std::find(_reported.begin(), _reported.end(), name) != _reported.end();
+            for (const std::string& n : all) std::erase(_reported, n);
             if (AssetBundleUnit* unit = GetFormCache(name)) {
                 if (loadAction) loadAction(unit);
             } else if (!reported) {
