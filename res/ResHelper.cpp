@@ -1,5 +1,7 @@
 #include "res/ResHelper.h"
 
+#include "res/AssetBundleManager.h"
+
 namespace BaseFramework {
 namespace {
 
@@ -30,7 +32,10 @@ std::string ResHelper::GetResourcesName(std::string_view path, std::string_view 
 
 void ResHelper::SetBundleSource(IAssetBundleSource* source) { Source() = source; }
 
-IAssetBundleSource* ResHelper::BundleSource() { return Source(); }
+IAssetBundleSource* ResHelper::BundleSource() {
+    // The manager is made on first use, as any module singleton is.
+    return Source() ? Source() : AssetBundleManager::instance();
+}
 
 AssetBundleUnit* ResHelper::LoadAssetBundleUnit(std::string_view path) {
     IAssetBundleSource* source = BundleSource();
@@ -38,13 +43,7 @@ AssetBundleUnit* ResHelper::LoadAssetBundleUnit(std::string_view path) {
 }
 
 void ResHelper::LoadAssetBundleUnitAsync(std::string_view path, std::function<void(AssetBundleUnit*)> finish) {
-    IAssetBundleSource* source = BundleSource();
-    if (!source) {
-        // As with a bundle that cannot be loaded, nobody calls back; say why once per request.
-        Log::W(TAG, "no asset bundle manager to load {0}", path);
-        return;
-    }
-    source->LoadAsync(std::string(path), std::move(finish));
+    if (IAssetBundleSource* source = BundleSource()) source->LoadAsync(std::string(path), std::move(finish));
 }
 
 void ResHelper::WarnNoBundle(AssetBundleUnit* unit, std::string_view name) {

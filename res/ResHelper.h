@@ -25,8 +25,8 @@ public:
     virtual engine::Asset* Result() = 0;
 };
 
-/// What ResHelper asks of the asset-bundle side. The bundle manager installs one with
-/// ResHelper::SetBundleSource; until then every bundle path is answered as absent.
+/// What ResHelper asks of the asset-bundle side: the AssetBundleManager, unless another side is
+/// installed with ResHelper::SetBundleSource (tests).
 class IAssetBundleSource {
 public:
     virtual ~IAssetBundleSource() = default;
@@ -142,8 +142,9 @@ public:
         if (action) action(asset);
     }
 
-    /// Installs the bundle side (not owned; nullptr removes it).
+    /// Installs another bundle side (not owned; nullptr goes back to the AssetBundleManager).
     static void SetBundleSource(IAssetBundleSource* source);
+    /// The installed bundle side, or the AssetBundleManager (made on first use).
     static IAssetBundleSource* BundleSource();
 
 private:

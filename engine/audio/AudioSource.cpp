@@ -103,7 +103,9 @@ void RegisterAudioComponents() {
     if (done) return;
     done = true;
     Resources::RegisterLoader<AudioClipAsset>({".wav"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-        auto clip = AudioClip::LoadWav(request.file.string());
+        auto bytes = request.Read();
+        if (!bytes) return nullptr;
+        auto clip = AudioClip::DecodeWav(bytes->data(), bytes->size(), request.path);
         if (!clip) return nullptr;
         clip->name = request.path;
         auto asset = std::make_unique<AudioClipAsset>();

@@ -129,21 +129,23 @@ void RegisterRenderAssetLoaders() {
     if (done) return;
     done = true;
     Resources::RegisterLoader<TextureAsset>({".png", ".jpg"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-        auto texture = Texture::Load(request.file.string());
-        if (!texture) return nullptr;
+        auto bytes = request.Read();
+        if (!bytes) return nullptr;
+        Image image = Image::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), request.path);
+        if (image.Empty()) return nullptr;
+        auto texture = std::make_shared<Texture>(std::move(image));
         texture->name = request.path;
         auto asset = std::make_unique<TextureAsset>();
         asset->texture = std::move(texture);
         return asset;
     });
     Resources::RegisterLoader<MaterialAsset>({".mat", ".json"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-        std::ifstream in(request.file, std::ios::binary);
-        if (!in) return nullptr;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto text = request.Read();
+        if (!text) return nullptr;
         LoadContext ctx;
         ctx.file = request.path;
         ctx.resources = &request.resources;
-        nlohmann::json json = ParseContentJson(text, ctx);
+        nlohmann::json json = ParseContentJson(*text, ctx);
         auto asset = std::make_unique<MaterialAsset>();
         asset->material = ParseMaterial(json, ctx, "");
         asset->material->name = request.path;

@@ -40,7 +40,7 @@ void RegisterBuiltIns() {
     Loaders()[std::type_index(typeid(TextAsset))] = {
         {".txt", ".bytes", ".json", ".csv", ".bin", ""},
         [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-            auto bytes = ReadWhole(request.file);
+            auto bytes = request.Read();
             if (!bytes) return nullptr;
             auto asset = std::make_unique<TextAsset>();
             asset->bytes = std::move(*bytes);
@@ -48,7 +48,7 @@ void RegisterBuiltIns() {
         }};
     Loaders()[std::type_index(typeid(Prototype))] = {
         {".json"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-            auto bytes = ReadWhole(request.file);
+            auto bytes = request.Read();
             if (!bytes) return nullptr;
             LoadContext ctx;
             ctx.file = request.path;
@@ -61,6 +61,8 @@ void RegisterBuiltIns() {
 }
 
 }  // namespace
+
+std::optional<std::string> AssetLoadRequest::Read() const { return resources.ReadResolved(file); }
 
 Resources::Resources(World& world) : _world(world) { RegisterBuiltIns(); }
 
@@ -88,7 +90,15 @@ bool Resources::IsSafePath(std::string_view path) {
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path, std::span<const std::string> extensions) const {
-    if (!IsSafePath(path) || _root.empty()) return std::nullopt;
+    if (!IsSafePath(path)) return std::nullopt;
+    if (_files) {
+        for (const std::string& ext : extensions) {
+            std::string name = std::string(path) + ext;
+            if (_files->contains(name)) return std::filesystem::path(name);
+        }
+        return std::nullopt;
+    }
+    if (_root.empty()) return std::nullopt;
     for (const std::string& ext : extensions) {
         std::filesystem::path file = _root / (std::string(path) + ext);
         std::error_code ec;
@@ -107,7 +117,14 @@ std::optional<std::string> Resources::ReadFile(std::string_view pathWithExtensio
     static const std::string none[] = {""};
     auto file = Resolve(pathWithExtension, none);
     if (!file) return std::nullopt;
-    return ReadWhole(*file);
+    return ReadResolved(*file);
+}
+
+std::optional<std::string> Resources::ReadResolved(const std::filesystem::path& file) const {
+    if (!_files) return ReadWhole(file);
+    auto it = _files->find(file.generic_string());
+    if (it == _files->end()) return std::nullopt;
+    return it->second;
 }
 
 SceneObject* Resources::LoadPrototype(std::string_view path) {
@@ -124,7 +141,7 @@ Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
         return nullptr;
     }
     auto file = Resolve(path, loader->second.extensions);
-    if (!file) return nullptr;
+    if (!file) return _fallback ? _fallback(type, path) : nullptr;
     AssetLoadRequest request{std::string(path), *file, *this};
     std::unique_ptr<Asset> asset;
     try {
@@ -144,6 +161,25 @@ Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
 void Resources::UnloadAs(std::type_index type, std::string_view path) { _cache.erase(Key{type, std::string(path)}); }
 
 void Resources::UnloadAll() { _cache.clear(); }
+
+void Resources::MoveLoadedTo(Resources& other, std::string_view prefix) {
+    for (auto& [key, asset] : _cache) {
+        std::string path = std::string(prefix) + key.path;
+        asset->path = path;
+        other._cache[Key{key.type, std::move(path)}] = std::move(asset);
+    }
+    _cache.clear();
+}
+
+void Resources::DestroyLoaded() {
+    for (auto& [key, asset] : _cache) {
+        if (auto* prototype = dynamic_cast<Prototype*>(asset.get()); prototype && prototype->root) {
+            _world.DestroyAssetTree(prototype->root);
+            prototype->root = nullptr;
+        }
+    }
+    _cache.clear();
+}
 
 void Resources::PutAs(std::type_index type, std::string_view path, std::unique_ptr<Asset> asset) {
     asset->path = std::string(path);

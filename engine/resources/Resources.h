@@ -39,8 +39,10 @@ public:
 /// What a loader receives: the resolved file and the database (for dependent assets).
 struct AssetLoadRequest {
     std::string path;                ///< content path asked for
-    std::filesystem::path file;      ///< the resolved file inside the content folder
+    std::filesystem::path file;      ///< the resolved file (inside the content folder or the file table)
     Resources& resources;
+    /// The resolved file's bytes, from disk or from the database's file table; nothing if unreadable.
+    std::optional<std::string> Read() const;
 };
 
 /// Assets by path (without extension) under the content folder; cached until unloaded.
@@ -48,6 +50,10 @@ struct AssetLoadRequest {
 class Resources {
 public:
     using Loader = std::function<std::unique_ptr<Asset>(const AssetLoadRequest&)>;
+    /// Files held in memory, by content path with extension (an archive's entries).
+    using FileTable = std::unordered_map<std::string, std::string>;
+    /// Asked for an asset this database cannot resolve itself; nullptr when it has none either.
+    using Fallback = std::function<Asset*(std::type_index, std::string_view)>;
 
     explicit Resources(World& world);
     ~Resources();
@@ -62,6 +68,8 @@ public:
     T* Load(std::string_view path) {
         return static_cast<T*>(LoadAs(std::type_index(typeid(T)), path));
     }
+    /// The asset of that type at `path` (what Load<T> does, for callers holding a type index).
+    Asset* LoadAs(std::type_index type, std::string_view path);
     /// The root of the prototype at `path`, or nullptr.
     SceneObject* LoadPrototype(std::string_view path);
     /// Forgets a cached asset (the next Load reads the file again).
@@ -70,6 +78,20 @@ public:
         UnloadAs(std::type_index(typeid(T)), path);
     }
     void UnloadAll();
+    /// Assets in the cache.
+    size_t CachedCount() const { return _cache.size(); }
+
+    /// Serves files from `files` instead of a content folder (nullptr: back to the folder).
+    void SetFileTable(std::shared_ptr<const FileTable> files) { _files = std::move(files); }
+    bool HasFileTable() const { return _files != nullptr; }
+    /// Where assets that do not resolve here are looked up (a bundle's dependencies).
+    void SetFallback(Fallback fallback) { _fallback = std::move(fallback); }
+    /// Moves every cached asset into `other`, each under `prefix` + its path; this cache ends empty.
+    void MoveLoadedTo(Resources& other, std::string_view prefix);
+    /// Unloads every cached asset and frees the trees of the cached prototypes.
+    void DestroyLoaded();
+    /// The bytes of a file returned by Resolve; nothing if unreadable.
+    std::optional<std::string> ReadResolved(const std::filesystem::path& file) const;
 
     /// The file for a content path, trying the extensions in order; nothing if the path is
     /// unsafe (absolute, "..", a link leading out) or no such file exists.
@@ -94,7 +116,6 @@ public:
     std::optional<std::string> ReadFile(std::string_view pathWithExtension) const;
 
 private:
-    Asset* LoadAs(std::type_index type, std::string_view path);
     void UnloadAs(std::type_index type, std::string_view path);
     void PutAs(std::type_index type, std::string_view path, std::unique_ptr<Asset> asset);
     static void RegisterLoaderAs(std::type_index type, std::vector<std::string> extensions, Loader loader);
@@ -109,6 +130,8 @@ private:
     };
     World& _world;
     std::filesystem::path _root;
+    std::shared_ptr<const FileTable> _files;
+    Fallback _fallback;
     std::unordered_map<Key, std::unique_ptr<Asset>, KeyHash> _cache;
 };
 

@@ -188,7 +188,9 @@ void RegisterFontLoader() {
     if (done) return;
     done = true;
     Resources::RegisterLoader<FontAsset>({".ttf", ".otf"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-        auto font = Font::FromFile(request.file.string());
+        auto bytes = request.Read();
+        if (!bytes) return nullptr;
+        auto font = Font::FromBytes(std::move(*bytes), request.path);
         if (!font) return nullptr;
         auto asset = std::make_unique<FontAsset>();
         asset->font = std::move(font);
