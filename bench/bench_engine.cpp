@@ -230,13 +230,14 @@ double DeactivateNs(int others) {
     for (int i = 0; i < others; ++i) world.StartRoutine(host, WaitForever());
     engine::SceneObject* subject = world.CreateObject("Subject");
     auto* b = subject->AddComponent<Waiter>();
+    if (world.LiveRoutineCount() != static_cast<size_t>(others)) return -1;
     world.Step(DT);
     constexpr int ROUNDS = 20000;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < ROUNDS; ++i) {
         world.StartRoutine(b, WaitForever());
-        b->SetEnabled(false);
-        b->SetEnabled(true);
+        subject->SetActive(false);  // stops the subject's routines, and only those
+        subject->SetActive(true);
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     return ns / ROUNDS;
