@@ -7,7 +7,7 @@
 
 void PrintUsage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [--window WxH] [--data-dir DIR] [--mute] [--content DIR]\n"
+                 "usage: %s [--window WxH] [--data-dir DIR] [--mute] [--content DIR] [--safe-area L,T,R,B]\n"
                  "       %s --headless --seconds N [--dt S] [--data-dir DIR] [--autoplay]\n"
                  "       %s --screenshot FILE --at SECONDS [--window WxH] [--data-dir DIR]\n",
                  program, program, program);
@@ -57,6 +57,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv) {
                 return std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (flag == "--safe-area") {
+            const char* v = value();
+            if (!v || !engine::Screen::ParseSafeAreaInsets(v, o.safeArea)) return std::nullopt;
         } else if (flag == "--screenshot") {
             const char* v = value();
             if (!v || !*v) return std::nullopt;
@@ -80,5 +83,6 @@ int main(int argc, char** argv) {
         PrintUsage(argv[0]);
         return 2;
     }
+    engine::Screen::SetSafeAreaInsets(options->safeArea);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

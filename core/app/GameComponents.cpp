@@ -13,6 +13,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIToolkit.h"
 #include "res/AudioSourceCell.h"
+#include "ui/UIEffectsComponents.h"
 #include "ui/framework/DialogComponents.h"
 
 void RegisterGameComponents() {
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     BaseFramework::CoroutineTaskExecutor::Register();
     BaseFramework::AudioSourceCell::Register(registry);
     BaseFramework::UI::RegisterDialogComponents(registry);
+    BaseFramework::UI::RegisterUIEffectsComponents(registry);
     LanguageHelper::Register();
     GameManager::Register();
 }
