@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/Screen.h"
+
 /// What the command line asked for.
 struct AppOptions {
     bool headless = false;
@@ -17,6 +19,7 @@ struct AppOptions {
     std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` to this PNG and exit
     double screenshotAt = 0;
     std::string contentDir;          ///< empty: the content folder beside the executable
+    engine::SafeAreaInsets safeArea;  ///< pixels kept clear at each edge (a notch to try layouts with)
 };
 
 /// Parses argv; on a bad flag or value gives nothing and sets `error` to one line naming the

@@ -16,6 +16,7 @@
 #include "engine/ui/UIToolkit.h"
 #include "res/AudioSourceCell.h"
 #include "res/SoundManager.h"
+#include "ui/UIEffectsComponents.h"
 #include "ui/framework/DialogComponents.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -30,6 +31,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::CoroutineTaskExecutor::Register();
     BaseFramework::AudioSourceCell::Register(registry);
     BaseFramework::UI::RegisterDialogComponents(registry);
+    BaseFramework::UI::RegisterUIEffectsComponents(registry);
     LanguageHelper::Register();
     GameManager::Register();
 }

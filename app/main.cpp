@@ -14,6 +14,7 @@ std::string UsageText(const char* program) {
            "  --data-dir DIR      the save (prefs.db) and log (siegeworks.log) folder; default $XDG_DATA_HOME/siegeworks\n"
            "  --content DIR       the content folder (default: content beside the executable)\n"
            "  --mute              no sound device; sources play silently\n"
+           "  --safe-area L,T,R,B pixels kept out of the safe area at each edge, as a notch would (default none)\n"
            "  --verbose           keep the engine log on standard error after the game switches it off\n"
            "  --headless          run the game without a window; needs --seconds\n"
            "  --seconds N         headless: game seconds to run, N/S frames rounded; a line at each whole second\n"
@@ -92,6 +93,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return fail("--window: " + quoted() + " is out of range; width and height go from 64 to 8192");
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (flag == "--safe-area") {
+            if (!takeValue()) return fail("--safe-area needs four insets L,T,R,B");
+            if (!engine::Screen::ParseSafeAreaInsets(v, o.safeArea))
+                return fail("--safe-area: " + quoted() + " is not four insets L,T,R,B of 0 or more pixels");
         } else {
             return fail("unknown flag '" + flag + "' (--help lists the flags)");
         }
@@ -113,5 +118,6 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(argv[0]).c_str(), stdout);
         return 0;
     }
+    engine::Screen::SetSafeAreaInsets(options->safeArea);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

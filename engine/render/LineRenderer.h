@@ -31,6 +31,13 @@ public:
 
     void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
     int GetPositionCount() const { return static_cast<int>(positions.size()); }
+
+    /// This line's own copy of its material (made from the shared one, or a plain "Line", on first
+    /// call), so that a texture sheet's cell ("_MainTex_ST") can change per line.
+    Material& GetInstanceMaterial();
+
+private:
+    bool _ownsMaterial = false;
 };
 
 }  // namespace engine

@@ -75,6 +75,14 @@ void LineRenderer::Register(ComponentRegistry& registry) {
         .Field("textureScale", &LineRenderer::textureScale);
 }
 
+Material& LineRenderer::GetInstanceMaterial() {
+    if (!_ownsMaterial) {
+        material = material ? std::make_shared<Material>(*material) : std::make_shared<Material>("Line");
+        _ownsMaterial = true;
+    }
+    return *material;
+}
+
 void ParticleRenderer::Register(ComponentRegistry& registry) {
     registry.Add<ParticleRenderer>("ParticleRenderer").Field("material", &ParticleRenderer::material);
 }

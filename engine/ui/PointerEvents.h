@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -17,13 +18,28 @@ struct RaycastResult {
     int order = 0;                  ///< draw position: higher is nearer the viewer
 };
 
+/// What every UI event carries: the object that holds the UI's selection when it is sent.
+struct BaseEventData {
+    Ref<SceneObject> selectedObject;
+};
+
+/// The direction of a move event (the arrow keys); None when no key points anywhere.
+enum class MoveDirection : uint8_t { Left, Up, Right, Down, None };
+
+/// A move event: the arrow keys pressed this frame as a vector (x right, y up) and its main direction.
+struct AxisEventData : BaseEventData {
+    Vec2 moveVector;
+    MoveDirection moveDir = MoveDirection::None;
+};
+
 /// What the event system knows of one pointer (the mouse is pointer 0, touches their finger id).
 /// Handed to every pointer handler; positions are screen pixels, origin bottom-left.
-struct PointerEventData {
+struct PointerEventData : BaseEventData {
     int pointerId = 0;
     Vec2 position;
     Vec2 delta;                    ///< movement since the previous input stage
     Vec2 pressPosition;
+    Vec2 scrollDelta;              ///< wheel notches this frame (y positive away from the player)
     float pressTime = 0;           ///< game time of the press
     bool pressed = false;
     bool dragging = false;
@@ -88,6 +104,61 @@ class EndDragHandler {
 public:
     virtual ~EndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+
+/// A press landed on this object, which may take a drag (sent before any drag begins).
+class InitializePotentialDragHandler {
+public:
+    virtual ~InitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+/// A drag was released over this object.
+class DropHandler {
+public:
+    virtual ~DropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+/// The wheel turned while the pointer was over this object.
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+/// This object became the UI's selection (a press on it, or UISystem::SetSelected).
+class SelectHandler {
+public:
+    virtual ~SelectHandler() = default;
+    virtual void OnSelect(BaseEventData& e) = 0;
+};
+/// This object stopped being the UI's selection.
+class DeselectHandler {
+public:
+    virtual ~DeselectHandler() = default;
+    virtual void OnDeselect(BaseEventData& e) = 0;
+};
+/// Once per frame, at the input stage, while this object is the UI's selection.
+class UpdateSelectedHandler {
+public:
+    virtual ~UpdateSelectedHandler() = default;
+    virtual void OnUpdateSelected(BaseEventData& e) = 0;
+};
+/// An arrow key went down while this object is the selection.
+class MoveHandler {
+public:
+    virtual ~MoveHandler() = default;
+    virtual void OnMove(AxisEventData& e) = 0;
+};
+/// Return went down while this object is the selection.
+class SubmitHandler {
+public:
+    virtual ~SubmitHandler() = default;
+    virtual void OnSubmit(BaseEventData& e) = 0;
+};
+/// Escape (the back key) went down while this object is the selection.
+class CancelHandler {
+public:
+    virtual ~CancelHandler() = default;
+    virtual void OnCancel(BaseEventData& e) = 0;
 };
 
 /// A component on a hit graphic's object, or on one of its ancestors, that decides whether a

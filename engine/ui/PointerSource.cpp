@@ -1,5 +1,7 @@
 #include "engine/ui/PointerSource.h"
 
+#include <utility>
+
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -19,32 +21,35 @@ void InputPointerSource::Poll(std::vector<PointerSample>& out) {
             case TouchPhase::Canceled: phase = PointerPhase::Canceled; break;
         }
         mouseTouch = mouseTouch || t.fingerId == 0;
-        out.push_back({t.fingerId, t.position, phase});
+        out.push_back({t.fingerId, t.position, phase, {}});
+        if (t.fingerId == 0) out.back().scrollDelta = {0, input->MouseScrollDelta()};
     }
-    if (!mouseTouch) out.push_back({0, input->MousePosition(), PointerPhase::Hover});
+    if (!mouseTouch) out.push_back({0, input->MousePosition(), PointerPhase::Hover, {0, input->MouseScrollDelta()}});
 }
 
 ManualPointerSource::Pointer& ManualPointerSource::Find(int id) {
     for (Pointer& p : _pointers)
         if (p.id == id) return p;
-    _pointers.push_back({id, {}, false, false, {}});
+    _pointers.push_back({id, {}, false, false, {}, {}});
     return _pointers.back();
 }
 
 void ManualPointerSource::Press(Vec2 position, int id) {
     Pointer& p = Find(id);
-    p.queued.push_back({id, position, PointerPhase::Began});
+    p.queued.push_back({id, position, PointerPhase::Began, {}});
 }
 
 void ManualPointerSource::MoveTo(Vec2 position, int id) {
     Pointer& p = Find(id);
-    p.queued.push_back({id, position, PointerPhase::Moved});
+    p.queued.push_back({id, position, PointerPhase::Moved, {}});
 }
 
 void ManualPointerSource::Release(int id) {
     Pointer& p = Find(id);
-    p.queued.push_back({id, {}, PointerPhase::Ended});
+    p.queued.push_back({id, {}, PointerPhase::Ended, {}});
 }
+
+void ManualPointerSource::Scroll(Vec2 delta, int id) { Find(id).scroll += delta; }
 
 void ManualPointerSource::Click(Vec2 position, int id) {
     Press(position, id);
@@ -65,13 +70,14 @@ void ManualPointerSource::Poll(std::vector<PointerSample>& out) {
                 p.down = false;
                 p.present = _hovering && p.id == 0;
             }
+            s.scrollDelta = std::exchange(p.scroll, Vec2{});
             out.push_back(s);
             continue;
         }
         if (p.down)
-            out.push_back({p.id, p.position, PointerPhase::Stationary});
+            out.push_back({p.id, p.position, PointerPhase::Stationary, std::exchange(p.scroll, Vec2{})});
         else if (p.present)
-            out.push_back({p.id, p.position, PointerPhase::Hover});
+            out.push_back({p.id, p.position, PointerPhase::Hover, std::exchange(p.scroll, Vec2{})});
     }
 }
 

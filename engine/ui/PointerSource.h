@@ -13,6 +13,7 @@ struct PointerSample {
     int id = 0;
     Vec2 position;  ///< screen pixels, origin bottom-left
     PointerPhase phase = PointerPhase::Hover;
+    Vec2 scrollDelta;  ///< wheel notches this frame (y positive away from the player)
 };
 
 /// Where the UI's event system reads pointers from, once per frame at the input stage: the
@@ -44,6 +45,9 @@ public:
     void Release(int id = 0);
     /// A press and a release on the following frame.
     void Click(Vec2 position, int id = 0);
+    /// The wheel turns by `delta` notches over the pointer in the next frame polled (the pointer
+    /// must be on screen: held, hovering, or with a queued move).
+    void Scroll(Vec2 delta, int id = 0);
     /// The mouse pointer stays on screen without a button after a release (touches vanish).
     void SetHovering(bool hovering) { _hovering = hovering; }
 
@@ -56,6 +60,7 @@ private:
         bool down;
         bool present;
         std::vector<PointerSample> queued;
+        Vec2 scroll;
     };
     Pointer& Find(int id);
     std::vector<Pointer> _pointers;

@@ -1,7 +1,9 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UIDrawList.h"
@@ -256,6 +258,50 @@ void UISystem::Tick(World&, double) {
         HandleEnterExit(p, nullptr);
         _pointers.erase(_pointers.begin() + static_cast<long>(i));
     }
+    SendSelectionEvents();
+}
+
+void UISystem::SetSelected(SceneObject* object) {
+    // A handler that moves the selection again while it is being moved would recurse.
+    if (_selecting || object == _selected.Get()) return;
+    _selecting = true;
+    BaseEventData e;
+    if (SceneObject* old = _selected.Get()) {
+        e.selectedObject = old;
+        Execute<DeselectHandler>(old, "OnDeselect", [&](DeselectHandler& h) { h.OnDeselect(e); });
+    }
+    _selected = object;
+    if (object) {
+        e.selectedObject = object;
+        Execute<SelectHandler>(object, "OnSelect", [&](SelectHandler& h) { h.OnSelect(e); });
+    }
+    _selecting = false;
+}
+
+void UISystem::SendSelectionEvents() {
+    SceneObject* selected = _selected.Get();
+    if (!selected || !selected->IsActiveInHierarchy()) return;
+    BaseEventData e;
+    e.selectedObject = selected;
+    Execute<UpdateSelectedHandler>(selected, "OnUpdateSelected", [&](UpdateSelectedHandler& h) { h.OnUpdateSelected(e); });
+    if (!Input::Current()) return;
+    AxisEventData axis;
+    axis.selectedObject = selected;
+    if (Input::GetKeyDown(KeyCode::Left)) axis.moveVector.x -= 1;
+    if (Input::GetKeyDown(KeyCode::Right)) axis.moveVector.x += 1;
+    if (Input::GetKeyDown(KeyCode::Down)) axis.moveVector.y -= 1;
+    if (Input::GetKeyDown(KeyCode::Up)) axis.moveVector.y += 1;
+    if (axis.moveVector != Vec2{}) {
+        // The main direction is the longer axis; a tie goes to the horizontal one.
+        if (std::abs(axis.moveVector.x) >= std::abs(axis.moveVector.y))
+            axis.moveDir = axis.moveVector.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+        else
+            axis.moveDir = axis.moveVector.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+        Execute<MoveHandler>(selected, "OnMove", [&](MoveHandler& h) { h.OnMove(axis); });
+    }
+    if (Input::GetKeyDown(KeyCode::Return))
+        Execute<SubmitHandler>(selected, "OnSubmit", [&](SubmitHandler& h) { h.OnSubmit(e); });
+    if (Input::BackKeyDown()) Execute<CancelHandler>(selected, "OnCancel", [&](CancelHandler& h) { h.OnCancel(e); });
 }
 
 void UISystem::ProcessPointer(const PointerSample& sample) {
@@ -269,7 +315,11 @@ void UISystem::ProcessPointer(const PointerSample& sample) {
     p.currentRaycast = _hits.empty() ? RaycastResult{} : _hits.front();
     p.currentRaycast.screenPosition = p.position;
     SceneObject* hit = p.currentRaycast.object;
+    p.selectedObject = _selected;
     HandleEnterExit(p, hit);
+    p.scrollDelta = sample.scrollDelta;
+    if (p.scrollDelta != Vec2{})
+        Execute<ScrollHandler>(FindHandler<ScrollHandler>(hit), "OnScroll", [&](ScrollHandler& h) { h.OnScroll(p); });
 
     switch (sample.phase) {
         case PointerPhase::Began: {
@@ -280,12 +330,17 @@ void UISystem::ProcessPointer(const PointerSample& sample) {
             p.pressPosition = p.position;
             p.pressTime = _world.GetClock().time;
             p.pressRaycast = p.currentRaycast;
+            SetSelected(FindHandler<SelectHandler>(hit));
+            p.selectedObject = _selected;
             SceneObject* press = FindHandler<PointerDownHandler>(hit);
             Execute<PointerDownHandler>(press, "OnPointerDown", [&](PointerDownHandler& h) { h.OnPointerDown(p); });
             // Without a down handler, whatever would take the click takes the press.
             if (!press) press = FindHandler<PointerClickHandler>(hit);
             p.pointerPress = press;
             p.pointerDrag = FindHandler<DragHandler>(hit);
+            if (SceneObject* drag = p.pointerDrag.Get())
+                Execute<InitializePotentialDragHandler>(drag, "OnInitializePotentialDrag",
+                                                        [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
             break;
         }
         case PointerPhase::Moved:
@@ -332,6 +387,8 @@ void UISystem::Release(PointerEventData& p, SceneObject* hit) {
         p.clickTime = now;
         Execute<PointerClickHandler>(press, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(p); });
     }
+    if (p.dragging && hit)
+        Execute<DropHandler>(FindHandler<DropHandler>(hit), "OnDrop", [&](DropHandler& h) { h.OnDrop(p); });
     if (p.dragging)
         Execute<EndDragHandler>(p.pointerDrag.Get(), "OnEndDrag", [&](EndDragHandler& h) { h.OnEndDrag(p); });
     p.pressed = false;

@@ -16,8 +16,9 @@ class UIDrawList;
 /// The UI of one world: fits the root canvases to the screen, lays out and batches every
 /// canvas into the frame's UI draw list, answers UI ray casts, and turns the pointers read at
 /// the input stage into pointer events (down, up, click, enter, exit, begin drag, drag, end
-/// drag) on the objects under them. Owned by its world (World::Add at the input stage, after
-/// the input system); when the world has a render system, it draws through its UI builders.
+/// drag, drop, scroll, and the selection's events) on the objects under them. Owned by its world
+/// (World::Add at the input stage, after the input system); when the world has a render system,
+/// it draws through its UI builders.
 class UISystem final : public WorldSystem {
 public:
     explicit UISystem(World& world);
@@ -49,6 +50,13 @@ public:
     /// The event data of a pointer seen so far, or nullptr.
     const PointerEventData* GetPointer(int id) const;
 
+    /// The object that holds the UI's selection (it gets update-selected each input stage and the
+    /// move, submit and cancel keys), or nullptr. A press selects the nearest object from the hit
+    /// upwards with a select handler, and clears the selection when there is none.
+    SceneObject* GetSelected() const { return _selected.Get(); }
+    /// Moves the selection: deselect to the old object, then select to the new one (nullptr: none).
+    void SetSelected(SceneObject* object);
+
     void Tick(World& world, double dt) override;  ///< fits the layout, then reads and dispatches pointers
 
 private:
@@ -69,6 +77,7 @@ private:
     void HandleEnterExit(PointerEventData& p, SceneObject* target);
     void Drag(PointerEventData& p);
     void Release(PointerEventData& p, SceneObject* hit);
+    void SendSelectionEvents();
     Pointer& PointerFor(int id);
 
     World& _world;
@@ -81,6 +90,8 @@ private:
     std::vector<RaycastResult> _hits;
     std::vector<Pointer> _pointers;
     std::vector<Ref<SceneObject>> _chain;
+    Ref<SceneObject> _selected;
+    bool _selecting = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/scene/Clock.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "ui/input/ButtonLongPress.h"
 
 bool ButtonExtension::AcceptClick(float now) {
     if (now - _lastBtnClickTime < CLICK_GUARD) return false;
@@ -28,4 +29,12 @@ void ButtonExtension::AddClick(engine::Button* button, std::function<void(engine
         if (!AcceptClick(engine::Time::time())) return;
         if (action) action(self.Get());
     });
+}
+
+void ButtonExtension::AddLongPress(ButtonLongPress* self, std::function<void(engine::SceneObject*, bool)> onLongPress,
+                                   std::function<void()> pointerDown, std::function<void()> pointerUp) {
+    if (!self) return;
+    self->onLongPress = std::move(onLongPress);
+    self->onPointerDown = std::move(pointerDown);
+    self->onPointerUp = std::move(pointerUp);
 }

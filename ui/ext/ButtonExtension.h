@@ -5,7 +5,9 @@
 
 namespace engine {
 class Button;
-}
+class SceneObject;
+}  // namespace engine
+class ButtonLongPress;
 
 /// Binds buttons to their actions in one line and guards the whole game against double taps: a
 /// click less than CLICK_GUARD seconds of game time after the last accepted click of any button
@@ -23,6 +25,11 @@ public:
     /// The same with an action that receives the button.
     static void AddClick(engine::Button* button, std::function<void(engine::Button*)> action,
                          const std::vector<std::string>& sounds = {});
+
+    /// Gives the press-and-hold button its three callbacks, replacing earlier ones (each may be
+    /// empty). `onLongPress` receives the button's object and true for a click, false for a tick.
+    static void AddLongPress(ButtonLongPress* self, std::function<void(engine::SceneObject*, bool)> onLongPress,
+                             std::function<void()> pointerDown = {}, std::function<void()> pointerUp = {});
 
     /// Whether a click at game time `now` passes the shared guard; an accepted click moves it.
     static bool AcceptClick(float now);
