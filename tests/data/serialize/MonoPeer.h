@@ -10,7 +10,7 @@ public:
     /// The peer of this process.
     static const MonoPeer& Get();
 
-    /// Empty when the peer is ready; otherwise why not (mono missing, compile errors).
+    /// Empty when the peer is ready; otherwise why not (mono missing, the peer not built).
     const std::string& Problem() const { return _problem; }
     /// A scratch folder of this process in the build folder, removed at exit.
     const std::filesystem::path& Dir() const { return _dir; }
