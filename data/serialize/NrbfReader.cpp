@@ -69,6 +69,7 @@ void NrbfReader::ReadGraph(std::span<const std::uint8_t> bytes, const TypeInfo& 
     _unresolved = 0;
     _copyBudget = COPY_FACTOR * static_cast<std::int64_t>(bytes.size()) + COPY_FLOOR;
     _depth = 0;
+    _steps = 0;
 
     if (static_cast<RecordType>(ReadByte()) != RecordType::SerializedStreamHeader) {
         _at = _begin;
@@ -102,6 +103,7 @@ void NrbfReader::ReadGraph(std::span<const std::uint8_t> bytes, const TypeInfo& 
 
 RecordType NrbfReader::NextRecord() {
     for (;;) {
+        ++_steps;
         auto record = static_cast<RecordType>(ReadByte());
         if (record != RecordType::BinaryLibrary) return record;
         // Libraries may come before any record that names them, also inside member values.
@@ -213,6 +215,7 @@ void NrbfReader::RegisterString(std::int32_t id, std::string_view text) {
     Slot& slot = SlotOf(id);
     if (slot.state == SlotState::PendingString) {
         for (std::int32_t at = slot.firstForward; at >= 0; at = _forward[at].next) {
+            ++_steps;
             Assign(_forward[at].target, _forward[at].optional, text);
             --_unresolved;
         }
@@ -241,6 +244,7 @@ void NrbfReader::ParseMetadataBody(Metadata& metadata) {
     if (count < 0 || static_cast<std::size_t>(count) * 2 > Remaining()) {
         Fail("class " + Quoted(metadata.name) + " declares " + std::to_string(count) + " members");
     }
+    _steps += static_cast<std::uint64_t>(count);
     metadata.names.resize(count);
     for (auto& name : metadata.names) name = ReadLengthPrefixed();
     metadata.types.resize(count);
@@ -350,12 +354,14 @@ void NrbfReader::Bind(std::int32_t index, const TypeInfo& type) {
     const std::size_t count = metadata.names.size();
     metadata.binding.assign(count, -1);
     for (std::size_t i = 0; i < count; ++i) {
+        ++_steps;
         // Members usually come in the described order: try the same position first.
         std::size_t found = type.members.size();
         if (i < type.members.size() && type.members[i].name == metadata.names[i]) {
             found = i;
         } else {
             for (std::size_t j = 0; j < type.members.size(); ++j) {
+                ++_steps;
                 if (type.members[j].name == metadata.names[i]) {
                     found = j;
                     break;
@@ -404,6 +410,7 @@ void NrbfReader::ReadObjectRecord(RecordType record, std::int32_t id, const Type
     if (metadata.bound != &type) Bind(index, type);
     const std::size_t count = metadata.binding.size();
     for (std::size_t i = 0; i < count; ++i) {
+        ++_steps;
         // Checked for every member: a nested record of the same class information may have
         // bound it to another type of the same name meanwhile.
         if (metadata.bound != &type) Bind(index, type);
@@ -437,6 +444,7 @@ void NrbfReader::ReadListBody(std::int32_t index, const TypeInfo& type, void* ta
     std::int32_t itemsId = 0;
     std::int32_t size = -1;
     for (std::size_t i = 0; i < metadata.names.size(); ++i) {
+        ++_steps;
         const MemberType& memberType = metadata.types[i];
         if (metadata.names[i] == "_items") {
             if (!Matches(memberType, itemsType)) {
@@ -596,6 +604,7 @@ void NrbfReader::ReadArrayRecord(RecordType record, const TypeInfo& type, void* 
     if (type.elementKind == ElementKind::Primitive) {
         const std::size_t size = static_cast<std::size_t>(FixedSize(type.elementPrimitive));
         Need(length * size);
+        _steps += count;
         type.readPrimitives(*this, target, count);
         _at += (length - count) * size;  // a list's spare capacity
         return;
@@ -606,6 +615,7 @@ void NrbfReader::ReadArrayRecord(RecordType record, const TypeInfo& type, void* 
     if (count > Remaining() / least) {
         Fail("an array of " + std::to_string(count) + " elements in " + std::to_string(Remaining()) + " bytes");
     }
+    _steps += count;
     type.resize(target, count);
     std::size_t index = 0;
     while (index < length) {
@@ -666,6 +676,7 @@ void NrbfReader::ReadTopLevel(RecordType record) {
 }
 
 void NrbfReader::SkipValue(const MemberType& type) {
+    ++_steps;
     if (type.binaryType == BinaryType::Primitive) {
         SkipPrimitive(type.primitive);
     } else {
@@ -736,6 +747,7 @@ void NrbfReader::SkipArrayBody(RecordType record) {
         } else {
             // Variable-size elements: each takes at least a byte, so the loop ends with the data.
             if (length > Remaining()) Fail("array longer than the data");
+            _steps += length;
             for (std::size_t i = 0; i < length; ++i) SkipPrimitive(header.element.primitive);
         }
         return;

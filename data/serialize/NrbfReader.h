@@ -26,6 +26,10 @@ public:
     /// The reader of the calling thread.
     static NrbfReader& ForThisThread();
 
+    /// The work of the last graph, read or refused: records, members and elements visited and
+    /// elements made. What the reader is sent bounds it, not the lengths and counts it claims.
+    std::uint64_t Steps() const { return _steps; }
+
     /// Inline class records nested deeper than this are refused.
     static constexpr int MAX_DEPTH = 32;
 
@@ -150,6 +154,7 @@ private:
     std::int64_t _unresolved = 0;
     std::int64_t _copyBudget = 0;  // bytes that strings may still fill; references share one text
     int _depth = 0;
+    std::uint64_t _steps = 0;
 };
 
 }  // namespace BaseFramework::Nrbf

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
@@ -23,7 +24,17 @@ double Seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d
 // to this rate rather than spinning.
 constexpr int FALLBACK_FRAME_RATE = 60;
 // How long a minimised window sleeps between looks at its events.
-constexpr int MINIMISED_WAIT_MS = 100;
+constexpr double MINIMISED_WAIT = 0.1;
+
+void WaitOnTheThread(const std::function<double()>& clock, double until, bool orWindowEvent) {
+    double left = until - clock();
+    if (left <= 0) return;
+    if (orWindowEvent) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000)));
+    } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+}
 }  // namespace
 
 WindowLoop::WindowLoop(Window& window, World& world, InputState& input, Renderer& renderer)
@@ -85,9 +96,17 @@ bool WindowLoop::PumpEvents() {
 
 int WindowLoop::Run(const std::function<void(float)>& step) {
     if (!_options.screenshotFile.empty()) return RunScreenshot(step);
-    _world.GetClock().SetRealTimeSource([start = SteadyClock::now()] { return Seconds(SteadyClock::now() - start); });
+    // Both come from the options so that a test can run the loop on a clock of its own.
+    if (!_options.clock) _options.clock = [start = SteadyClock::now()] { return Seconds(SteadyClock::now() - start); };
+    if (!_options.waitUntil) {
+        _options.waitUntil = [clock = _options.clock](double until, bool orWindowEvent) {
+            WaitOnTheThread(clock, until, orWindowEvent);
+        };
+    }
+    const std::function<double()>& clock = _options.clock;
+    _world.GetClock().SetRealTimeSource(clock);
 
-    auto last = SteadyClock::now();
+    double last = clock();
     while (PumpEvents()) {
         if (_minimized) {
             // Deliver the pause to the game once (the frame draws nothing), then sleep on the
@@ -95,11 +114,11 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
             _world.SetRendering(false);
             step(0.0f);
             while (_minimized && !_quit) {
-                SDL_WaitEventTimeout(nullptr, MINIMISED_WAIT_MS);
+                _options.waitUntil(clock() + MINIMISED_WAIT, true);
                 PumpEvents();
             }
             _world.SetRendering(true);
-            last = SteadyClock::now();
+            last = clock();
             continue;
         }
 
@@ -108,8 +127,8 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
             _swapInterval = vsync;
             _swapIntervalWorks = _window.SetSwapInterval(vsync) || vsync == 0;
         }
-        auto now = SteadyClock::now();
-        auto dt = static_cast<float>(Seconds(now - last));
+        double now = clock();
+        auto dt = static_cast<float>(now - last);
         last = now;
         step(dt);
         _window.Swap();
@@ -117,10 +136,7 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
         int fps = Application::targetFrameRate();
         if (vsync > 0 && _swapIntervalWorks) fps = 0;  // the swap already waited
         if (vsync > 0 && !_swapIntervalWorks && fps <= 0) fps = FALLBACK_FRAME_RATE / vsync;
-        if (fps > 0) {
-            auto next = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
+        if (fps > 0) _options.waitUntil(now + 1.0 / fps, false);
     }
     return 0;
 }

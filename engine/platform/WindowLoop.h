@@ -19,6 +19,11 @@ struct WindowLoopOptions {
     std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` and stop
     double screenshotAt = 0;         ///< game seconds
     float screenshotDt = 1.0f / 30;  ///< the fixed frame step of a screenshot run
+    /// The loop's clock in seconds, also the world's real time; empty: the steady clock.
+    std::function<double()> clock;
+    /// Waits until `clock` reads `until`; with `orWindowEvent` a window event may end it sooner
+    /// (a minimised window). Empty: the thread sleeps, or waits on the event queue.
+    std::function<void(double until, bool orWindowEvent)> waitUntil;
 };
 
 /// The window's frame loop: window events become input and application lifecycle events, the

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +15,8 @@ namespace {
 constexpr int KIND_INT = 0;
 constexpr int KIND_FLOAT = 1;
 constexpr int KIND_TEXT = 2;
+// A locked file is looked at again this often while the store waits for it.
+constexpr int LOCK_POLL_MS = 10;
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -54,7 +59,7 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
         return false;
     };
     if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "cannot open");
-    sqlite3_busy_timeout(db, 250);
+    sqlite3_busy_handler(db, &KeyValueStore::OnBusy, this);
     // Reading the schema first tells a foreign file apart before anything is written to it.
     if (!Exec(db, "SELECT count(*) FROM sqlite_master")) return fail(sqlite3_errmsg(db));
     if (!Exec(db, "BEGIN IMMEDIATE")) return fail(std::string(sqlite3_errmsg(db)) + ", another program holds it");
@@ -70,6 +75,22 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
         return fail(sqlite3_errmsg(db));
     }
     return true;
+}
+
+int KeyValueStore::OnBusy(void* self, int attempt) {
+    // Our own wait rather than SQLite's timeout, so that what passes during it can be chosen
+    // (a test waits without sleeping).
+    auto* store = static_cast<KeyValueStore*>(self);
+    if (attempt == 0) store->_lockWaited = 0;
+    int ms = std::min(LOCK_POLL_MS, store->_lockWait.timeoutMs - store->_lockWaited);
+    if (ms <= 0) return 0;
+    if (store->_lockWait.sleep) {
+        store->_lockWait.sleep(ms);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    store->_lockWaited += ms;
+    return 1;
 }
 
 void KeyValueStore::Close() {

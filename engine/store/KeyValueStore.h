@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,12 @@ namespace engine {
 /// half-written save. Without a usable file it keeps working in memory.
 class KeyValueStore {
 public:
+    /// How long the store waits for another program to let go of its file before giving up.
+    struct LockWait {
+        int timeoutMs = 250;
+        std::function<void(int ms)> sleep;  ///< sleeps that long; empty: the thread sleeps
+    };
+
     KeyValueStore() = default;
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -34,6 +41,8 @@ public:
     /// True while backed by a file.
     bool IsPersistent() const { return _db != nullptr; }
     const std::filesystem::path& GetFile() const { return _file; }
+    /// Replaces the lock wait of Open and Save.
+    void SetLockWait(LockWait wait) { _lockWait = std::move(wait); }
 
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
@@ -54,6 +63,8 @@ private:
     using Value = std::variant<int, float, std::string>;
     void Set(std::string_view key, Value value);
     bool Load();
+    /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
+    static int OnBusy(void* self, int attempt);
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
@@ -61,6 +72,8 @@ private:
     bool _clearAll = false;
     sqlite3* _db = nullptr;
     std::filesystem::path _file;
+    LockWait _lockWait;
+    int _lockWaited = 0;  // milliseconds, for the lock being waited for now
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/World.h"
@@ -51,7 +53,7 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        root = std::filesystem::path(::testing::TempDir()) / ("res_" + name);
+        root = std::filesystem::path(::testing::TempDir()) / ("res_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         world.GetResources().SetRoot(root);

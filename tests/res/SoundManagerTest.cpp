@@ -9,6 +9,7 @@
 #include "core/pool/MonoPool.h"
 #include "core/timer/TimerManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Clock.h"
 #include "res/GameSound.h"
 #include "res/SoundManager.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override {
         ResFixture::SetUp();
         world.GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
+        // The cell prototype holds an AudioSource: registered here, not by whichever case ran before.
+        engine::RegisterAudioComponents();
         engine::AudioEngine::Open(true);
         TimerManager::StopAll();
         world.CreateObject("Timers")->AddComponent<TimerDriver>();

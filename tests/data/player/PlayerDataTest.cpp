@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "data/config/ConfigHelper.h"
@@ -58,7 +60,8 @@ protected:
     // Backs the shared store with a file of this test, so that a flush can be seen from outside.
     std::filesystem::path UseFile() {
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("sw_player_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("sw_player_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         EXPECT_TRUE(store.Open(dir / "prefs.db"));
         return dir / "prefs.db";

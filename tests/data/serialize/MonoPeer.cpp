@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,29 +29,29 @@ const MonoPeer& MonoPeer::Get() {
     return peer;
 }
 
-MonoPeer::MonoPeer() : _dir(std::filesystem::path(SIEGEWORKS_BINARY_DIR) / "serialize_peer") {
-    int status = 0;
-    RunCommand("command -v mcs && command -v mono", status);
-    if (status != 0) {
-        _problem = "mono is not installed (mcs and mono are needed for this test); "
-                   "scripts/install-deps installs the packages mono-runtime and mono-mcs";
+MonoPeer::MonoPeer() {
+#if defined(SERIALIZE_PEER_EXE) && defined(SERIALIZE_PEER_MONO)
+    _exe = SERIALIZE_PEER_EXE;
+    _mono = SERIALIZE_PEER_MONO;
+    if (!std::filesystem::exists(_exe)) {
+        _problem = "the C# peer " + _exe.string() + " is missing; build the target test_data_serialize_peer";
         return;
     }
+    // Cases run side by side, each in a process of its own: every process writes its own files.
+    _dir = std::filesystem::path(SIEGEWORKS_BINARY_DIR) / "serialize_peer" / ("run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir / "bin");
-    const std::filesystem::path source = std::filesystem::path(SIEGEWORKS_SOURCE_DIR) / "tests/data/serialize/peer";
-    const std::filesystem::path library = _dir / "bin" / (std::string(SIEGEWORKS_LIBRARY_NAME) + ".dll");
-    std::string output = RunCommand("mcs -nologo -warn:0 -target:library -out:" + Quote(library) + " " +
-                                        Quote(source / "Records.cs") + " " + Quote(source / "Graphs.cs"),
-                                    status);
-    if (status == 0) {
-        output = RunCommand("mcs -nologo -warn:0 -r:" + Quote(library) + " -out:" + Quote(_dir / "bin" / "peer.exe") +
-                                " " + Quote(source / "Peer.cs"),
-                            status);
-    }
-    if (status != 0) _problem = "building the C# peer failed:\n" + output;
+    std::filesystem::create_directories(_dir);
+#else
+    _problem = "mono was not found when the build was configured (mcs and mono are needed for this test); "
+               "scripts/install-deps installs the packages mono-runtime and mono-mcs, then configure again";
+#endif
+}
+
+MonoPeer::~MonoPeer() {
+    std::error_code ignored;
+    if (!_dir.empty()) std::filesystem::remove_all(_dir, ignored);
 }
 
 std::string MonoPeer::Run(const std::string& arguments, int& status) const {
-    return RunCommand("mono " + Quote(_dir / "bin" / "peer.exe") + " " + arguments, status);
+    return RunCommand(Quote(_mono) + " " + Quote(_exe) + " " + arguments, status);
 }

@@ -2,7 +2,7 @@
 // formed and answer everything else with FormatError, never a crash, a hang or a huge allocation.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <functional>
 
 #include "NrbfBuilder.h"
@@ -53,6 +53,20 @@ std::string FailureOf(const std::vector<std::uint8_t>& bytes, const std::functio
     return "no error";
 }
 
+// The sample graphs cost about one reader step for every four bytes they hold; four steps a
+// byte is far above that. A refused graph must not cost more: a loop or an allocation sized
+// by a count the bytes claim would.
+constexpr std::uint64_t MAX_STEPS_PER_BYTE = 4;
+
+TEST(NrbfReader, SampleGraphsCostFewStepsForTheirSize) {
+    for (const auto& graph : AllGraphs()) {
+        auto bytes = graph.write();
+        ASSERT_EQ(graph.check(bytes), "") << graph.name;
+        std::uint64_t steps = BaseFramework::Nrbf::NrbfReader::ForThisThread().Steps();
+        EXPECT_LE(steps, MAX_STEPS_PER_BYTE * bytes.size()) << graph.name;
+    }
+}
+
 TEST(NrbfReader, EveryTruncationIsAFormatError) {
     for (const auto& graph : AllGraphs()) {
         auto bytes = graph.write();
@@ -92,14 +106,20 @@ class NrbfRejects : public ::testing::TestWithParam<BadCase> {};
 TEST_P(NrbfRejects, WithAClearMessage) {
     const BadCase& c = GetParam();
     auto bytes = c.build().bytes;
-    auto start = std::chrono::steady_clock::now();
-    std::string message = FailureOf(bytes, [](auto data) { SerializeUtil::Deserialize<std::vector<AtkNumBean>>(data); });
+    std::uint64_t steps = 0;
+    auto failureOf = [&](const std::function<void(std::span<const std::uint8_t>)>& read) {
+        std::string message = FailureOf(bytes, read);
+        steps = std::max(steps, BaseFramework::Nrbf::NrbfReader::ForThisThread().Steps());
+        return message;
+    };
+    std::string message = failureOf([](auto data) { SerializeUtil::Deserialize<std::vector<AtkNumBean>>(data); });
     if (message == "no error" || message.find(c.message) == std::string::npos) {
         // Some cases are not lists: try them as the class they hold.
-        message = FailureOf(bytes, [](auto data) { SerializeUtil::Deserialize<BuildingSerialData>(data); });
+        message = failureOf([](auto data) { SerializeUtil::Deserialize<BuildingSerialData>(data); });
     }
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Refused at the cost of what was sent, whatever sizes and counts the bytes claim.
+    EXPECT_LE(steps, MAX_STEPS_PER_BYTE * bytes.size()) << bytes.size() << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
@@ -129,7 +131,7 @@ TEST_F(AudioSourceTest, MutedSourcePlaysInGameTimeAndStopsAtItsClipsEnd) {
 TEST_F(AudioSourceTest, ContentSourcePlaysOnAwakeThroughTheDummyDevice) {
     AudioEngine& engine = AudioEngine::Open(false);
     World world;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "siegeworks-audio-test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("siegeworks-audio-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Audio");
     std::ofstream(dir / "Audio" / "beat.wav", std::ios::binary) << WavBytes(8000, 800, 1000);
     world.GetResources().SetRoot(dir);

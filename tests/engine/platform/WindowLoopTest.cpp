@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../render/GlTestContext.h"
@@ -168,54 +166,68 @@ TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
 }
 
 TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
+    // The loop runs on the test's clock: a wait moves it on at once, so every frame and every
+    // wait is counted exactly. The events come at set frames and set waits.
+    double now = 0;
+    int steps = 0, minimisedWaits = 0, stepsAtFirstMinimisedWait = -1, stepsAtRestore = -1;
+    std::vector<double> paceWaits;  // how far ahead of its frame's start each shown frame waited
+    WindowLoopOptions options;
+    options.mute = true;
+    options.clock = [&] { return now; };
+    options.waitUntil = [&](double until, bool orWindowEvent) {
+        if (orWindowEvent) {
+            if (++minimisedWaits == 1) stepsAtFirstMinimisedWait = steps;
+            if (minimisedWaits == 5) {
+                stepsAtRestore = steps;
+                Push(SDL_WINDOWEVENT_RESTORED);
+                Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+            }
+        } else {
+            paceWaits.push_back(until - now);
+        }
+        now = std::max(now, until);
+    };
     world.Add<InputSystem>(Stage::Input, input);
     world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
     WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
-    WindowLoopOptions options;
-    options.mute = true;
     loop.Init(options);
     Application::SetVSyncCount(0);
     Application::SetTargetFrameRate(30);
     int drawn = 0;
     world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
 
-    std::atomic<int> steps{0};
-    int stepsWhileMinimised = -1, drawnWhileMinimised = -1;
-    std::thread driver([&] {
-        auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-        wait(200);
-        Push(SDL_WINDOWEVENT_FOCUS_LOST);
-        wait(100);
-        Push(SDL_WINDOWEVENT_MINIMIZED);
-        wait(300);  // room for a slow, shared machine to take the event
-        int before = steps.load();
-        wait(500);
-        stepsWhileMinimised = steps.load() - before;
-        Push(SDL_WINDOWEVENT_RESTORED);
-        Push(SDL_WINDOWEVENT_FOCUS_GAINED);
-        wait(200);
-        Push(SDL_WINDOWEVENT_CLOSE);
-    });
-    int drawnAtMinimise = 0;
-    auto start = std::chrono::steady_clock::now();
+    constexpr int BLUR_AFTER = 6, MINIMISE_AFTER = 9, CLOSE_AFTER = 16;
+    int drawnAtMinimise = 0, drawnWhileMinimised = -1;
+    std::vector<float> dts;
     int code = loop.Run([&](float dt) {
         world.Step(dt);
+        dts.push_back(dt);
         ++steps;
+        if (steps == BLUR_AFTER) Push(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (steps == MINIMISE_AFTER) Push(SDL_WINDOWEVENT_MINIMIZED);
+        if (steps == CLOSE_AFTER) Push(SDL_WINDOWEVENT_CLOSE);
         if (!events.empty() && events.back() == "pause" && drawnAtMinimise == 0) drawnAtMinimise = drawn;
         if (!events.empty() && events.back() == "resume" && drawnWhileMinimised < 0)
             drawnWhileMinimised = drawn - drawnAtMinimise;
     });
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    driver.join();
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
-    EXPECT_EQ(stepsWhileMinimised, 0) << "a minimised window neither steps nor draws";
+    // One frame of no time delivers the pause; then the loop only waits on the window's events.
+    EXPECT_EQ(minimisedWaits, 5);
+    EXPECT_EQ(stepsAtFirstMinimisedWait, MINIMISE_AFTER + 1);
+    EXPECT_EQ(stepsAtRestore, stepsAtFirstMinimisedWait) << "a minimised window neither steps nor draws";
     EXPECT_LE(drawnWhileMinimised, 1) << "the frame that resumes may draw, none before it";
-    // 30 frames a second while shown (about 0.5 s of it): never faster than the target.
-    int shownSteps = steps.load() - 1;
-    EXPECT_LE(shownSteps, static_cast<int>((seconds - 0.5) * 30) + 3);
-    EXPECT_GE(shownSteps, 5);
+    // 30 frames a second while shown: each shown frame waits out its 1/30 s, so each step is
+    // 1/30 s but the first after the start and after the window comes back, and the pause.
+    ASSERT_EQ(steps, CLOSE_AFTER);
+    for (int i = 0; i < steps; ++i) {
+        bool still = i == 0 || i == MINIMISE_AFTER || i == MINIMISE_AFTER + 1;
+        EXPECT_FLOAT_EQ(dts[i], still ? 0.0f : 1.0f / 30) << "step " << i + 1;
+    }
+    ASSERT_EQ(paceWaits.size(), static_cast<size_t>(steps - 1));
+    for (double ahead : paceWaits) EXPECT_DOUBLE_EQ(ahead, 1.0 / 30);
+    EXPECT_DOUBLE_EQ(now, (steps - 1) / 30.0 + 5 * 0.1);
 }
 
 }  // namespace

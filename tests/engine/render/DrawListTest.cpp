@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
@@ -73,7 +75,7 @@ TEST(UIDrawListTest, PlainQuadsJoinAnAtlasBatchThroughItsSolidTexel) {
 
 TEST(MaterialAssetTest, LoadsNamedValuesAndRejectsUnknownFields) {
     RegisterRenderComponents();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "siegeworks-material-test";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("siegeworks-material-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Shader");
     std::ofstream(dir / "Shader" / "Gray.mat") << R"({"shader": "UI/Gray", "floats": {"_Factor1": 4, "_Factor2": 0.3},
         "colors": {"_Color": "#ff8000"}, "textureOffset": [0.5, 0]})";

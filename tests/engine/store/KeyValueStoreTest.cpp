@@ -79,13 +79,28 @@ TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
     EXPECT_EQ(store.GetInt("a"), 1);
     EXPECT_EQ(Read(junk), bytes);
 
+    // Another program holds the file: the store waits out its timeout (on a clock of the
+    // test's, no real time passes), then gives up.
     fs::path locked = dir / "locked.db";
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(locked.c_str(), &holder), SQLITE_OK);
     sqlite3_exec(holder, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+    int waited = 0;
     KeyValueStore second;
+    second.SetLockWait({250, [&](int ms) { waited += ms; }});
     EXPECT_FALSE(second.Open(locked));
     EXPECT_FALSE(second.IsPersistent());
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_EQ(waited, 250);
+
+    // A holder that lets go while the store waits: the store opens the file.
+    waited = 0;
+    KeyValueStore third;
+    third.SetLockWait({250, [&](int ms) {
+                           waited += ms;
+                           if (waited == 30) sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+                       }});
+    EXPECT_TRUE(third.Open(locked));
+    EXPECT_TRUE(third.IsPersistent());
+    EXPECT_EQ(waited, 30);
     sqlite3_close(holder);
 }

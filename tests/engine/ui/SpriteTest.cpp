@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
@@ -20,7 +22,7 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("siegeworks-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ("siegeworks-ui-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "SpriteAtlas");
         ASSERT_TRUE(Image::Filled(128, 64, Color::White()).WritePng((dir / "SpriteAtlas/UI.png").string()));
