@@ -134,8 +134,7 @@ TweenRecord* TweenSystem::Resolve(TweenId id) {
     return r && !(*r)->dead ? r->get() : nullptr;
 }
 
-// A record that another live record names (a sequence's child): it stays in the table until the
-// same compaction as the sequence that holds it.
+// The record of an id known to be in the table (one just made).
 TweenRecord& TweenSystem::At(TweenId id) const {
     const std::unique_ptr<TweenRecord>* r = _records.Get(id);
     assert(r);
@@ -165,7 +164,7 @@ TweenId TweenSystem::NewRecord() {
     r.createdFrame = _world.GetClock().frameCount;
     r.children.clear();
     const TweenId id = _records.Insert(std::move(body));
-    _active.push_back(id);
+    _active.push_back({id, &r});
     return id;
 }
 
@@ -217,14 +216,14 @@ bool TweenSystem::AddChild(TweenId sequence, Tween child, float start) {
     auto& kids = seq->children;
     size_t at = kids.size();
     while (at > 0 && kids[at - 1].start > start) --at;
-    kids.insert(kids.begin() + static_cast<long>(at), {child._id, std::max(0.0f, start)});
+    kids.insert(kids.begin() + static_cast<long>(at), {c, std::max(0.0f, start)});
     return true;
 }
 
 float TweenSystem::LoopLength(const TweenRecord& r) const {
     if (!r.isSequence) return r.duration;
     float end = r.intervalEnd;
-    for (const auto& c : r.children) end = std::max(end, c.start + FullLength(At(c.id)));
+    for (const auto& c : r.children) end = std::max(end, c.start + FullLength(*c.record));
     return end;
 }
 
@@ -322,7 +321,7 @@ TweenSystem::Step TweenSystem::Children(TweenRecord& r, float target) {
     const size_t n = r.children.size();
     for (size_t k = 0; k < n; ++k) {
         const TweenRecord::Child c = r.children[forward ? k : n - 1 - k];
-        TweenRecord& child = At(c.id);
+        TweenRecord& child = *c.record;
         if (child.dead) continue;
         const float full = FullLength(child);
         const float rel = target - c.start;
@@ -374,7 +373,7 @@ void TweenSystem::MarkDead(TweenRecord& r) {
     if (r.dead) return;
     r.dead = true;
     _needsCompact = true;
-    for (const auto& c : r.children) MarkDead(At(c.id));
+    for (const auto& c : r.children) MarkDead(*c.record);
 }
 
 void TweenSystem::KillRecord(TweenRecord& r, bool complete) {
@@ -397,7 +396,7 @@ void TweenSystem::KillRecord(TweenRecord& r, bool complete) {
 bool TweenSystem::Targets(const TweenRecord& r, Handle target) const {
     if (r.hasTarget && r.target == target) return true;
     for (const auto& c : r.children)
-        if (Targets(At(c.id), target)) return true;
+        if (Targets(*c.record, target)) return true;
     return false;
 }
 
@@ -406,7 +405,7 @@ int TweenSystem::Kill(const Object* target, bool complete) {
     Handle handle = target->GetHandle();
     int killed = 0;
     for (size_t i = 0; i < _active.size(); ++i) {
-        TweenRecord& r = At(_active[i]);
+        TweenRecord& r = *_active[i].record;
         if (r.dead || r.inSequence || !Targets(r, handle)) continue;
         KillRecord(r, complete);
         ++killed;
@@ -417,7 +416,7 @@ int TweenSystem::Kill(const Object* target, bool complete) {
 
 void TweenSystem::KillAll(bool complete) {
     for (size_t i = 0; i < _active.size(); ++i) {
-        TweenRecord& r = At(_active[i]);
+        TweenRecord& r = *_active[i].record;
         if (!r.dead && !r.inSequence) KillRecord(r, complete);
     }
     Compact();
@@ -425,8 +424,8 @@ void TweenSystem::KillAll(bool complete) {
 
 size_t TweenSystem::ActiveCount() const {
     size_t n = 0;
-    for (TweenId id : _active) {
-        const TweenRecord& r = At(id);
+    for (const Live& live : _active) {
+        const TweenRecord& r = *live.record;
         if (!r.dead && !r.inSequence) ++n;
     }
     return n;
@@ -437,7 +436,7 @@ void TweenSystem::OnTweens(World& world, float dt) {
     ++_updating;
     const size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
-        TweenRecord& r = At(_active[i]);
+        TweenRecord& r = *_active[i].record;
         if (r.dead || r.inSequence || r.paused || r.createdFrame == frame) continue;
         Step s = Goto(r, r.elapsed + dt);
         if (r.dead) continue;  // killed by its own update callback
@@ -457,11 +456,10 @@ void TweenSystem::Compact() {
     _needsCompact = false;
     size_t out = 0;
     for (size_t i = 0; i < _active.size(); ++i) {
-        const TweenId id = _active[i];
-        std::unique_ptr<TweenRecord>& body = *_records.Get(id);
-        TweenRecord& r = *body;
+        const Live live = _active[i];
+        TweenRecord& r = *live.record;
         if (!r.dead) {
-            _active[out++] = id;
+            _active[out++] = live;
             continue;
         }
         // Back to the pool; the captures of its callbacks go now. The body keeps its buffers for
@@ -471,8 +469,8 @@ void TweenSystem::Compact() {
         r.onUpdate = nullptr;
         r.onComplete = nullptr;
         r.children.clear();
-        _spare.push_back(std::move(body));
-        _records.Erase(id);
+        _spare.push_back(std::move(*_records.Get(live.id)));
+        _records.Erase(live.id);
     }
     _active.resize(out);
 }

@@ -35,7 +35,7 @@ enum class TweenProperty : uint8_t {
 /// later one, so steady play makes no allocations per tween.
 struct TweenRecord {
     struct Child {
-        TweenId id;
+        TweenRecord* record;  // lives as long as the sequence: both go in the same compaction
         float start;
     };
     bool dead = true;
@@ -132,7 +132,13 @@ private:
     // tweens and grow the table) stay good; a finished record's body waits in _spare for reuse.
     SlotMap<std::unique_ptr<TweenRecord>> _records;
     std::vector<std::unique_ptr<TweenRecord>> _spare;
-    std::vector<TweenId> _active;  // in creation order, which is the order tweens advance in
+    // In creation order, which is the order tweens advance in; the body is kept beside the id so
+    // that the frame's walk needs no look-ups.
+    struct Live {
+        TweenId id;
+        TweenRecord* record;
+    };
+    std::vector<Live> _active;
     int _updating = 0;
     bool _needsCompact = false;
 };
