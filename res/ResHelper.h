@@ -122,7 +122,7 @@ public:
             if (finish) finish(nullptr);
             return;
         }
-        CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->Delay(Load<T>(unit, std::string(name), std::move(finish)));
+        CoroutineTaskHandle task = TaskHelper::Create<CoroutineTask>()->Delay(Load<T>(unit, std::string(name), std::move(finish)));
         if (release) task->Do([unit] { ReleaseNow(unit); });
         task->Execute();
     }

@@ -77,7 +77,7 @@ void SceneHelper::LoadScene(const std::string& name, float minTime, Action start
 void SceneHelper::Queue(const std::string& name, double startTime, float minTime, Action startAction, Action endAction,
                         std::unique_ptr<engine::Routine> wait) {
     Run(_beforeSceneChange, _lastSceneName, name);
-    CoroutineTask* task = TaskHelper::Create<CoroutineTask>();
+    auto task = TaskHelper::Create<CoroutineTask>();
     task->Do(std::move(startAction));
     if (wait)
         task->Delay(std::move(*wait));

@@ -27,11 +27,16 @@ CoroutineTask* CoroutineTask::Execute() { return CoroutineTaskManager::instance(
 
 void CoroutineTask::ExecuteInternal() {
     if (status != TaskStatus::Unexecuted) return;
-    const uint32_t run = _run;
+    const RunId run = _run;
     Start();
     if (_run != run) return;  // an onStart callback sent the task back already
     engine::Behaviour* host = behaviour.Get();
-    if (!host || host->IsDestroying() || !host->IsActiveAndEnabled()) return;  // stays Executing
+    if (!host || host->IsDestroying() || !host->IsActiveAndEnabled()) {
+        // Stays Executing. Nothing starts it later, not even enabling the host again, so the
+        // manager's checks take it back as they take a chain whose host went away.
+        _stalled = true;
+        return;
+    }
     engine::RoutineHandle handle = host->GetWorld().StartRoutine(host, Run(this, run));
     // The first part runs inside StartRoutine: a chain of actions only has finished (and may
     // serve another chain already), so the handle is kept only while this run is current.
@@ -52,6 +57,7 @@ void CoroutineTask::OnRecycle() {
 }
 
 bool CoroutineTask::ShouldRecycle() const {
+    if (_stalled) return true;
     engine::Behaviour* host = behaviour.Get();
     if (!host || host->IsDestroying()) return true;
     engine::SceneObject* object = host->GetSceneObject();
@@ -62,7 +68,7 @@ bool CoroutineTask::ShouldRecycle() const {
 // autoRecycle, Cancel from an action or a nested routine) and serve another chain at once; the
 // engine frees a stopped routine only when it suspends, so after every step the routine checks
 // that the task still serves this run before it touches it again.
-engine::Routine CoroutineTask::Run(CoroutineTask* task, uint32_t run) {
+engine::Routine CoroutineTask::Run(CoroutineTask* task, RunId run) {
     const double start = engine::Time::realtimeSinceStartup();
     if (task->streams.empty()) {
         co_await engine::WaitSeconds{task->min};

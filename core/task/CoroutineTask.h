@@ -9,6 +9,7 @@
 
 #include "core/task/CoroutineTaskStream.h"
 #include "core/task/Task.h"
+#include "core/task/TaskHandle.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -56,6 +57,7 @@ public:
     void OnShow() override {
         Task<CoroutineTask>::OnShow();
         min = 0;
+        _stalled = false;
     }
     /// One Action step per callback, in order (an absent one does nothing).
     CoroutineTask* Do(std::span<Callback> actions) override;
@@ -63,7 +65,8 @@ public:
     /// Lists the task with the manager (host defaults to the executor object) and starts it.
     CoroutineTask* Execute() override;
     /// Runs onStart and starts the chain routine on the host if it can run routines now; the
-    /// steps before the first wait run inside this call.
+    /// steps before the first wait run inside this call. A chain whose host cannot run routines
+    /// stays Executing without a routine until a manager check recycles it.
     void ExecuteInternal() override;
     /// Stops the routine and returns every step to its pool, after the base clean-up.
     void OnRecycle() override;
@@ -108,20 +111,25 @@ public:
     /// One Wait step that lasts until the predicate is true, tested once per frame.
     CoroutineTask* Delay(std::function<bool()> waitUntil);
 
-    /// True when the host is gone or its object is not active in the hierarchy.
+    /// True when the host is gone or its object is not active in the hierarchy, or when the chain
+    /// never started because its host could not run routines at Execute (a disabled behaviour).
     bool ShouldRecycle() const;
 
 private:
     friend class CoroutineTaskManager;
 
     CoroutineTask* AddWait(engine::Routine wait);
-    static engine::Routine Run(CoroutineTask* task, uint32_t run);
+    static engine::Routine Run(CoroutineTask* task, RunId run);
     static engine::Routine WaitDelays(detail::InlineList<float, 4> delays);
     static engine::Routine WaitRoutines(detail::InlineList<engine::Routine, 4> routines);
     static engine::Routine WaitInstructions(detail::InlineList<engine::WaitInstruction*, 4> instructions);
     static engine::Routine WaitPredicate(std::function<bool()> predicate);
 
-    bool _listed = false;  // has an entry in the manager's list
+    bool _listed = false;   // has an entry in the manager's list
+    bool _stalled = false;  // executed, but its host could not run the routine: it never will
 };
+
+/// A caller's checked hold on one chain (see TaskHandle).
+using CoroutineTaskHandle = TaskHandle<CoroutineTask>;
 
 }  // namespace BaseFramework

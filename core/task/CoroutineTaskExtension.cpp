@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/task/TaskHelper.h"
+#include "core/pool/PoolHelper.h"
 #include "engine/scene/SceneObject.h"
 
 namespace BaseFramework {
@@ -10,7 +10,7 @@ namespace BaseFramework {
 // Names are built in place in the pooled task's own string: a chain started every few seconds
 // (a catapult's shot) then allocates nothing once the name has reached its length.
 CoroutineTask* CoroutineTaskExtension::On(engine::Behaviour* host, const char* suffix) {
-    CoroutineTask* task = TaskHelper::Create<CoroutineTask>();
+    CoroutineTask* task = PoolHelper::PopSimple<CoroutineTask>();
     task->SetBehaviour(host);
     task->name.clear();
     if (host && host->GetSceneObject()) task->name += host->GetName();
@@ -18,26 +18,28 @@ CoroutineTask* CoroutineTaskExtension::On(engine::Behaviour* host, const char* s
     return task;
 }
 
-CoroutineTask* CoroutineTaskExtension::Delay(engine::Behaviour* host, engine::Routine enumerator) {
-    return On(host, "_enumerator")->Delay(std::move(enumerator));
+CoroutineTaskHandle CoroutineTaskExtension::Delay(engine::Behaviour* host, engine::Routine enumerator) {
+    return CoroutineTaskHandle(On(host, "_enumerator")->Delay(std::move(enumerator)));
 }
 
-CoroutineTask* CoroutineTaskExtension::Delay(engine::Behaviour* host, engine::WaitInstruction* yieldInstruction) {
-    return On(host, "_yieldInstruction")->Delay(yieldInstruction);
+CoroutineTaskHandle CoroutineTaskExtension::Delay(engine::Behaviour* host, engine::WaitInstruction* yieldInstruction) {
+    return CoroutineTaskHandle(On(host, "_yieldInstruction")->Delay(yieldInstruction));
 }
 
-CoroutineTask* CoroutineTaskExtension::DelaySeconds(engine::Behaviour* host, float seconds) {
+CoroutineTaskHandle CoroutineTaskExtension::DelaySeconds(engine::Behaviour* host, float seconds) {
     CoroutineTask* task = On(host, "_delay_");
     char text[32];
     auto result = std::to_chars(text, text + sizeof text, seconds);
     task->name.append(text, result.ptr);
-    return task->Delay(seconds);
+    return CoroutineTaskHandle(task->Delay(seconds));
 }
 
-CoroutineTask* CoroutineTaskExtension::Delay(engine::Behaviour* host, std::function<bool()> waitUntil) {
-    return On(host, "_waitUntil")->Delay(std::move(waitUntil));
+CoroutineTaskHandle CoroutineTaskExtension::Delay(engine::Behaviour* host, std::function<bool()> waitUntil) {
+    return CoroutineTaskHandle(On(host, "_waitUntil")->Delay(std::move(waitUntil)));
 }
 
-CoroutineTask* CoroutineTaskExtension::CreatCoroutineTask(engine::Behaviour* host) { return On(host, ""); }
+CoroutineTaskHandle CoroutineTaskExtension::CreatCoroutineTask(engine::Behaviour* host) {
+    return CoroutineTaskHandle(On(host, ""));
+}
 
 }  // namespace BaseFramework

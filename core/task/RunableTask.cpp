@@ -28,7 +28,7 @@ namespace {
 // only posts (task, run) here under the mutex and the main thread does the finishing.
 struct HandOff {
     std::mutex mutex;
-    std::vector<std::pair<RunableTask*, uint32_t>> done;
+    std::vector<std::pair<RunableTask*, RunableTask::RunId>> done;
 };
 
 HandOff& Finished() {
@@ -50,7 +50,7 @@ void StopWorker(const std::shared_ptr<detail::RunableWorker>& worker) {
 
 void RunableTask::ExecuteInternal() {
     if (status != TaskStatus::Unexecuted) return;
-    const uint32_t run = _run;
+    const RunId run = _run;
     Start();
     if (_run != run) return;
     // The work moves to the worker: the task's lists stay main-thread data.
@@ -94,7 +94,7 @@ void RunableTask::OnRecycle() {
 }
 
 void RunableTask::DispatchFinished() {
-    std::vector<std::pair<RunableTask*, uint32_t>> batch;
+    std::vector<std::pair<RunableTask*, RunableTask::RunId>> batch;
     {
         HandOff& handOff = Finished();
         std::lock_guard lock(handOff.mutex);

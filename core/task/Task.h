@@ -11,6 +11,7 @@
 #include "core/pool/SimpleRecycleItem.h"
 #include "core/task/TaskStatus.h"
 #include "core/util/TypeName.h"
+#include "engine/core/SlotMap.h"
 
 namespace BaseFramework {
 
@@ -21,6 +22,14 @@ template <typename T>
 class Task : public SimpleRecycleItem<T>, public ITask<T> {
 public:
     using Callback = std::function<void()>;
+    /// Names one use of a task object, from the pop that hands it out to the push that takes it
+    /// back; an id kept past that push reads as stale.
+    using RunId = typename engine::SlotMap<Task*>::Id;
+
+    Task() : _run(Runs().Insert(this)) {}
+    ~Task() override { Runs().Erase(_run); }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
 
     std::string name;               ///< free text for log lines
     std::vector<Callback> onStart;  ///< runs when the task starts
@@ -33,13 +42,15 @@ public:
     /// Each use starts Unexecuted and with autoRecycle on: a setting of the object's previous
     /// user must not keep the next chain from returning to its pool.
     void OnShow() override {
+        if (!Runs().Contains(_run)) _run = Runs().Insert(this);
         status = TaskStatus::Unexecuted;
         autoRecycle = true;
     }
     /// Forgets the four callback lists, then runs the recycle callbacks. The name, autoRecycle
     /// and the status keep their values.
     void OnRecycle() override {
-        ++_run;
+        Runs().Erase(_run);
+        _run = {};
         onStart.clear();
         doAction.clear();
         onFinish.clear();
@@ -74,13 +85,13 @@ public:
     virtual void ExecuteInternal() = 0;
     /// Runs onCancel, then returns the task to its pool (unless a callback already did).
     virtual void DoCancel() {
-        const uint32_t run = _run;
+        const RunId run = _run;
         Invoke(onCancel);
         if (_run == run) this->ReturnToPool();
     }
     /// Runs onStart, then marks the task executing.
     virtual void Start() {
-        const uint32_t run = _run;
+        const RunId run = _run;
         Invoke(onStart);
         if (_run == run) status = TaskStatus::Executing;
     }
@@ -93,7 +104,7 @@ public:
     virtual void Finish() {
         if (status != TaskStatus::Executing) return;
         status = TaskStatus::Done;
-        const uint32_t run = _run;
+        const RunId run = _run;
         Invoke(onFinish);
         if (_run == run && autoRecycle) this->ReturnToPool();
     }
@@ -122,9 +133,15 @@ public:
         return Pass(&Task::OnCancel, std::forward<F>(actions)...);
     }
 
-    /// Changes each time the task goes back to its pool: code that may outlive the task's
-    /// current use (its routine, its worker) compares it before touching the task again.
-    uint32_t RunId() const { return _run; }
+    /// The current use: it changes each time the task goes back to its pool, so code that may
+    /// outlive that use (its routine, its worker, a caller's handle) compares it before touching
+    /// the task again.
+    RunId CurrentRun() const { return _run; }
+    /// The task serving `run`, or null once that use has ended.
+    static T* FromRun(RunId run) {
+        Task** task = Runs().Get(run);
+        return task ? static_cast<T*>(*task) : nullptr;
+    }
 
 protected:
     T* Self() { return static_cast<T*>(this); }
@@ -133,7 +150,7 @@ protected:
     /// the list under it) or add to the list: each callable is moved out while it runs, and the
     /// walk stops as soon as the task has been recycled.
     void Invoke(std::vector<Callback>& list) {
-        const uint32_t run = _run;
+        const RunId run = _run;
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i]) continue;
             Callback f = std::move(list[i]);
@@ -148,9 +165,15 @@ protected:
         }
     }
 
-    uint32_t _run = 0;
+    RunId _run;
 
 private:
+    // The live uses of every task object of type T. Never destroyed: pooled tasks outlive statics.
+    static engine::SlotMap<Task*>& Runs() {
+        static auto* runs = new engine::SlotMap<Task*>();
+        return *runs;
+    }
+
     T* Append(std::vector<Callback>& list, std::span<Callback> actions) {
         for (Callback& a : actions)
             if (a) list.push_back(std::move(a));

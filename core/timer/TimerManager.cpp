@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stack>
 #include <vector>
 
 #include "core/app/Global.h"
@@ -12,18 +11,23 @@ namespace BaseFramework {
 namespace {
 
 using Timer = TimerManager::Timer;
+using TimerId = TimerManager::TimerId;
 using Callback = TimerManager::Callback;
-using TimerDic = std::map<std::string, Timer*, std::less<>>;
+using TimerDic = std::map<std::string, TimerId, std::less<>>;
 
 struct State {
-    TimerDic timerDic;                              // keyed timers, visited in key order
-    std::vector<Timer*> timerList;                  // anonymous timers, in start order
-    std::stack<Timer*, std::vector<Timer*>> cache;  // recycled records, last in first out
-    // Map nodes of removed keys, kept so that starting a key again later allocates nothing.
+    // Every record. A free slot is a recycled record: the table's free list is last in, first
+    // out, so it is the cache of recycled records, and a slot's generation names its current run.
+    engine::SlotMap<Timer> timers;
+    TimerDic timerDic;               // keyed timers, visited in key order
+    std::vector<TimerId> timerList;  // anonymous timers, in start order
+    // Key texts of recycled records and map nodes of removed keys, kept so that starting a key
+    // again later allocates nothing.
+    std::vector<std::string> freeKeys;
     std::vector<TimerDic::node_type> freeNodes;
-    // The pass works over copies of the stores; the buffers are kept between frames.
-    std::vector<Timer*> dicCopy;
-    std::vector<Timer*> listCopy;
+    // The pass works over copies of the stores (slot indices); the buffers are kept between frames.
+    std::vector<uint32_t> dicCopy;
+    std::vector<uint32_t> listCopy;
     int passDepth = 0;
 };
 
@@ -34,25 +38,29 @@ State& S() {
 }
 
 // Calls a callback held in a record while the call may re-initialise or recycle that very
-// record: the callable is moved out first (assigning the field would otherwise destroy the
-// closure that is running) and put back only if the record still serves the same run.
-void InvokeHeld(Timer* timer, Callback Timer::*field, uint32_t run, const uint32_t& currentRun) {
+// record, or grow the table under it: the callable is moved out first (assigning the field would
+// otherwise destroy the closure that is running) and put back only if the record still serves
+// the same run. True when it does.
+bool InvokeHeld(TimerId id, Callback Timer::*field) {
+    engine::SlotMap<Timer>& timers = S().timers;
+    Timer* timer = timers.Get(id);
     Callback f = std::move(timer->*field);
     timer->*field = nullptr;
     try {
         f();
     } catch (...) {
-        if (currentRun == run) timer->*field = std::move(f);
+        if (Timer* t = timers.Get(id)) t->*field = std::move(f);
         throw;
     }
-    if (currentRun == run) timer->*field = std::move(f);
+    Timer* t = timers.Get(id);
+    if (t) t->*field = std::move(f);
+    return t != nullptr;
 }
 
 }  // namespace
 
 Timer* Timer::Init(std::string_view newKey, Callback newAction, float newDelay, float newLoopInterval,
                    int32_t newLoopNum, Callback newOnComplete, Callback newOnStart) {
-    ++_run;
     key.assign(newKey.data(), newKey.size());
     action = std::move(newAction);
     delay = newDelay;
@@ -67,30 +75,31 @@ Timer* Timer::Init(std::string_view newKey, Callback newAction, float newDelay, 
     return this;
 }
 
-Timer* TimerManager::GetTimer() {
+TimerId TimerManager::GetTimer() {
     State& s = S();
-    if (!s.cache.empty()) {
-        Timer* t = s.cache.top();
-        s.cache.pop();
-        return t;
+    TimerId id = s.timers.Emplace();
+    if (!s.freeKeys.empty()) {
+        s.timers.Get(id)->key = std::move(s.freeKeys.back());
+        s.freeKeys.pop_back();
     }
-    return new Timer();
+    return id;
 }
 
-void TimerManager::PushTimerToCache(Timer* timer) {
-    ++timer->_run;
-    timer->action = nullptr;
-    timer->onComplete = nullptr;
-    timer->onStart = nullptr;
-    timer->isStoped = true;
-    S().cache.push(timer);
+void TimerManager::PushTimerToCache(TimerId id) {
+    // Erasing ends the run (the callbacks go with the record); the key's buffer is kept for the
+    // next record.
+    State& s = S();
+    s.freeKeys.push_back(std::move(s.timers.Get(id)->key));
+    s.timers.Erase(id);
 }
 
 void TimerManager::Start(Callback action, float delay, float loopInterval, int32_t loopNum, Callback onComplete,
                          Callback onStart) {
-    Timer* t = GetTimer()->Init("", std::move(action), delay, loopInterval, loopNum, std::move(onComplete),
-                                std::move(onStart));
-    S().timerList.push_back(t);
+    State& s = S();
+    TimerId id = GetTimer();
+    s.timers.Get(id)->Init("", std::move(action), delay, loopInterval, loopNum, std::move(onComplete),
+                           std::move(onStart));
+    s.timerList.push_back(id);
 }
 
 void TimerManager::Start(std::string_view key, Callback action, float delay, float loopInterval, int32_t loopNum,
@@ -109,30 +118,31 @@ void TimerManager::StartKeyed(bool completeHeld, std::string_view key, Callback&
     State& s = S();
     auto it = s.timerDic.find(key);
     if (it != s.timerDic.end()) {
-        if (completeHeld && it->second->onComplete) {
-            Timer* held = it->second;
-            InvokeHeld(held, &Timer::onComplete, held->_run, held->_run);
+        if (completeHeld && s.timers.Get(it->second)->onComplete) {
+            InvokeHeld(it->second, &Timer::onComplete);
             it = s.timerDic.find(key);  // the callback may have changed the store
         }
     }
     if (it != s.timerDic.end()) {
-        // The record goes to the top of the cache and is taken straight back: restarting a key
-        // re-initialises the record the key held, in place in the store.
+        // The record's slot goes to the top of the free list and is taken straight back:
+        // restarting a key re-initialises the slot the key held, in place in the store.
         PushTimerToCache(it->second);
-        it->second = GetTimer()->Init(key, std::move(action), delay, loopInterval, loopNum, std::move(onComplete),
-                                      std::move(onStart));
+        it->second = GetTimer();
+        s.timers.Get(it->second)->Init(key, std::move(action), delay, loopInterval, loopNum, std::move(onComplete),
+                                       std::move(onStart));
         return;
     }
-    Timer* t = GetTimer()->Init(key, std::move(action), delay, loopInterval, loopNum, std::move(onComplete),
-                                std::move(onStart));
+    TimerId id = GetTimer();
+    s.timers.Get(id)->Init(key, std::move(action), delay, loopInterval, loopNum, std::move(onComplete),
+                           std::move(onStart));
     if (!s.freeNodes.empty()) {
         TimerDic::node_type node = std::move(s.freeNodes.back());
         s.freeNodes.pop_back();
         node.key().assign(key.data(), key.size());
-        node.mapped() = t;
+        node.mapped() = id;
         s.timerDic.insert(std::move(node));
     } else {
-        s.timerDic.emplace(std::string(key), t);
+        s.timerDic.emplace(std::string(key), id);
     }
 }
 
@@ -140,59 +150,71 @@ void TimerManager::Stop(std::string_view key) {
     if (key.empty()) return;
     State& s = S();
     auto it = s.timerDic.find(key);
-    if (it != s.timerDic.end()) it->second->isStoped = true;
+    if (it != s.timerDic.end()) s.timers.Get(it->second)->isStoped = true;
 }
 
 void TimerManager::PauseOrResume(std::string_view key, bool isPause) {
     State& s = S();
     auto it = s.timerDic.find(key);
-    if (it != s.timerDic.end()) it->second->isPause = isPause;
+    if (it != s.timerDic.end()) s.timers.Get(it->second)->isPause = isPause;
 }
 
 void TimerManager::StopAll() {
     State& s = S();
-    for (auto& entry : s.timerDic) entry.second->isStoped = true;
-    for (Timer* t : s.timerList) t->isStoped = true;
+    for (auto& entry : s.timerDic) s.timers.Get(entry.second)->isStoped = true;
+    for (TimerId id : s.timerList) s.timers.Get(id)->isStoped = true;
 }
 
 void TimerManager::OnUpdate() {
     State& s = S();
     const float dt = Global::deltaTime;
     // A pass run from inside a callback of another pass gets its own copies.
-    std::vector<Timer*> nestedCopy;
+    std::vector<uint32_t> nestedCopy;
     const bool nested = s.passDepth > 0;
-    std::vector<Timer*>& copy = nested ? nestedCopy : s.dicCopy;
+    std::vector<uint32_t>& copy = nested ? nestedCopy : s.dicCopy;
     struct Depth {
         int& depth;
         ~Depth() { --depth; }
     } depth{++s.passDepth};
 
+    // The copies name records (slots), not runs: a key that an earlier callback restarted keeps
+    // its slot, and the pass steps the re-initialised record as it would any record it copied.
     copy.clear();
-    for (auto& entry : s.timerDic) copy.push_back(entry.second);
-    for (Timer* t : copy) {
+    for (auto& entry : s.timerDic) copy.push_back(entry.second.index);
+    for (uint32_t index : copy) {
+        Timer* t = s.timers.AtIndex(index);
+        if (!t) continue;  // recycled meanwhile by a nested pass
+        const TimerId id = s.timers.IdAt(index);
         if (t->isStoped) {
-            PushTimerToCache(t);
             auto it = s.timerDic.find(t->key);
-            if (it != s.timerDic.end() && it->second == t) s.freeNodes.push_back(s.timerDic.extract(it));
+            const bool held = it != s.timerDic.end() && it->second == id;
+            PushTimerToCache(id);
+            if (held) s.freeNodes.push_back(s.timerDic.extract(it));
         } else {
-            OnUpdate(dt, t);
+            OnUpdate(dt, id);
         }
     }
 
-    std::vector<Timer*>& listCopy = nested ? nestedCopy : s.listCopy;
-    listCopy.assign(s.timerList.begin(), s.timerList.end());
-    for (Timer* t : listCopy) {
+    std::vector<uint32_t>& listCopy = nested ? nestedCopy : s.listCopy;
+    listCopy.clear();
+    for (TimerId id : s.timerList) listCopy.push_back(id.index);
+    for (uint32_t index : listCopy) {
+        Timer* t = s.timers.AtIndex(index);
+        if (!t) continue;
+        const TimerId id = s.timers.IdAt(index);
         if (t->isStoped) {
-            PushTimerToCache(t);
-            auto it = std::find(s.timerList.begin(), s.timerList.end(), t);
+            PushTimerToCache(id);
+            auto it = std::find(s.timerList.begin(), s.timerList.end(), id);
             if (it != s.timerList.end()) s.timerList.erase(it);
         } else {
-            OnUpdate(dt, t);
+            OnUpdate(dt, id);
         }
     }
 }
 
-void TimerManager::OnUpdate(float deltaTime, Timer* t) {
+void TimerManager::OnUpdate(float deltaTime, TimerId id) {
+    engine::SlotMap<Timer>& timers = S().timers;
+    Timer* t = timers.Get(id);
     if (t->isPause) return;
     if (t->delay > 0) {
         t->delay -= deltaTime;
@@ -206,15 +228,16 @@ void TimerManager::OnUpdate(float deltaTime, Timer* t) {
     t->leftTime -= deltaTime;
     if (!(t->leftTime <= 0)) return;
 
-    const uint32_t run = t->_run;
+    // After each callback the record is looked up again: the callback may have started timers
+    // (the table may have moved) or recycled this run (then the new run is left alone).
     if (t->onStart) {
-        InvokeHeld(t, &Timer::onStart, run, t->_run);
-        if (t->_run != run) return;  // restarted by its own callback: the new run is left alone
+        if (!InvokeHeld(id, &Timer::onStart)) return;
+        t = timers.Get(id);
         t->onStart = nullptr;
     }
     if (t->action) {
-        InvokeHeld(t, &Timer::action, run, t->_run);
-        if (t->_run != run) return;
+        if (!InvokeHeld(id, &Timer::action)) return;
+        t = timers.Get(id);
     }
 
     if (t->loopNum == LOOP_FOREVER) {
@@ -226,12 +249,12 @@ void TimerManager::OnUpdate(float deltaTime, Timer* t) {
         t->leftTime += t->loopInterval;  // counted: the overshoot carries into the next interval
     } else {
         t->isStoped = true;
-        if (t->onComplete) InvokeHeld(t, &Timer::onComplete, run, t->_run);
+        if (t->onComplete) InvokeHeld(id, &Timer::onComplete);
     }
 }
 
 size_t TimerManager::KeyedCount() { return S().timerDic.size(); }
 size_t TimerManager::AnonymousCount() { return S().timerList.size(); }
-size_t TimerManager::CachedCount() { return S().cache.size(); }
+size_t TimerManager::CachedCount() { return S().timers.SlotCount() - S().timers.Size(); }
 
 }  // namespace BaseFramework

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/SlotMap.h"
+
 namespace BaseFramework {
 
 /// Delayed, repeating and counted callbacks off the frame clock. A static facility: keyed
@@ -34,13 +36,9 @@ public:
         /// Fills the record for a new run and returns it.
         Timer* Init(std::string_view key, Callback action, float delay, float loopInterval, int32_t loopNum,
                     Callback onComplete, Callback onStart);
-
-    private:
-        friend class TimerManager;
-        // Changes whenever the record is re-initialised or recycled, so that a step whose own
-        // callback restarted the record leaves the new run alone.
-        uint32_t _run = 0;
     };
+    /// One run of a record: its slot, and the generation that a recycle bumps.
+    using TimerId = engine::SlotMap<Timer>::Id;
 
     /// Starts an anonymous timer; it fires first at the pass in which `delay` runs out.
     static void Start(Callback action, float delay = 0, float loopInterval = 0, int32_t loopNum = 1,
@@ -66,9 +64,9 @@ public:
     static size_t CachedCount();     ///< recycled records waiting for reuse
 
 private:
-    static Timer* GetTimer();
-    static void PushTimerToCache(Timer* timer);
-    static void OnUpdate(float deltaTime, Timer* timer);
+    static TimerId GetTimer();
+    static void PushTimerToCache(TimerId timer);
+    static void OnUpdate(float deltaTime, TimerId timer);
     static void StartKeyed(bool completeHeld, std::string_view key, Callback& action, float delay, float loopInterval,
                            int32_t loopNum, Callback& onComplete, Callback& onStart);
 };

@@ -16,7 +16,9 @@ void LogHookException(const Behaviour* b, const char* hook, const char* what) {
 }
 
 World::World() : _resources(std::make_unique<Resources>(*this)) {
-    _previous = _current;
+    _older = _newest;
+    if (_older) _older->_newer = this;
+    _newest = this;
     _current = this;
 }
 
@@ -36,7 +38,11 @@ World::~World() {
         for (auto& stage : _stages) std::erase(stage, entry.system.get());
         entry.system.reset();
     }
-    _current = saved == this ? _previous : saved;
+    if (_older) _older->_newer = _newer;
+    if (_newer) _newer->_older = _older;
+    if (_newest == this) _newest = _older;
+    // A world made later stays current; when the current world goes, the newest one left is.
+    _current = saved == this ? _newest : saved;
 }
 
 World& World::Current() {

@@ -166,7 +166,10 @@ private:
     int _nextListener = 1;
 
     std::unique_ptr<Resources> _resources;
-    World* _previous = nullptr;
+    // Live worlds, oldest to newest, so that the current one never points at a world that went.
+    World* _older = nullptr;
+    World* _newer = nullptr;
+    static inline World* _newest = nullptr;
     static inline World* _current = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "engine/core/SlotMap.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -9,6 +11,9 @@ namespace engine {
 class Object;
 class TweenSystem;
 struct TweenRecord;
+
+/// Names one tween's record in its system's table; stale once the tween is gone.
+using TweenId = SlotMap<std::unique_ptr<TweenRecord>>::Id;
 
 /// How a looping tween starts each new pass: from the start again, or back the way it came.
 enum class LoopType : uint8_t { Restart, Yoyo };
@@ -55,12 +60,12 @@ public:
 
 protected:
     friend class TweenSystem;
-    Tween(TweenSystem* system, uint32_t slot, uint64_t serial) : _system(system), _slot(slot), _serial(serial) {}
+    Tween(TweenSystem* system, TweenId id);
     TweenRecord* Record() const;
 
     TweenSystem* _system = nullptr;
-    uint32_t _slot = 0;
-    uint64_t _serial = 0;
+    uint32_t _systemSerial = 0;  // which system lived at that address when the handle was made
+    TweenId _id;
 };
 
 /// A tween made of tweens placed on one timeline; loops, eases and completes as a whole. Each

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -20,8 +21,8 @@ constexpr float ENDLESS = std::numeric_limits<float>::infinity();
 constexpr float END_SLACK = 1e-5f;
 
 // One counter for every system: a handle never matches a record it was not made for, even one
-// of a later system at the same address.
-uint64_t g_nextSerial = 1;
+// of a later system at the same address (whose table hands out the same ids again).
+uint32_t g_nextSystemSerial = 1;
 
 Vec4 Pack(Vec2 v) { return {v.x, v.y, 0, 0}; }
 Vec4 Pack(Vec3 v) { return {v.x, v.y, v.z, 0}; }
@@ -97,7 +98,7 @@ void Write(TweenProperty property, Object* o, const Vec4& v) {
 
 // --- the system ------------------------------------------------------------------------------
 
-TweenSystem::TweenSystem(World& world) : _world(world) {}
+TweenSystem::TweenSystem(World& world) : _world(world), _serial(g_nextSystemSerial++) {}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -113,23 +114,27 @@ TweenSystem* TweenSystem::Current() {
 // reused address cannot match either.
 bool TweenSystem::IsLive(const TweenSystem* system) { return system && system == Current(); }
 
-TweenRecord* TweenSystem::Resolve(uint32_t slot, uint64_t serial) {
-    if (slot >= _records.size()) return nullptr;
-    TweenRecord& r = *_records[slot];
-    return r.serial == serial && !r.dead ? &r : nullptr;
+TweenRecord* TweenSystem::Resolve(TweenId id) {
+    std::unique_ptr<TweenRecord>* r = _records.Get(id);
+    return r && !(*r)->dead ? r->get() : nullptr;
 }
 
-uint32_t TweenSystem::NewRecord() {
-    uint32_t slot;
-    if (!_free.empty()) {
-        slot = _free.back();
-        _free.pop_back();
+// The record of an id known to be in the table (one just made).
+TweenRecord& TweenSystem::At(TweenId id) const {
+    const std::unique_ptr<TweenRecord>* r = _records.Get(id);
+    assert(r);
+    return **r;
+}
+
+TweenId TweenSystem::NewRecord() {
+    std::unique_ptr<TweenRecord> body;
+    if (!_spare.empty()) {
+        body = std::move(_spare.back());
+        _spare.pop_back();
     } else {
-        slot = static_cast<uint32_t>(_records.size());
-        _records.push_back(std::make_unique<TweenRecord>());
+        body = std::make_unique<TweenRecord>();
     }
-    TweenRecord& r = *_records[slot];
-    r.serial = g_nextSerial++;
+    TweenRecord& r = *body;
     r.dead = false;
     r.started = r.paused = r.inSequence = r.completedOnce = r.isSequence = r.hasTarget = false;
     r.property = TweenProperty::None;
@@ -143,45 +148,45 @@ uint32_t TweenSystem::NewRecord() {
     r.ease = DEFAULT_EASE;
     r.createdFrame = _world.GetClock().frameCount;
     r.children.clear();
-    _active.push_back(slot);
-    return slot;
+    const TweenId id = _records.Insert(std::move(body));
+    _active.push_back({id, &r});
+    return id;
 }
 
 Tween TweenSystem::Create(TweenProperty property, Object* target, Vec4 to, float duration) {
     if (!target || property == TweenProperty::Custom || property == TweenProperty::None) return {};
-    uint32_t slot = NewRecord();
-    TweenRecord& r = *_records[slot];
+    const TweenId id = NewRecord();
+    TweenRecord& r = At(id);
     r.property = property;
     r.hasTarget = true;
     r.target = target->GetHandle();
     r.to = to;
     r.duration = std::max(0.0f, duration);
-    return Tween(this, slot, r.serial);
+    return Tween(this, id);
 }
 
 Tween TweenSystem::CreateCustom(std::function<Vec4()> getter, std::function<void(const Vec4&)> setter, Vec4 to,
                                 float duration) {
     if (!getter || !setter) return {};
-    uint32_t slot = NewRecord();
-    TweenRecord& r = *_records[slot];
+    const TweenId id = NewRecord();
+    TweenRecord& r = At(id);
     r.property = TweenProperty::Custom;
     r.getter = std::move(getter);
     r.setter = std::move(setter);
     r.to = to;
     r.duration = std::max(0.0f, duration);
-    return Tween(this, slot, r.serial);
+    return Tween(this, id);
 }
 
 Sequence TweenSystem::CreateSequence() {
-    uint32_t slot = NewRecord();
-    TweenRecord& r = *_records[slot];
-    r.isSequence = true;
-    return Sequence(this, slot, r.serial);
+    const TweenId id = NewRecord();
+    At(id).isSequence = true;
+    return Sequence(this, id);
 }
 
-bool TweenSystem::AddChild(uint32_t sequenceSlot, Tween child, float start) {
-    TweenRecord* seq = Resolve(sequenceSlot, _records[sequenceSlot]->serial);
-    TweenRecord* c = child._system == this ? Resolve(child._slot, child._serial) : nullptr;
+bool TweenSystem::AddChild(TweenId sequence, Tween child, float start) {
+    TweenRecord* seq = Resolve(sequence);
+    TweenRecord* c = child._system == this && child._systemSerial == _serial ? Resolve(child._id) : nullptr;
     if (!seq || !c || c == seq) return false;
     if (c->inSequence || c->started || c->elapsed > 0) {
         EngineLog::Warning("[Tween] a tween already running or in a sequence cannot be placed in another one");
@@ -196,14 +201,14 @@ bool TweenSystem::AddChild(uint32_t sequenceSlot, Tween child, float start) {
     auto& kids = seq->children;
     size_t at = kids.size();
     while (at > 0 && kids[at - 1].start > start) --at;
-    kids.insert(kids.begin() + static_cast<long>(at), {child._slot, std::max(0.0f, start)});
+    kids.insert(kids.begin() + static_cast<long>(at), {c, std::max(0.0f, start)});
     return true;
 }
 
 float TweenSystem::LoopLength(const TweenRecord& r) const {
     if (!r.isSequence) return r.duration;
     float end = r.intervalEnd;
-    for (const auto& c : r.children) end = std::max(end, c.start + FullLength(*_records[c.slot]));
+    for (const auto& c : r.children) end = std::max(end, c.start + FullLength(*c.record));
     return end;
 }
 
@@ -301,7 +306,7 @@ TweenSystem::Step TweenSystem::Children(TweenRecord& r, float target) {
     const size_t n = r.children.size();
     for (size_t k = 0; k < n; ++k) {
         const TweenRecord::Child c = r.children[forward ? k : n - 1 - k];
-        TweenRecord& child = *_records[c.slot];
+        TweenRecord& child = *c.record;
         if (child.dead) continue;
         const float full = FullLength(child);
         const float rel = target - c.start;
@@ -353,7 +358,7 @@ void TweenSystem::MarkDead(TweenRecord& r) {
     if (r.dead) return;
     r.dead = true;
     _needsCompact = true;
-    for (const auto& c : r.children) MarkDead(*_records[c.slot]);
+    for (const auto& c : r.children) MarkDead(*c.record);
 }
 
 void TweenSystem::KillRecord(TweenRecord& r, bool complete) {
@@ -376,7 +381,7 @@ void TweenSystem::KillRecord(TweenRecord& r, bool complete) {
 bool TweenSystem::Targets(const TweenRecord& r, Handle target) const {
     if (r.hasTarget && r.target == target) return true;
     for (const auto& c : r.children)
-        if (Targets(*_records[c.slot], target)) return true;
+        if (Targets(*c.record, target)) return true;
     return false;
 }
 
@@ -385,7 +390,7 @@ int TweenSystem::Kill(const Object* target, bool complete) {
     Handle handle = target->GetHandle();
     int killed = 0;
     for (size_t i = 0; i < _active.size(); ++i) {
-        TweenRecord& r = *_records[_active[i]];
+        TweenRecord& r = *_active[i].record;
         if (r.dead || r.inSequence || !Targets(r, handle)) continue;
         KillRecord(r, complete);
         ++killed;
@@ -396,7 +401,7 @@ int TweenSystem::Kill(const Object* target, bool complete) {
 
 void TweenSystem::KillAll(bool complete) {
     for (size_t i = 0; i < _active.size(); ++i) {
-        TweenRecord& r = *_records[_active[i]];
+        TweenRecord& r = *_active[i].record;
         if (!r.dead && !r.inSequence) KillRecord(r, complete);
     }
     Compact();
@@ -404,8 +409,8 @@ void TweenSystem::KillAll(bool complete) {
 
 size_t TweenSystem::ActiveCount() const {
     size_t n = 0;
-    for (uint32_t slot : _active) {
-        const TweenRecord& r = *_records[slot];
+    for (const Live& live : _active) {
+        const TweenRecord& r = *live.record;
         if (!r.dead && !r.inSequence) ++n;
     }
     return n;
@@ -417,7 +422,7 @@ void TweenSystem::Tick(World& world, double frameDelta) {
     ++_updating;
     const size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
-        TweenRecord& r = *_records[_active[i]];
+        TweenRecord& r = *_active[i].record;
         if (r.dead || r.inSequence || r.paused || r.createdFrame == frame) continue;
         Step s = Goto(r, r.elapsed + dt);
         if (r.dead) continue;  // killed by its own update callback
@@ -437,28 +442,32 @@ void TweenSystem::Compact() {
     _needsCompact = false;
     size_t out = 0;
     for (size_t i = 0; i < _active.size(); ++i) {
-        uint32_t slot = _active[i];
-        TweenRecord& r = *_records[slot];
+        const Live live = _active[i];
+        TweenRecord& r = *live.record;
         if (!r.dead) {
-            _active[out++] = slot;
+            _active[out++] = live;
             continue;
         }
-        // Back to the pool; the captures of its callbacks go now.
+        // Back to the pool; the captures of its callbacks go now. The body keeps its buffers for
+        // the next tween, and the id goes stale.
         r.getter = nullptr;
         r.setter = nullptr;
         r.onUpdate = nullptr;
         r.onComplete = nullptr;
         r.children.clear();
-        _free.push_back(slot);
+        _spare.push_back(std::move(*_records.Get(live.id)));
+        _records.Erase(live.id);
     }
     _active.resize(out);
 }
 
 // --- handles ---------------------------------------------------------------------------------
 
+Tween::Tween(TweenSystem* system, TweenId id) : _system(system), _systemSerial(system->_serial), _id(id) {}
+
 TweenRecord* Tween::Record() const {
-    if (!_system || !TweenSystem::IsLive(_system)) return nullptr;
-    return _system->Resolve(_slot, _serial);
+    if (!_system || !TweenSystem::IsLive(_system) || _system->_serial != _systemSerial) return nullptr;
+    return _system->Resolve(_id);
 }
 
 bool Tween::IsActive() const { return Record() != nullptr; }
@@ -535,12 +544,12 @@ float Tween::Elapsed() const {
 }
 
 Sequence& Sequence::Append(Tween tween) {
-    if (TweenRecord* r = Record()) _system->AddChild(_slot, tween, _system->LoopLength(*r));
+    if (TweenRecord* r = Record()) _system->AddChild(_id, tween, _system->LoopLength(*r));
     return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {
-    if (Record()) _system->AddChild(_slot, tween, atSeconds);
+    if (Record()) _system->AddChild(_id, tween, atSeconds);
     return *this;
 }
 

@@ -35,10 +35,9 @@ enum class TweenProperty : uint8_t {
 /// later one, so steady play makes no allocations per tween.
 struct TweenRecord {
     struct Child {
-        uint32_t slot;
+        TweenRecord* record;  // lives as long as the sequence: both go in the same compaction
         float start;
     };
-    uint64_t serial = 0;
     bool dead = true;
     bool started = false;
     bool paused = false;
@@ -99,7 +98,7 @@ public:
     /// Tweens running on their own (a sequence counts once).
     size_t ActiveCount() const;
     /// Records made so far: the pool's size, which stops growing once play is steady.
-    size_t RecordCount() const { return _records.size(); }
+    size_t RecordCount() const { return _records.Size() + _spare.size(); }
 
     void Tick(World& world, double dt) override;  ///< advances every tween by dt
 
@@ -109,8 +108,9 @@ private:
     enum class Step { Running, Done, Lost };
 
     static bool IsLive(const TweenSystem* system);
-    TweenRecord* Resolve(uint32_t slot, uint64_t serial);
-    uint32_t NewRecord();
+    TweenRecord* Resolve(TweenId id);
+    TweenRecord& At(TweenId id) const;
+    TweenId NewRecord();
     Step Goto(TweenRecord& r, float time);
     Step GotoSequence(TweenRecord& r, float position, int loop);
     Step Children(TweenRecord& r, float target);
@@ -124,12 +124,21 @@ private:
     void MarkDead(TweenRecord& r);
     void Call(const std::function<void()>& callback, const char* what);
     void Compact();
-    bool AddChild(uint32_t sequenceSlot, Tween child, float start);
+    bool AddChild(TweenId sequence, Tween child, float start);
 
     World& _world;
-    std::vector<std::unique_ptr<TweenRecord>> _records;
-    std::vector<uint32_t> _free;
-    std::vector<uint32_t> _active;
+    uint32_t _serial;
+    // Records live on the heap, so that references held across callbacks (which may make new
+    // tweens and grow the table) stay good; a finished record's body waits in _spare for reuse.
+    SlotMap<std::unique_ptr<TweenRecord>> _records;
+    std::vector<std::unique_ptr<TweenRecord>> _spare;
+    // In creation order, which is the order tweens advance in; the body is kept beside the id so
+    // that the frame's walk needs no look-ups.
+    struct Live {
+        TweenId id;
+        TweenRecord* record;
+    };
+    std::vector<Live> _active;
     int _updating = 0;
     bool _needsCompact = false;
 };

@@ -32,7 +32,7 @@ protected:
     }
     // Empties the task pool's cache, so that the next task to come back is the next one handed out.
     void DrainTaskCache() {
-        while (CachedTasks() > 0) _held.push_back(TaskHelper::Create<CoroutineTask>());
+        while (CachedTasks() > 0) _held.push_back(TaskHelper::Create<CoroutineTask>().Get());
     }
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
@@ -53,7 +53,9 @@ private:
 };
 
 TEST_F(Chains, ADelayThenAnActionRunsAfterTheDelayAndTheTaskGoesBackRightAfter) {
-    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 0.4f)->Do(Note("a"))->Execute();
+    CoroutineTaskHandle chain = CoroutineTaskExtension::Delay(host, 0.4f)->Do(Note("a"))->Execute();
+    CoroutineTask* task = chain.Get();
+    ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->name, "Host_delay_0.4");
     EXPECT_EQ(task->status, TaskStatus::Executing);
     const size_t cached = CachedTasks();
@@ -62,6 +64,7 @@ TEST_F(Chains, ADelayThenAnActionRunsAfterTheDelayAndTheTaskGoesBackRightAfter) 
     Frames(1);
     EXPECT_EQ(trace, std::vector<std::string>{"a"});
     EXPECT_TRUE(task->isRecycled());
+    EXPECT_FALSE(chain);  // the use has ended: the handle is stale
     EXPECT_EQ(task->status, TaskStatus::Done);
     EXPECT_EQ(CachedTasks(), cached + 1);
     EXPECT_TRUE(task->streams.empty());
@@ -69,7 +72,7 @@ TEST_F(Chains, ADelayThenAnActionRunsAfterTheDelayAndTheTaskGoesBackRightAfter) 
 }
 
 TEST_F(Chains, ActionsBeforeTheFirstWaitRunInsideExecute) {
-    CoroutineTask* task = CoroutineTaskExtension::CreatCoroutineTask(host);
+    CoroutineTask* task = CoroutineTaskExtension::CreatCoroutineTask(host).Get();
     EXPECT_EQ(task->name, "Host");
     task->OnStart(Note("start"))->Do(Note("a"))->Do(Note("b"))->OnFinish(Note("finish"))->Execute();
     EXPECT_EQ(trace, (std::vector<std::string>{"start", "a", "b", "finish"}));
@@ -99,7 +102,7 @@ TEST_P(MinimumLength, FinishesNoEarlierThanMinRealSeconds) {
     int frame = 0;
     int finishedAt = 0;
     int stepsAt = 0;
-    CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->SetMin(c.min);
+    CoroutineTaskHandle task = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->SetMin(c.min);
     if (c.stepSeconds >= 0) task->Delay(c.stepSeconds)->Do([&] { stepsAt = frame; });
     task->OnFinish([&] { finishedAt = frame; })->Execute();
     for (frame = 1; frame <= 30; ++frame) world.Step(0.1f);
@@ -146,7 +149,7 @@ TEST_F(Chains, WaitStepsRunRoutinesInstructionsAndPredicates) {
 }
 
 TEST_F(Chains, StepsAppendedWhileTheChainRunsRunInTheSamePass) {
-    CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host);
+    CoroutineTaskHandle task = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host);
     task->Delay(0.1f)->Do([&] {
         trace.push_back("a");
         task->Do(Note("appended"));
@@ -157,7 +160,7 @@ TEST_F(Chains, StepsAppendedWhileTheChainRunsRunInTheSamePass) {
 }
 
 TEST_F(Chains, AChainWithoutAHostRunsOnTheExecutor) {
-    CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->Delay(0.1f)->Do(Note("a"));
+    CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->Delay(0.1f)->Do(Note("a")).Get();
     task->AutoRecycle(false)->Execute();
     EXPECT_EQ(task->GetBehaviour(), CoroutineTaskExecutor::instance());
     EXPECT_EQ(task->GetBehaviour()->GetName(), "BaseFramework.CoroutineTaskExecutor");
@@ -168,7 +171,7 @@ TEST_F(Chains, AChainWithoutAHostRunsOnTheExecutor) {
 }
 
 TEST_F(Chains, AChainWhoseHostIsDeactivatedStopsAndIsRecycledAtTheNextSceneUnload) {
-    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 1.0f)->Do(Note("a"))->OnCancel(Note("cancel"));
+    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 1.0f)->Do(Note("a"))->OnCancel(Note("cancel")).Get();
     task->OnFinish(Note("finish"))->Execute();
     Frames(2);
     hostObject->SetActive(false);
@@ -185,21 +188,75 @@ TEST_F(Chains, AChainWhoseHostIsDeactivatedStopsAndIsRecycledAtTheNextSceneUnloa
               std::vector<std::string>{"[CoroutineTaskManager] Recycle coroutine task [Host_delay_1]"});
 }
 
-TEST_F(Chains, AHostThatCannotRunRoutinesLeavesTheTaskExecutingAndIsRecycledOnlyOnceItsObjectIsInactive) {
+// Regression: a chain executed on a disabled host (its object active) never started, stayed
+// Executing and no check ever took it back, so its pooled task leaked. It now goes back at the next
+// check like a chain whose host went away: silently, with the recycle line, whatever the host does
+// meanwhile.
+TEST_F(Chains, AChainWhoseHostIsDisabledAtExecuteIsRecycledAtTheNextCheck) {
     host->SetEnabled(false);
-    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 0.1f)->Do(Note("a"))->Execute();
+    CoroutineTaskHandle chain =
+        CoroutineTaskExtension::Delay(host, 0.1f)->Do(Note("a"))->OnFinish(Note("finish"))->OnCancel(Note("cancel"))->Execute();
+    CoroutineTask* task = chain.Get();
+    ASSERT_NE(task, nullptr);
     Frames(3);
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(task->status, TaskStatus::Executing);
-    TaskHelper::CheckAndRecycle(task);
-    EXPECT_FALSE(task->isRecycled());  // present and active, only disabled
-    hostObject->SetActive(false);
-    TaskHelper::CheckAndRecycle();
+    host->SetEnabled(true);  // too late: nothing starts the chain now
+    Frames(3);
+    EXPECT_TRUE(trace.empty());
+
+    world.UnloadScene();
+    world.Step(0.1f);
     EXPECT_TRUE(task->isRecycled());
+    EXPECT_FALSE(chain);
+    EXPECT_TRUE(trace.empty());  // neither finish nor cancel runs
+    EXPECT_EQ(log.Texts(LogSeverity::Plain),
+              std::vector<std::string>{"[CoroutineTaskManager] Recycle coroutine task [Host_delay_0.1]"});
+}
+
+// Routines go on while their host is disabled, so a chain that did start is no leak: a check
+// leaves it running.
+TEST_F(Chains, AStartedChainWhoseHostIsDisabledLaterKeepsRunning) {
+    CoroutineTaskHandle chain = CoroutineTaskExtension::Delay(host, 0.2f)->Do(Note("a"))->Execute();
+    Frames(1);
+    host->SetEnabled(false);
+    TaskHelper::CheckAndRecycle(chain);
+    TaskHelper::CheckAndRecycle();
+    EXPECT_TRUE(chain);
+    Frames(1);
+    EXPECT_EQ(trace, std::vector<std::string>{"a"});
+    EXPECT_FALSE(chain);
+}
+
+// Regression: a caller that kept its chain past the chain's end held a plain pointer to a pooled
+// object, and its Cancel reached whichever chain the object served next.
+TEST_F(Chains, AHandleKeptPastItsChainsEndCannotTouchTheNextChainOnTheSameObject) {
+    DrainTaskCache();
+    CoroutineTaskHandle first = CoroutineTaskExtension::Delay(host, 0.1f)->Do(Note("first ran"))->Execute();
+    CoroutineTask* object = first.Get();
+    Frames(1);
+    ASSERT_EQ(trace, std::vector<std::string>{"first ran"});
+    ASSERT_FALSE(first);
+
+    CoroutineTaskHandle second =
+        CoroutineTaskExtension::Delay(host, 0.3f)->Do(Note("second ran"))->OnCancel(Note("second cancelled"))->Execute();
+    ASSERT_EQ(second.Get(), object);  // the pool handed the same object out again
+    first->Cancel();
+    first->Do(Note("added through the stale handle"))->Execute();
+    EXPECT_FALSE(first->ReturnToPool());
+    TaskHelper::CheckAndRecycle(first);
+    EXPECT_EQ(object->status, TaskStatus::Executing);
+    EXPECT_FALSE(object->isRecycled());
+    EXPECT_TRUE(log.Texts(LogSeverity::Warning).empty());  // a stale handle does nothing, silently
+
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first ran", "second ran"}));
+    EXPECT_FALSE(second);
 }
 
 TEST_F(Chains, CancelStopsAnExecutingChainAndOnlyWarnsOtherwise) {
-    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 0.2f)->Do(Note("a"))->OnCancel(Note("cancel"))->Execute();
+    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 0.2f)->Do(Note("a"))->OnCancel(Note("cancel")).Get();
+    task->Execute();
     Frames(1);
     task->Cancel();
     EXPECT_EQ(task->status, TaskStatus::Canceled);
@@ -208,9 +265,9 @@ TEST_F(Chains, CancelStopsAnExecutingChainAndOnlyWarnsOtherwise) {
     Frames(5);
     EXPECT_EQ(trace, std::vector<std::string>{"cancel"});
 
-    CoroutineTask* done = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->AutoRecycle(false)->Do(Note("b"))->Execute();
+    CoroutineTaskHandle done = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->AutoRecycle(false)->Do(Note("b"))->Execute();
     done->Cancel();
-    CoroutineTask* fresh = TaskHelper::Create<CoroutineTask>();
+    CoroutineTaskHandle fresh = TaskHelper::Create<CoroutineTask>();
     fresh->Cancel();
     EXPECT_EQ(log.Texts(LogSeverity::Warning),
               (std::vector<std::string>{
@@ -224,11 +281,11 @@ TEST_F(Chains, CancelStopsAnExecutingChainAndOnlyWarnsOtherwise) {
 // inside the same callback; the first chain's routine must then leave the object alone.
 TEST_F(Chains, ACancelFromAStepLetsTheTaskServeANewChainUntouched) {
     DrainTaskCache();
-    CoroutineTask* first = CoroutineTaskExtension::Delay(host, 0.1f)->Name("first");
+    CoroutineTask* first = CoroutineTaskExtension::Delay(host, 0.1f)->Name("first").Get();
     CoroutineTask* second = nullptr;
     first->Do([&] {
              first->Cancel();
-             second = CoroutineTaskExtension::Delay(host, 0.3f)->Name("second")->Do(Note("second ran"));
+             second = CoroutineTaskExtension::Delay(host, 0.3f)->Name("second")->Do(Note("second ran")).Get();
              second->Execute();
          })
         ->Do(Note("first's later step"))
@@ -248,10 +305,10 @@ TEST_F(Chains, ACancelFromAStepLetsTheTaskServeANewChainUntouched) {
 TEST_F(Chains, AFinishCallbackThatReusesTheTaskIsNotRecycledByTheFinishedRun) {
     DrainTaskCache();
     CoroutineTask* reused = nullptr;
-    CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->Delay(0.1f);
+    CoroutineTask* task = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->Delay(0.1f).Get();
     task->OnFinish([&] {
         task->ReturnToPool();
-        reused = CoroutineTaskExtension::Delay(host, 0.1f)->Do(Note("reused ran"));
+        reused = CoroutineTaskExtension::Delay(host, 0.1f)->Do(Note("reused ran")).Get();
         reused->Execute();
     });
     task->Execute();
@@ -263,9 +320,10 @@ TEST_F(Chains, AFinishCallbackThatReusesTheTaskIsNotRecycledByTheFinishedRun) {
 }
 
 TEST_F(Chains, AUserMayReturnAChainEarlyWhichStopsItsRoutine) {
-    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 0.5f)->Do(Note("a"))->Execute();
+    CoroutineTaskHandle task = CoroutineTaskExtension::Delay(host, 0.5f)->Do(Note("a"))->Execute();
     Frames(1);
     EXPECT_TRUE(task->ReturnToPool());
+    EXPECT_FALSE(task->ReturnToPool());  // once only
     EXPECT_EQ(world.LiveRoutineCount(), 0u);
     Frames(10);
     EXPECT_TRUE(trace.empty());
@@ -274,9 +332,9 @@ TEST_F(Chains, AUserMayReturnAChainEarlyWhichStopsItsRoutine) {
 // Every catapult shot executes a chain; the manager's list must not grow with each one.
 TEST_F(Chains, TheManagerListsEachTaskObjectOnceHoweverOftenItIsReused) {
     for (int i = 0; i < 200; ++i) {
-        CoroutineTask* t = CoroutineTaskExtension::Delay(host, 0)->Do([] {})->Execute();
+        CoroutineTaskHandle t = CoroutineTaskExtension::Delay(host, 0)->Do([] {})->Execute();
         world.Step(0.1f);
-        ASSERT_TRUE(t->isRecycled()) << i;
+        ASSERT_FALSE(t) << i;
     }
     EXPECT_LT(CoroutineTaskManager::instance()->ListedCount(), 8u);
 
@@ -289,11 +347,11 @@ TEST_F(Chains, TheManagerListsEachTaskObjectOnceHoweverOftenItIsReused) {
 
 TEST_F(Chains, AReusedTaskDoesNotInheritThePreviousUsersSettings) {
     DrainTaskCache();
-    CoroutineTask* kept = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->AutoRecycle(false)->Do(Note("a"));
+    CoroutineTask* kept = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->AutoRecycle(false)->Do(Note("a")).Get();
     kept->Execute();
     EXPECT_FALSE(kept->isRecycled());
     kept->ReturnToPool();
-    CoroutineTask* next = CoroutineTaskExtension::Delay(host, 0)->Do(Note("b"));
+    CoroutineTask* next = CoroutineTaskExtension::Delay(host, 0)->Do(Note("b")).Get();
     ASSERT_EQ(next, kept);
     EXPECT_TRUE(next->autoRecycle);
     next->Execute();
@@ -301,10 +359,10 @@ TEST_F(Chains, AReusedTaskDoesNotInheritThePreviousUsersSettings) {
     EXPECT_TRUE(next->isRecycled());
 
     // Nor does a minimum length carry over.
-    kept = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->SetMin(5.0f)->Do(Note("c"));
+    kept = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->SetMin(5.0f)->Do(Note("c")).Get();
     kept->Cancel();  // not executing: only a warning
     kept->ReturnToPool();
-    next = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->Do(Note("d"));
+    next = TaskHelper::Create<CoroutineTask>()->SetBehaviour(host)->Do(Note("d")).Get();
     ASSERT_EQ(next, kept);
     EXPECT_EQ(next->GetMin(), 0.0f);
     next->Execute();
@@ -313,13 +371,13 @@ TEST_F(Chains, AReusedTaskDoesNotInheritThePreviousUsersSettings) {
 }
 
 TEST_F(Chains, AFailingStepEndsTheRoutineAndLeavesTheTaskExecuting) {
-    CoroutineTask* task = CoroutineTaskExtension::Delay(host, 0.1f)
-                              ->Do([] { throw std::runtime_error("step failed"); })
-                              ->Do(Note("later"))
-                              ->Execute();
+    CoroutineTaskHandle task = CoroutineTaskExtension::Delay(host, 0.1f)
+                                   ->Do([] { throw std::runtime_error("step failed"); })
+                                   ->Do(Note("later"))
+                                   ->Execute();
     Frames(2);
     EXPECT_TRUE(trace.empty());
-    EXPECT_EQ(task->status, TaskStatus::Executing);
+    EXPECT_EQ(task.Get()->status, TaskStatus::Executing);
     EXPECT_EQ(log.Texts(LogSeverity::Exception).size(), 1u);
     task->ReturnToPool();
 }

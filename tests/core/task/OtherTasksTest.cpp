@@ -22,7 +22,8 @@ TEST(SimpleTask, RunsStartWorkAndFinishAtOnceAndAgainOnALaterExecute) {
                            ->AutoRecycle(false)
                            ->OnStart([&] { trace.push_back("start"); })
                            ->Do([&] { trace.push_back("work"); }, nullptr, [&] { trace.push_back("more work"); })
-                           ->OnFinish([&] { trace.push_back("finish"); });
+                           ->OnFinish([&] { trace.push_back("finish"); })
+                           .Get();
     EXPECT_EQ(task->doAction.size(), 2u);  // an absent callback adds nothing
     task->Execute();
     EXPECT_EQ(task->status, TaskStatus::Done);
@@ -31,7 +32,7 @@ TEST(SimpleTask, RunsStartWorkAndFinishAtOnceAndAgainOnALaterExecute) {
                                                "finish"}));
     task->ReturnToPool();
     EXPECT_TRUE(task->onStart.empty() && task->doAction.empty() && task->onFinish.empty());
-    EXPECT_EQ(TaskHelper::Create<SimpleTask>()->status, TaskStatus::Unexecuted);
+    EXPECT_EQ(TaskHelper::Create<SimpleTask>().Get()->status, TaskStatus::Unexecuted);
 }
 
 class Worker : public ::testing::Test {
@@ -54,7 +55,7 @@ TEST_F(Worker, WorkRunsOnTheWorkerAndTheFinishOnTheMainThread) {
     std::atomic<bool> workedElsewhere{false};
     std::atomic<int> works{0};
     std::thread::id finishedOn;
-    RunableTask* task = TaskHelper::Create<RunableTask>();
+    RunableTask* task = TaskHelper::Create<RunableTask>().Get();
     task->Delay(0.02f)
         ->Do([&] {
             workedElsewhere = std::this_thread::get_id() != main;
@@ -74,13 +75,13 @@ TEST_F(Worker, CancelWakesASleepingWorkerWhichThenNeverWorks) {
     std::atomic<int> works{0};
     int finished = 0;
     int cancelled = 0;
-    RunableTask* task = TaskHelper::Create<RunableTask>();
+    RunableTask* task = TaskHelper::Create<RunableTask>().Get();
     task->Delay(30.0f)->Do([&] { ++works; })->OnFinish([&] { ++finished; })->OnCancel([&] { ++cancelled; })->Execute();
     task->Cancel();
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(task->isRecycled());
     // The same object may serve a new run at once; the old worker must not report for it.
-    RunableTask* next = TaskHelper::Create<RunableTask>();
+    RunableTask* next = TaskHelper::Create<RunableTask>().Get();
     ASSERT_EQ(next, task);
     next->Delay(0)->OnFinish([&] { ++finished; })->Execute();
     ASSERT_TRUE(FramesUntil([&] { return next->isRecycled(); }));

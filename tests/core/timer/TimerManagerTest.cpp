@@ -226,6 +226,22 @@ TEST_F(Timers, APassVisitsKeysInOrderThenAnonymousTimersIncludingOnesStartedByKe
     EXPECT_EQ(trace, std::vector<std::string>{"a2"});
 }
 
+// A callback may grow the record table under the step that runs it, and may restart a key that
+// the pass has still to visit: that key's record is re-initialised in place and stepped in turn.
+TEST_F(Timers, ACallbackThatStartsManyTimersAndRestartsALaterKey) {
+    TimerManager::Start("b", Note("b original"), 5.0f);
+    TimerManager::Start("a", [&] {
+        trace.push_back("a");
+        for (int i = 0; i < 64; ++i) TimerManager::Start([] {}, 1.0f);
+        TimerManager::Start("b", Note("b restarted"));
+    }, 0, 0, 2, Note("a complete"));
+    Pass(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b restarted"}));
+    Pass(0.1f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b restarted", "a", "a complete", "b restarted"}));
+    EXPECT_EQ(TimerManager::AnonymousCount(), 128u);
+}
+
 TEST_F(Timers, AFailingActionLeavesThePassAndFiresAgainNextPassWithoutItsOnStart) {
     int attempts = 0;
     TimerManager::Start("a", [&] {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,6 +291,35 @@ TEST_F(Tweening, RecordsArePooledInSteadyPlay) {
     EXPECT_EQ(tweens->ActiveCount(), 0u);
     for (int round = 0; round < 10; ++round) burst();
     EXPECT_EQ(tweens->RecordCount(), pool);
+}
+
+// A finished tween's slot serves the next tween; a system made where a destroyed one stood hands
+// out the same ids again. An old handle reaches neither.
+TEST_F(Tweening, AHandleOutlivingItsTweenOrItsSystemReachesNothingLater) {
+    float a = 0, b = 0, c = 0;
+    Tween done = FloatTween(a, 1, Q);
+    Run(2 * Q);
+    ASSERT_FALSE(done.IsActive());
+    Tween next = FloatTween(b, 1, 1);
+    done.Kill();
+    EXPECT_TRUE(next.IsActive());
+
+    // A world goes with its tween system; the next world's system hands out the same ids again.
+    tweens = nullptr;
+    ui = nullptr;
+    world.reset();
+    Tween old;
+    {
+        World first;
+        old = first.Add<TweenSystem>(Stage::Tweens).CreateCustom([&c] { return Vec4{c, 0, 0, 0}; },
+                                                                 [&c](const Vec4& v) { c = v.x; }, {1, 0, 0, 0}, 1);
+    }
+    world = std::make_unique<World>();
+    Tween fresh = world->Add<TweenSystem>(Stage::Tweens).CreateCustom([&c] { return Vec4{c, 0, 0, 0}; },
+                                                                      [&c](const Vec4& v) { c = v.x; }, {1, 0, 0, 0}, 1);
+    EXPECT_FALSE(old.IsActive());
+    old.Kill();
+    EXPECT_TRUE(fresh.IsActive());
 }
 
 TEST_F(Tweening, EveryUIValueReachesItsTarget) {
