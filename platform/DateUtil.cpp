@@ -1,6 +1,7 @@
 #include "platform/DateUtil.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/log/Log.h"
@@ -135,6 +136,13 @@ TimeSpan DateUtil::GetTimeSpan(std::string_view timeSpanString) {
         start = colon + 1;
     }
     if (n < 3) return {};
+    // Beyond about 29 000 years a span has no ticks to hold it: no span, as for any unreadable text.
+    const std::int64_t seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    constexpr std::int64_t LIMIT = INT64_MAX / TimeSpan::TICKS_PER_SECOND;
+    if (seconds > LIMIT || seconds < -LIMIT) {
+        Log::W(TAG, "the span '{0}' is too long", timeSpanString);
+        return {};
+    }
     return TimeSpan::FromHms(parts[0], parts[1], parts[2]);
 }
 

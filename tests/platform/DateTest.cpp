@@ -163,7 +163,7 @@ TEST_F(Dates, MillisecondsAndSpans) {
     EXPECT_EQ(DateUtil::GetTimeSpanString(TimeSpan::FromHms(25, 0, 0)), "01:00:00");
     EXPECT_EQ(DateUtil::GetTimeSpanString(TimeSpan::FromHms(0, 5, 9)), "00:05:09");
     EXPECT_EQ(DateUtil::GetTimeSpan("1:02:03"), TimeSpan::FromHms(1, 2, 3));
-    for (const char* zero : {"1:02", "", "a:b:c", "1::3"}) EXPECT_EQ(DateUtil::GetTimeSpan(zero), TimeSpan{}) << zero;
+    for (const char* zero : {"1:02", "", "a:b:c", "1::3", "2147483647:0:0"}) EXPECT_EQ(DateUtil::GetTimeSpan(zero), TimeSpan{}) << zero;
 
     EXPECT_TRUE(DateUtil::IsToday(Local(2019, 3, 5, 0, 0, 1), Local(2019, 3, 5, 23, 59, 59)));
     EXPECT_FALSE(DateUtil::IsToday(Local(2019, 3, 5, 23, 59, 59), Local(2019, 3, 6)));
