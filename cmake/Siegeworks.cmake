@@ -8,6 +8,7 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
 
 # siegeworks_glob(<out-var> <dir>...): every .cpp under the given folders, re-globbed on build.
 function(siegeworks_glob out)

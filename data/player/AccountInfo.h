@@ -8,6 +8,10 @@ class AccountInfo final : public PlayerDataInfoOf<AccountInfo> {
 public:
     std::string nickname;
 
+    /// A random numeric nickname: the first 8 bytes of a new UUID as a little-endian signed
+    /// 64-bit integer, in decimal (it may be negative).
+    static std::string GenNickname();
+
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<AccountInfo>& c) {
         c.Name("AccountInfo")
             .Field("nickname", &AccountInfo::nickname)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "data/player/PlayerDataInfo.h"
@@ -12,6 +13,14 @@ public:
     std::string mac;
     std::string imei;
     std::string android_id;
+
+    /// Fills the identifiers still empty (a new UUID, the hardware address, IMEI, Android id)
+    /// and saves the record; onFinish runs once the advertising identifier is settled (at once
+    /// on this desktop, whose platform cannot take that request).
+    void Refresh(std::function<void()> onFinish);
+    /// The hardware address of the first interface named "en0", else the first one that has
+    /// one, as hexadecimal digits; "" when none. Logged as "[DeviceInfo] mac address: ...".
+    static std::string GetMacAddress();
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<DeviceInfo>& c) {
         c.Name("DeviceInfo")

@@ -12,8 +12,13 @@ struct PlayerDataSeams {
     /// nothing while no building is held; written by CounterInfo::Save. Unset: no entry is written.
     static inline std::function<std::optional<std::string>()> BuildingProgress;
     /// The version refresh, run once per run on the version record when PlayerData is first
-    /// used; it saves the record when the version changed. Unset: the record is only loaded.
-    static inline std::function<void(VersionInfo&)> RefreshVersion;
-    /// The nickname of a new account record. Unset: the nickname stays empty.
-    static inline std::function<std::string()> NewNickname;
+    /// used; it saves the record when the version changed. VersionInfo::Refresh from the start;
+    /// unset: the record is only loaded.
+    static std::function<void(VersionInfo&)> RefreshVersion;
+    /// The nickname of a new account record. AccountInfo::GenNickname from the start; unset:
+    /// the nickname stays empty.
+    static std::function<std::string()> NewNickname;
+
+    /// Puts back the hooks this folder sets itself (RefreshVersion, NewNickname).
+    static void Reset();
 };

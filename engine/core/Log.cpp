@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/core/StackTrace.h"
+
 namespace engine {
 namespace {
 
 struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, EngineLog::Listener>> listeners;
+    std::vector<std::pair<int, EngineLog::MessageListener>> messageListeners;
     int nextHandle = 1;
     bool enabled = true;
     bool echo = true;
@@ -40,6 +43,7 @@ void EngineLog::Write(LogSeverity severity, std::string_view message) {
     LogState& s = State();
     s.counts[static_cast<int>(severity)].fetch_add(1, std::memory_order_relaxed);
     std::vector<Listener> listeners;
+    std::vector<MessageListener> messageListeners;
     {
         std::lock_guard lock(s.mutex);
         if ((s.enabled || s.verbose) && s.echo) {
@@ -49,12 +53,18 @@ void EngineLog::Write(LogSeverity severity, std::string_view message) {
             // Line-buffered: a crash loses at most the line being written.
             std::fprintf(s.file, "%s%.*s\n", Prefix(severity), static_cast<int>(message.size()), message.data());
         }
-        if (s.listeners.empty()) return;
+        if (s.listeners.empty() && s.messageListeners.empty()) return;
         listeners.reserve(s.listeners.size());
         for (auto& [handle, listener] : s.listeners) listeners.push_back(listener);
+        for (auto& [handle, listener] : s.messageListeners) messageListeners.push_back(listener);
     }
     // Listeners run outside the lock so that they may log in turn.
     for (auto& listener : listeners) listener(message, severity);
+    if (messageListeners.empty()) return;
+    // The stack is only worth its look-up cost for the lines that report a fault.
+    std::string stack;
+    if (severity == LogSeverity::Error || severity == LogSeverity::Exception) stack = StackTraceText(CaptureStackTrace(1));
+    for (auto& listener : messageListeners) listener(message, stack, severity);
 }
 
 void EngineLog::Exception(std::string_view what, std::string_view context) {
@@ -125,6 +135,18 @@ void EngineLog::RemoveListener(int handle) {
     std::lock_guard lock(State().mutex);
     auto& listeners = State().listeners;
     std::erase_if(listeners, [handle](auto& entry) { return entry.first == handle; });
+}
+
+int EngineLog::AddMessageListener(MessageListener listener) {
+    std::lock_guard lock(State().mutex);
+    int handle = State().nextHandle++;
+    State().messageListeners.emplace_back(handle, std::move(listener));
+    return handle;
+}
+
+void EngineLog::RemoveMessageListener(int handle) {
+    std::lock_guard lock(State().mutex);
+    std::erase_if(State().messageListeners, [handle](auto& entry) { return entry.first == handle; });
 }
 
 int EngineLog::Count(LogSeverity severity) {

@@ -42,6 +42,14 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int handle);
 
+    /// The message event: every line with the stack that wrote it (error and exception lines
+    /// only; empty for the others). Called on the writing thread, outside the log's lock.
+    using MessageListener =
+        std::function<void(std::string_view condition, std::string_view stackTrace, LogSeverity severity)>;
+    /// Subscribes to the message event; returns a handle for RemoveMessageListener.
+    static int AddMessageListener(MessageListener listener);
+    static void RemoveMessageListener(int handle);
+
     /// Lines seen since the last ResetCounts, by severity (tests and the headless runner read it).
     static int Count(LogSeverity severity);
     static void ResetCounts();

@@ -13,6 +13,11 @@ public:
 
     /// Now, in local time (the time zone's offset from UTC added).
     static std::int64_t NowTicks();
+    /// The time zone's offset from UTC, in ticks, at the instant `utcTicks` (a UTC reading).
+    static std::int64_t UtcOffsetAt(std::int64_t utcTicks);
+    /// The UTC reading of a local reading (the offset in force then; in a gap or an overlap of a
+    /// clock change, the offset of the reading taken as UTC decides).
+    static std::int64_t LocalToUtc(std::int64_t localTicks);
     /// Replaces the reading (tests, headless runs); an empty function restores the device clock.
     static void SetSource(std::function<std::int64_t()> source);
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SystemInfo.h"
 
 namespace engine {
 namespace {
@@ -28,6 +29,20 @@ bool IsHeadlessDriver(const char* driver) {
 bool DriverChosenOnPurpose(const char* driver) {
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     return wanted && driver && SDL_strcasecmp(wanted, driver) == 0;
+}
+
+// Drivers that say how much video memory they have do so through a vendor extension; the
+// others (software renderers among them) leave it unknown.
+int VideoMemoryMegabytes() {
+    constexpr GLenum DEDICATED_VIDMEM_NVX = 0x9047;  // kB
+    constexpr GLenum TEXTURE_FREE_MEMORY_ATI = 0x87FC;  // kB, first of four
+    GLint kilobytes[4] = {};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        glGetIntegerv(DEDICATED_VIDMEM_NVX, kilobytes);
+    } else if (epoxy_has_gl_extension("GL_ATI_meminfo")) {
+        glGetIntegerv(TEXTURE_FREE_MEMORY_ATI, kilobytes);
+    }
+    return kilobytes[0] / 1024;
 }
 
 }  // namespace
@@ -93,6 +108,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
             return 0;
         },
         nullptr);
+    SystemInfo::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), VideoMemoryMegabytes());
     EngineLog::Plain(std::string("[Window] ") + (driver ? driver : "?") + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -100,6 +116,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    if (_context) SystemInfo::SetGraphicsDevice({}, 0);
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -8,6 +8,7 @@
 #include "engine/core/ContentFaults.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ContentJson.h"
+#include "engine/resources/PathGuard.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PrototypeLoader.h"
 #include "engine/scene/World.h"
@@ -74,20 +75,7 @@ void Resources::SetRoot(const std::filesystem::path& root) {
     _root = ec ? root : canonical;
 }
 
-bool Resources::IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
+bool Resources::IsSafePath(std::string_view path) { return IsSafeRelativePath(path); }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path, std::span<const std::string> extensions) const {
     if (!IsSafePath(path)) return std::nullopt;
@@ -103,12 +91,7 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path, s
         std::filesystem::path file = _root / (std::string(path) + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        // A link inside the content folder must not lead out of it.
-        auto canonical = std::filesystem::canonical(file, ec);
-        if (ec) continue;
-        auto rel = canonical.lexically_relative(_root);
-        if (rel.empty() || *rel.begin() == "..") continue;
-        return canonical;
+        if (auto inside = ResolveInside(_root, file)) return inside;
     }
     return std::nullopt;
 }
