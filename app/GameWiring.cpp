@@ -21,19 +21,19 @@
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Engine types first: game types may inherit their fields.
-    engine::AttributionReceiver::Register();
+    engine::AttributionReceiver::Register(registry);
     engine::RegisterRenderAssetLoaders();
-    engine::RegisterRenderComponents();
-    engine::RegisterAudioComponents();
+    engine::RegisterRenderComponents(registry);
+    engine::RegisterAudioComponents(registry);
     engine::ParticleSystem::Register(registry);
     engine::RegisterUIToolkit(registry);
-    BaseFramework::MonoPoolRoot::Register();
-    BaseFramework::CoroutineTaskExecutor::Register();
+    BaseFramework::MonoPoolRoot::Register(registry);
+    BaseFramework::CoroutineTaskExecutor::Register(registry);
     BaseFramework::AudioSourceCell::Register(registry);
     BaseFramework::UI::RegisterDialogComponents(registry);
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
-    LanguageHelper::Register();
-    GameManager::Register();
+    LanguageHelper::Register(registry);
+    GameManager::Register(registry);
 }
 
 void WireGameSeams() {

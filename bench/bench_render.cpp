@@ -20,6 +20,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 
@@ -53,7 +54,7 @@ Context& Gl() {
 class BattleScene {
 public:
     BattleScene(Renderer& renderer, FontAtlas* font, bool shadows, ShadowMode mode) : _system(_world.Add<RenderSystem>(Stage::Render, renderer)), _font(font) {
-        RegisterRenderComponents();
+        RegisterRenderComponents(engine::ComponentRegistry::Global());
         RenderSettings::Get().shadowMode = mode;
         Screen::SetSize(WIDTH, HEIGHT);
         _world.SetRendering(true);

@@ -13,7 +13,7 @@ engine::Resources* ResourceManager::Database() {
     // The loaders of every asset kind the framework asks for; each registers once per process.
     static const bool registered = [] {
         engine::RegisterSpriteLoaders();  // with textures and materials
-        engine::RegisterAudioComponents();
+        engine::RegisterAudioLoaders();
         return true;
     }();
     (void)registered;

@@ -10,11 +10,6 @@
 namespace BaseFramework {
 
 void SoundManager::Init() {
-    static const bool registered = [] {
-        AudioSourceCell::Register(engine::ComponentRegistry::Global());
-        return true;
-    }();
-    (void)registered;
     soundDic.clear();
     cellDic.clear();
     singleOriDic.clear();

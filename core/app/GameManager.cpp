@@ -18,8 +18,8 @@
 
 using namespace BaseFramework;
 
-void GameManager::Register() {
-    engine::ComponentRegistry::Global().Add<GameManager>("GameManager").Field("tfEnv", &GameManager::tfEnv);
+void GameManager::Register(engine::ComponentRegistry& registry) {
+    registry.Add<GameManager>("GameManager").Field("tfEnv", &GameManager::tfEnv);
 }
 
 void GameManager::OnCreate() {

@@ -5,11 +5,15 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
+namespace engine {
+class ComponentRegistry;
+}
+
 /// The root object of the game: boots it, drives the frame clock (delta time, timers, the frame
 /// tick) and saves whenever the application may be killed.
 class GameManager final : public BaseFramework::MonoSingleton<GameManager> {
 public:
-    static void Register();
+    static void Register(engine::ComponentRegistry& registry);
     static constexpr bool debug = false;
 
     engine::Ref<engine::Transform> tfEnv;  ///< content "tfEnv": root of level scenes and bombs in flight

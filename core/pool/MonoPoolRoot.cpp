@@ -4,6 +4,6 @@
 
 namespace BaseFramework {
 
-void MonoPoolRoot::Register() { engine::ComponentRegistry::Global().Add<MonoPoolRoot>("MonoPoolRoot"); }
+void MonoPoolRoot::Register(engine::ComponentRegistry& registry) { registry.Add<MonoPoolRoot>("MonoPoolRoot"); }
 
 }  // namespace BaseFramework

@@ -5,8 +5,8 @@
 
 namespace BaseFramework {
 
-void CoroutineTaskExecutor::Register() {
-    engine::ComponentRegistry::Global().Add<CoroutineTaskExecutor>("CoroutineTaskExecutor");
+void CoroutineTaskExecutor::Register(engine::ComponentRegistry& registry) {
+    registry.Add<CoroutineTaskExecutor>("CoroutineTaskExecutor");
 }
 
 void CoroutineTaskExecutor::OnUpdate() { RunableTask::DispatchFinished(); }

@@ -8,8 +8,8 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/UIText.h"
 
-void LanguageHelper::Register() {
-    engine::ComponentRegistry::Global().Add<LanguageHelper>("LanguageHelper").Field("key", &LanguageHelper::key);
+void LanguageHelper::Register(engine::ComponentRegistry& registry) {
+    registry.Add<LanguageHelper>("LanguageHelper").Field("key", &LanguageHelper::key);
 }
 
 void LanguageHelper::OnCreate() {

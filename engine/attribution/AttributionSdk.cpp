@@ -24,7 +24,7 @@ SdkState& State() {
 }
 }  // namespace
 
-void AttributionReceiver::Register() { ComponentRegistry::Global().Add<AttributionReceiver>("AttributionReceiver"); }
+void AttributionReceiver::Register(ComponentRegistry& registry) { registry.Add<AttributionReceiver>("AttributionReceiver"); }
 
 void AttributionReceiver::OnUpdate() {
     if (_pending.empty()) return;

@@ -7,10 +7,12 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 /// Receives the attribution service's callbacks on the main thread.
 class AttributionReceiver final : public Behaviour {
 public:
-    static void Register();
+    static void Register(ComponentRegistry& registry);
     /// Called with the conversion data as JSON text.
     std::vector<std::function<void(const std::string&)>> onConversionDataSuccess;
     /// Called with a failure description.

@@ -98,7 +98,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void RegisterAudioComponents() {
+void RegisterAudioLoaders() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -112,7 +112,11 @@ void RegisterAudioComponents() {
         asset->clip = std::move(clip);
         return asset;
     });
-    AudioSource::Register(ComponentRegistry::Global());
+}
+
+void RegisterAudioComponents(ComponentRegistry& registry) {
+    RegisterAudioLoaders();
+    if (!registry.Has<AudioSource>()) AudioSource::Register(registry);
 }
 
 }  // namespace engine

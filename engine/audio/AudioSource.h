@@ -47,7 +47,9 @@ private:
     AudioMixer::VoiceId _voice = 0;
 };
 
-/// Registers AudioSource and the WAV loader (once per process).
-void RegisterAudioComponents();
+/// Registers the WAV loader with the resources (once per process).
+void RegisterAudioLoaders();
+/// Registers AudioSource (once per registry) and the WAV loader.
+void RegisterAudioComponents(ComponentRegistry& registry);
 
 }  // namespace engine

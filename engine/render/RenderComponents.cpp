@@ -94,12 +94,9 @@ LightSetup& RenderSettings::Get() {
 
 void RenderSettings::Reset() { Get() = LightSetup{}; }
 
-void RegisterRenderComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void RegisterRenderComponents(ComponentRegistry& registry) {
     RegisterRenderAssetLoaders();
-    ComponentRegistry& registry = ComponentRegistry::Global();
+    if (registry.Has<Camera>()) return;  // the group is in already
     Camera::Register(registry);
     MeshRenderer::Register(registry);
     Light::Register(registry);

@@ -2,8 +2,10 @@
 
 namespace engine {
 
-/// Registers Camera, MeshRenderer, Light, LineRenderer and ParticleRenderer with the component
-/// registry and the texture and material loaders with the resources (once per process).
-void RegisterRenderComponents();
+class ComponentRegistry;
+
+/// Registers Camera, MeshRenderer, Light, LineRenderer and ParticleRenderer with the registry
+/// (once per registry) and the texture and material loaders with the resources.
+void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

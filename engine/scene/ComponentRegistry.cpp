@@ -115,7 +115,17 @@ struct TransformAccess {
 };
 }  // namespace
 
-ComponentRegistry::ComponentRegistry() {
+ComponentRegistry::ComponentRegistry() { AddBuiltIns(); }
+
+void ComponentRegistry::Reset() {
+    for (auto& type : _types) _retired.push_back(std::move(type));
+    _types.clear();
+    _byName.clear();
+    _byType.clear();
+    AddBuiltIns();
+}
+
+void ComponentRegistry::AddBuiltIns() {
     auto type = std::make_unique<ComponentType>();
     type->name = "Transform";
     type->type = std::type_index(typeid(Transform));

@@ -69,7 +69,9 @@ struct ComponentType {
 template <typename V, typename Enable = void>
 struct FieldCodec;
 
-/// Every component type registers once: its type name, factory and field table.
+/// Every component type registers once, in its own `static void Register(ComponentRegistry&)`:
+/// its type name, factory and field table. The application's one list of registrations calls
+/// them; registering a type or a name a second time is an error.
 class ComponentRegistry {
 public:
     static ComponentRegistry& Global();
@@ -77,7 +79,6 @@ public:
     template <typename T>
     class Builder {
     public:
-        /// A builder for a type registered before ignores what it is given again.
         Builder(ComponentType& type, bool fresh) : _type(type), _fresh(fresh) {}
         /// A content field bound to a member; V needs a FieldCodec.
         template <typename V, typename Owner>
@@ -136,11 +137,12 @@ public:
         bool _fresh;
     };
 
-    /// Registers T under `name` (a second registration of the same type returns the first).
+    /// Registers T under `name`; throws std::logic_error if T or the name is registered already.
     template <typename T>
     Builder<T> Add(std::string name) {
         auto key = std::type_index(typeid(T));
-        if (auto it = _byType.find(key); it != _byType.end()) return Builder<T>(*it->second, false);
+        if (_byType.contains(key) || _byName.contains(name))
+            throw std::logic_error("component type \"" + name + "\" is registered twice");
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
         type->type = key;
@@ -157,13 +159,23 @@ public:
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
+    template <typename T>
+    bool Has() const {
+        return Find(std::type_index(typeid(T))) != nullptr;
+    }
+
+    /// Forgets every registration but the engine's built-in transform (tests start each case
+    /// from it). The forgotten types stay in memory, so objects made from them stay readable.
+    void Reset();
 
     /// Makes a component of a registered type (its hooks mask set), or nullptr.
     std::unique_ptr<Component> Create(const ComponentType& type) const;
 
 private:
     ComponentRegistry();
+    void AddBuiltIns();
     std::vector<std::unique_ptr<ComponentType>> _types;
+    std::vector<std::unique_ptr<ComponentType>> _retired;
     std::unordered_map<std::string, ComponentType*> _byName;
     std::unordered_map<std::type_index, ComponentType*> _byType;
 };

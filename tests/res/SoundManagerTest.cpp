@@ -10,6 +10,7 @@
 #include "core/timer/TimerManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Clock.h"
 #include "res/GameSound.h"
 #include "res/SoundManager.h"
@@ -39,7 +40,8 @@ protected:
         ResFixture::SetUp();
         world.GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
         // The cell prototype holds an AudioSource: registered here, not by whichever case ran before.
-        engine::RegisterAudioComponents();
+        engine::RegisterAudioComponents(engine::ComponentRegistry::Global());
+        BaseFramework::AudioSourceCell::Register(engine::ComponentRegistry::Global());
         engine::AudioEngine::Open(true);
         TimerManager::StopAll();
         world.CreateObject("Timers")->AddComponent<TimerDriver>();

@@ -98,7 +98,7 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::RegisterRenderComponents();
+        engine::RegisterRenderComponents(engine::ComponentRegistry::Global());
         BaseFramework::UI::RegisterDialogComponents(registry);
         RegisterTestDialogs(registry);
         BaseFramework::UI::DialogManager::Reset();

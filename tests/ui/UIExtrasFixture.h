@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         UIFixture::SetUp();
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-        engine::RegisterRenderComponents();
+        engine::RegisterRenderComponents(engine::ComponentRegistry::Global());
         BaseFramework::UI::RegisterUIEffectsComponents(registry);
         registry.Add<TimerDriver>("TimerDriver");
         BaseFramework::TimerManager::StopAll();

@@ -18,7 +18,7 @@ class LanguageHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::RegisterUIToolkit(engine::ComponentRegistry::Global());
-        LanguageHelper::Register();
+        LanguageHelper::Register(engine::ComponentRegistry::Global());
         LocalizationManager::Instance().Read("7\x02" "Attack Power\r\n8\x02two\\nlines\r\n");
     }
     void TearDown() override { LocalizationManager::Instance().stringDict.clear(); }

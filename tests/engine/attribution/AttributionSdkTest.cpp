@@ -7,6 +7,7 @@
 
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/core/Application.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -18,7 +19,7 @@ TEST(AttributionSdk, DeliversTheDataFileOnTheReceiversNextFrameAndNothingWithout
     fs::create_directories(dir);
     Application::SetPersistentDataPath(dir.string());
     AttributionSdk::Reset();
-    AttributionReceiver::Register();
+    AttributionReceiver::Register(ComponentRegistry::Global());
     World world;
     auto* receiver = world.CreateObject("Callbacks")->AddComponent<AttributionReceiver>();
     std::vector<std::string> got;

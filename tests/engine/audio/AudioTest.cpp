@@ -97,7 +97,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioEngine::Close();
-        RegisterAudioComponents();
+        RegisterAudioComponents(engine::ComponentRegistry::Global());
     }
     void TearDown() override { AudioEngine::Close(); }
 };

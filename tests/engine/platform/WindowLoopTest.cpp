@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ protected:
         std::string why;
         ctx = GlTestContext::Get(&why);
         ASSERT_NE(ctx, nullptr) << "no offscreen GL 3.3 context: " << why;
-        RegisterRenderComponents();
+        RegisterRenderComponents(engine::ComponentRegistry::Global());
         Application::ResetQuit();
         SceneObject* cam = world.CreateObject("Main Camera");
         cam->SetTag("MainCamera");

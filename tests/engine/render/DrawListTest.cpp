@@ -74,7 +74,7 @@ TEST(UIDrawListTest, PlainQuadsJoinAnAtlasBatchThroughItsSolidTexel) {
 }
 
 TEST(MaterialAssetTest, LoadsNamedValuesAndRejectsUnknownFields) {
-    RegisterRenderComponents();
+    RegisterRenderComponents(engine::ComponentRegistry::Global());
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("siegeworks-material-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Shader");
     std::ofstream(dir / "Shader" / "Gray.mat") << R"({"shader": "UI/Gray", "floats": {"_Factor1": 4, "_Factor2": 0.3},

@@ -27,7 +27,7 @@ protected:
         std::string why;
         ctx = GlTestContext::Get(&why);
         ASSERT_NE(ctx, nullptr) << "no offscreen GL 3.3 context: " << why;
-        RegisterRenderComponents();
+        RegisterRenderComponents(engine::ComponentRegistry::Global());
         RenderSettings::Reset();
         Screen::SetSize(GlTestContext::WIDTH, GlTestContext::HEIGHT);
         system = &world.Add<RenderSystem>(Stage::Render, *ctx->renderer);

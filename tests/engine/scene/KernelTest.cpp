@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -191,6 +192,42 @@ TEST(Kernel, GameTimeKeepsItsPrecisionOverLongRuns) {
     EXPECT_NEAR(world.GetClock().time, 119.02, 1e-9);
     EXPECT_EQ(world.GetClock().frameCount, 5951);
     EXPECT_NEAR(world.GetClock().fixedTime, 119.02, 0.02 + 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+class Registered : public Behaviour {};
+class NameTwin : public Behaviour {};
+
+TEST(Kernel, ATypeOrANameRegisteredTwiceIsAnErrorAndAResetKeepsOnlyTheBuiltIns) {
+    ComponentRegistry& registry = ComponentRegistry::Global();
+    registry.Add<Registered>("Registered");
+    EXPECT_THROW(registry.Add<Registered>("Registered"), std::logic_error);
+    EXPECT_THROW(registry.Add<Registered>("Other"), std::logic_error) << "the type again";
+    EXPECT_THROW(registry.Add<NameTwin>("Registered"), std::logic_error) << "the name again";
+    World world;
+    auto* b = world.CreateObject("o")->AddComponent<Registered>();
+    registry.Reset();
+    EXPECT_FALSE(registry.Has<Registered>());
+    EXPECT_NE(registry.Find("Transform"), nullptr);
+    ASSERT_NE(b->GetType(), nullptr) << "a type forgotten by the registry stays readable";
+    EXPECT_EQ(b->GetType()->name, "Registered");
+    registry.Add<Registered>("Registered");  // a fresh registry takes it again
+}
+
+TEST(Kernel, TheCurrentWorldNeverOutlivesItsWorld) {
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    EXPECT_EQ(&World::Current(), second.get());
+    first.reset();  // out of order: the older one goes first
+    EXPECT_EQ(&World::Current(), second.get());
+    auto third = std::make_unique<World>();
+    second.reset();
+    EXPECT_EQ(&World::Current(), third.get());
+    third.reset();
+    EXPECT_EQ(World::CurrentOrNull(), nullptr);
 }
 
 }  // namespace
