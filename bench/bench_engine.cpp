@@ -95,7 +95,8 @@ struct SteadyPlay {
 
     SteadyPlay() {
         engine::EngineLog::SetEchoToStderr(false);
-        engine::ComponentRegistry::Global().Add<BenchBomb>("BenchBomb").Field("hits", &BenchBomb::hits);
+        engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+        if (!registry.Has<BenchBomb>()) registry.Add<BenchBomb>("BenchBomb").Field("hits", &BenchBomb::hits);
         auto prototype = std::make_unique<engine::Prototype>();
         prototype->root = world.CreateAssetObject("BenchBomb");
         prototype->root->AddComponent<BenchBomb>();

@@ -61,7 +61,8 @@ void RenderSystem::Tick(World& world, double) {
         break;
     }
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = _cameraScratch;
+    cameras.clear();
     for (Component* c : world.ComponentsOfExactType<Camera>()) {
         auto* camera = static_cast<Camera*>(c);
         if (Visible(*camera)) cameras.push_back(camera);
@@ -81,12 +82,13 @@ void RenderSystem::Tick(World& world, double) {
 
     _ui.Clear();
     // A builder may add or remove builders; walk a snapshot of the handles.
-    std::vector<int> handles;
+    std::vector<int>& handles = _handleScratch;
+    handles.clear();
     for (const Builder& b : _builders) handles.push_back(b.handle);
     for (int handle : handles) {
         auto it = std::find_if(_builders.begin(), _builders.end(), [handle](const Builder& b) { return b.handle == handle; });
         if (it != _builders.end()) {
-            UIBuilder build = it->build;
+            UIBuilder build = it->build;  // a builder may add builders: the list may move under it
             build(_ui);
         }
     }
@@ -130,7 +132,7 @@ void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& li
         if (particles->empty() || !Visible(*r) || !InMask(*r, mask)) continue;
         _list.AddParticles(r->material ? *r->material : _defaultParticles, particles->data(), particles->size());
     }
-    std::vector<Vec3> points;
+    std::vector<Vec3>& points = _pointScratch;
     for (Component* c : world.ComponentsOfExactType<LineRenderer>()) {
         auto* r = static_cast<LineRenderer*>(c);
         if (r->positions.size() < 2 || !Visible(*r) || !InMask(*r, mask)) continue;

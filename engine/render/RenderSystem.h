@@ -46,6 +46,10 @@ private:
     DrawList _list;
     UIDrawList _ui;
     std::vector<Builder> _builders;
+    // Scratch lists of the frame's collection; they keep their memory from frame to frame.
+    std::vector<Camera*> _cameraScratch;
+    std::vector<int> _handleScratch;
+    std::vector<Vec3> _pointScratch;
     int _nextHandle = 1;
     Material _defaultLit{"Lit"};
     Material _defaultParticles{"Particles/Alpha"};

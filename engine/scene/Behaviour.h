@@ -29,6 +29,7 @@ enum Hook : uint32_t {
 /// A component with an enabled flag and the engine's lifecycle hooks.
 class Behaviour : public Component {
 public:
+    Behaviour() { _isBehaviour = true; }
     bool IsEnabled() const { return _enabled; }
     /// Enabling or disabling calls OnEnable / OnDisable when the object is active in the hierarchy.
     void SetEnabled(bool enabled);
@@ -95,5 +96,7 @@ constexpr uint32_t Behaviour::HooksOf() {
     if (detail::Overrides<decltype(&T::OnAppQuit), decltype(&B::OnAppQuit)>) m |= HOOK_APP_QUIT;
     return m;
 }
+
+inline Behaviour* Component::AsBehaviour() { return _isBehaviour ? static_cast<Behaviour*>(this) : nullptr; }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 class World;
@@ -24,6 +25,9 @@ public:
 
     template <typename T>
     T* GetComponent() const;
+    /// The component as a behaviour, or nullptr: a flag test where the engine's walks would
+    /// otherwise pay for a dynamic cast per component.
+    Behaviour* AsBehaviour();
 
     /// Called by the engine right after the component is attached (before any hook), and when
     /// the active-in-hierarchy state of its object changes; engine components use them to join
@@ -40,9 +44,11 @@ private:
     friend class SceneObject;
     friend class World;
     friend class ObjectStore;
+    friend class Behaviour;
     SceneObject* _object = nullptr;
     const ComponentType* _type = nullptr;
     int _typeListIndex = -1;
+    bool _isBehaviour = false;
 };
 
 }  // namespace engine

@@ -121,7 +121,7 @@ void ObjectStore::ProcessDestroys(double now, bool all) {
 void ObjectStore::FreeComponent(Component* c) {
     SceneObject* object = c->GetSceneObject();
     c->_destroying = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->AsBehaviour()) {
         _world.BehaviourDeactivated(b);
         _world.Routines().StopAll(b);
         if (b->_created && (b->_hooks & HOOK_DESTROY)) GuardHook(b, "OnDestroy", [b] { b->OnDestroy(); });
@@ -165,7 +165,7 @@ void ObjectStore::FreePass(SceneObject* object) {
         for (size_t k = 0; k < o->_components.size(); ++k) {
             Component* c = o->_components[k].get();
             c->_destroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = c->AsBehaviour()) {
                 _world.BehaviourDeactivated(b);
                 _world.Routines().StopAll(b);
             }
@@ -175,7 +175,7 @@ void ObjectStore::FreePass(SceneObject* object) {
         SceneObject* o = _passRefs[i].Get();
         if (!o) continue;
         for (size_t k = 0; k < o->_components.size(); ++k) {
-            if (auto* b = dynamic_cast<Behaviour*>(o->_components[k].get()))
+            if (auto* b = o->_components[k]->AsBehaviour())
                 if (b->_created && (b->_hooks & HOOK_DESTROY)) GuardHook(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
     }

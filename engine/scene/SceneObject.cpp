@@ -72,7 +72,7 @@ void SceneObject::ApplyActiveChange(bool nowActive) {
         Component* c = _components[i].get();
         if (c->IsDestroying()) continue;
         c->OnActiveChanged(nowActive);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = c->AsBehaviour()) {
             if (nowActive)
                 _world->BehaviourActivated(b);
             else
@@ -81,7 +81,7 @@ void SceneObject::ApplyActiveChange(bool nowActive) {
     }
     if (!nowActive) {
         for (size_t i = 0; i < _components.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(_components[i].get())) _world->StopAllRoutines(b);
+            if (auto* b = _components[i]->AsBehaviour()) _world->StopAllRoutines(b);
     }
 }
 
@@ -105,13 +105,13 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, uint3
     Component* c = component.get();
     c->_object = this;
     if (!c->_type) c->_type = ComponentRegistry::Global().Find(std::type_index(typeid(*c)));
-    if (auto* b = dynamic_cast<Behaviour*>(c)) b->_hooks = hooks;
+    if (auto* b = c->AsBehaviour()) b->_hooks = hooks;
     _components.push_back(std::move(component));
     _world->Objects().OnComponentAdded(c);
     c->OnAttached();
     if (!_isAsset && _activeInHierarchy && _world->_constructing == 0) {
         c->OnActiveChanged(true);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) _world->BehaviourActivated(b);
+        if (auto* b = c->AsBehaviour()) _world->BehaviourActivated(b);
     }
     return c;
 }

@@ -166,7 +166,7 @@ void World::RunStarts() {
 void World::DispatchToObject(SceneObject& object, uint32_t hookBit, const std::function<void(Behaviour&)>& call) {
     const auto& comps = object.GetComponents();
     for (size_t i = 0; i < comps.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
+        auto* b = comps[i]->AsBehaviour();
         if (!b || !(b->_hooks & hookBit) || !b->_enabledCalled || b->IsDestroying()) continue;
         GuardHook(b, "hook", [&] { call(*b); });
     }
