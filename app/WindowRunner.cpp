@@ -4,7 +4,7 @@
 #include "app/GameSession.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/WindowLoop.h"
+#include "engine/runtime/WindowLoop.h"
 #include "engine/render/Renderer.h"
 
 int RunWindowed(const AppOptions& options) {

@@ -6,7 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/UIRect.h"
 
 namespace BaseFramework {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Math.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace BaseFramework {
 

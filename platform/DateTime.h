@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/serialize/SerialDateTime.h"
+#include "core/util/SerialDateTime.h"
 
 namespace BaseFramework {
 

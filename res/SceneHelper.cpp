@@ -4,7 +4,7 @@
 #include "core/task/CoroutineTask.h"
 #include "core/task/TaskHelper.h"
 #include "engine/scene/Clock.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/resources/SceneLoader.h"
 #include "engine/scene/World.h"
 
 namespace BaseFramework {

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/player/PlayerDataInfo.h"
-#include "data/serialize/SerialDateTime.h"
+#include "core/util/SerialDateTime.h"
 
 /// Three date-times kept with the player's data (the zero date-time by default); nothing in the
 /// game sets them.

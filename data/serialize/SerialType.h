@@ -11,7 +11,7 @@
 
 #include "data/serialize/NrbfReader.h"
 #include "data/serialize/NrbfWriter.h"
-#include "data/serialize/SerialDateTime.h"
+#include "core/util/SerialDateTime.h"
 
 // How a C++ type plugs into the binary serialization. A class describes itself once, in a static
 // member function (which may reach private members) or a free function found by argument lookup:

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

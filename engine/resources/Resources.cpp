@@ -69,6 +69,12 @@ Resources::Resources(World& world) : _world(world) { RegisterBuiltIns(); }
 
 Resources::~Resources() = default;
 
+// The kernel knows the resource database only by name; the first asker makes it.
+Resources& World::GetResources() {
+    if (Resources* resources = Get<Resources>()) return *resources;
+    return Own<Resources>();
+}
+
 void Resources::SetRoot(const std::filesystem::path& root) {
     std::error_code ec;
     auto canonical = std::filesystem::weakly_canonical(root, ec);

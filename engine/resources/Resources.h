@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
@@ -46,8 +47,9 @@ struct AssetLoadRequest {
 };
 
 /// Assets by path (without extension) under the content folder; cached until unloaded.
-/// A path never resolves outside the content folder.
-class Resources {
+/// A path never resolves outside the content folder. A part of its world (made on the world's
+/// first GetResources(), owned by the world), running at no stage of the frame.
+class Resources final : public WorldSystem {
 public:
     using Loader = std::function<std::unique_ptr<Asset>(const AssetLoadRequest&)>;
     /// Files held in memory, by content path with extension (an archive's entries).
@@ -56,7 +58,7 @@ public:
     using Fallback = std::function<Asset*(std::type_index, std::string_view)>;
 
     explicit Resources(World& world);
-    ~Resources();
+    ~Resources() override;
 
     /// Sets the content folder; relative paths resolve against it.
     void SetRoot(const std::filesystem::path& root);

@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ObjectCloner.h"
 
@@ -15,7 +14,7 @@ void LogHookException(const Behaviour* b, const char* hook, const char* what) {
     EngineLog::Exception(type + "." + hook + ": " + what, where);
 }
 
-World::World() : _resources(std::make_unique<Resources>(*this)) {
+World::World() {
     _older = _newest;
     if (_older) _older->_newer = this;
     _newest = this;
@@ -28,8 +27,6 @@ World::~World() {
     _current = this;
     _objects.FreeEverything();
     _routines.Clear();
-    _resources.reset();
-    _objects.FreeEverything();  // asset trees the resources let go of
     // Systems go last, newest first; a going system is no longer found by Get.
     while (!_systems.empty()) {
         SystemEntry entry = std::move(_systems.back());

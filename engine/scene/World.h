@@ -87,6 +87,9 @@ public:
     /// constructor gets the world first when it takes one. One system per type.
     template <typename T, typename... Args>
     T& Add(Stage stage, Args&&... args);
+    /// Makes a part owned by this world that runs at no stage (a service, like the resources).
+    template <typename T, typename... Args>
+    T& Own(Args&&... args);
     /// The system of type T, or nullptr.
     template <typename T>
     T* Get() const {
@@ -115,7 +118,8 @@ public:
     ObjectStore& Objects() { return _objects; }
     RoutineScheduler& Routines() { return _routines; }
     ComponentRegistry& GetRegistry();
-    Resources& GetResources() { return *_resources; }
+    /// The world's resource database (engine/resources), made on first use.
+    Resources& GetResources();
 
     /// Runs a hook body; an escaping exception is logged with the object's path and hook name.
     template <typename F>
@@ -165,7 +169,6 @@ private:
     std::vector<std::pair<int, std::function<void()>>> _sceneUnloaded;
     int _nextListener = 1;
 
-    std::unique_ptr<Resources> _resources;
     // Live worlds, oldest to newest, so that the current one never points at a world that went.
     World* _older = nullptr;
     World* _newer = nullptr;
@@ -175,6 +178,15 @@ private:
 
 template <typename T, typename... Args>
 T& World::Add(Stage stage, Args&&... args) {
+    const uint32_t id = detail::SystemTypeId<T>();
+    if (id < _systemsByType.size() && _systemsByType[id]) return *static_cast<T*>(_systemsByType[id]);
+    T& system = Own<T>(std::forward<Args>(args)...);
+    _stages[static_cast<size_t>(stage)].push_back(&system);
+    return system;
+}
+
+template <typename T, typename... Args>
+T& World::Own(Args&&... args) {
     static_assert(std::is_base_of_v<WorldSystem, T>);
     const uint32_t id = detail::SystemTypeId<T>();
     if (id < _systemsByType.size() && _systemsByType[id]) return *static_cast<T*>(_systemsByType[id]);
@@ -186,7 +198,6 @@ T& World::Add(Stage stage, Args&&... args) {
     T& system = *made;
     if (_systemsByType.size() <= id) _systemsByType.resize(id + 1, nullptr);
     _systemsByType[id] = &system;
-    _stages[static_cast<size_t>(stage)].push_back(&system);
     _systems.push_back({std::move(made), id});
     return system;
 }

@@ -3,7 +3,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/EnumField.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FieldCodec.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Transform.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 namespace engine {
 

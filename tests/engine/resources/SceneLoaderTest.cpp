@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/resources/SceneLoader.h"
 #include "engine/scene/World.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/WindowLoop.h"
+#include "engine/runtime/WindowLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderComponents.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/WindowLoop.h"
+#include "engine/runtime/WindowLoop.h"
 
 #include <SDL.h>
 

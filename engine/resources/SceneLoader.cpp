@@ -1,4 +1,4 @@
-#include "engine/scene/SceneLoader.h"
+#include "engine/resources/SceneLoader.h"
 
 #include <malloc.h>
 
