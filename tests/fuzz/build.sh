@@ -9,7 +9,7 @@ mkdir -p "$out"
 cxx="${CXX_FUZZ:-clang++}"
 flags=(-std=c++20 -O1 -g -I"$root" -DSIEGEWORKS_LIBRARY_NAME='"Siegeworks"')
 log=("$root"/engine/core/Log.cpp "$root"/engine/core/StackTrace.cpp)
-sources=("$root"/data/serialize/*.cpp "$root"/numbers/*.cpp "${log[@]}")
+sources=("$root"/data/serialize/*.cpp "$root"/numbers/*.cpp "$root"/core/util/Utf8.cpp "${log[@]}")
 dates=("$root"/platform/DateFormat.cpp "$root"/platform/DateUtil.cpp "$root"/platform/DateTime.cpp
        "$root"/engine/platform/LocalClock.cpp "$root"/core/log/Log.cpp "$root"/core/log/Text.cpp "${log[@]}")
 tables=("$root"/platform/CsvUtil.cpp "$root"/data/config/ConfigCsv.cpp "$root"/core/log/Log.cpp
