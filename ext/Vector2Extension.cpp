@@ -8,7 +8,7 @@
 
 namespace BaseFramework {
 
-namespace {
+namespace detail {
 // Below this squared length a vector has no direction to measure an angle from.
 constexpr float MIN_SQR_LENGTH = 1e-15f;
 
@@ -17,12 +17,12 @@ float UnsignedAngle(double dot, double sqrA, double sqrB) {
     if (denominator < MIN_SQR_LENGTH) return 0;
     return static_cast<float>(std::acos(std::clamp(dot / denominator, -1.0, 1.0)) * engine::RAD2DEG);
 }
-}  // namespace
+}  // namespace detail
 
 bool Vector2Extension::IsUniformScale(Vec2 v) { return FloatExtension::Approximately(v.x, v.y); }
 
 float Vector2Extension::AngleTo(Vec2 from, Vec2 to) {
-    float angle = UnsignedAngle(double(from.x) * to.x + double(from.y) * to.y, double(from.x) * from.x + double(from.y) * from.y,
+    float angle = detail::UnsignedAngle(double(from.x) * to.x + double(from.y) * to.y, double(from.x) * from.x + double(from.y) * from.y,
                                 double(to.x) * to.x + double(to.y) * to.y);
     return from.x * to.y - from.y * to.x > 0 ? angle : -angle;
 }

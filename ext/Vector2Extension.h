@@ -4,6 +4,12 @@
 
 namespace BaseFramework {
 
+namespace detail {
+/// The angle in degrees between two vectors given by their dot product and squared lengths;
+/// 0 when either has no length.
+float UnsignedAngle(double dot, double sqrA, double sqrB);
+}  // namespace detail
+
 /// Operations on 2-vectors; angles in degrees, random values from engine::Random.
 class Vector2Extension {
 public:

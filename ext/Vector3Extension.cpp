@@ -4,27 +4,18 @@
 
 #include "engine/math/Random.h"
 #include "ext/FloatExtension.h"
+#include "ext/Vector2Extension.h"
 #include "ext/Vector3Extension.h"
 
 namespace BaseFramework {
 
-namespace {
-// Below this squared length a vector has no direction to measure an angle from.
-constexpr float MIN_SQR_LENGTH = 1e-15f;
-
-float UnsignedAngle(double dot, double sqrA, double sqrB) {
-    const double denominator = std::sqrt(sqrA * sqrB);
-    if (denominator < MIN_SQR_LENGTH) return 0;
-    return static_cast<float>(std::acos(std::clamp(dot / denominator, -1.0, 1.0)) * engine::RAD2DEG);
-}
-}  // namespace
 
 bool Vector3Extension::IsUniformScale(Vec3 v) {
     return FloatExtension::Approximately(v.x, v.y) && FloatExtension::Approximately(v.y, v.z) && FloatExtension::Approximately(v.x, v.z);
 }
 
 float Vector3Extension::AngleTo(Vec3 from, Vec3 to, Vec3 axis) {
-    float angle = UnsignedAngle(Vec3::Dot(from, to), from.SqrLength(), to.SqrLength());
+    float angle = detail::UnsignedAngle(Vec3::Dot(from, to), from.SqrLength(), to.SqrLength());
     return Vec3::Dot(axis, Vec3::Cross(from, to)) < 0 ? -angle : angle;
 }
 

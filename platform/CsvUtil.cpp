@@ -53,30 +53,37 @@ std::string Field(std::string_view line, size_t& at) {
     return std::string(line.substr(i, end - i));
 }
 
-}  // namespace
-
-std::optional<TextTable> CsvUtil::LoadCsv(std::string_view csvText) {
-    const auto lines = Lines(csvText);
+// The rows of a text table, one line each, split by `split`; a failure logs under `tag` and keeps
+// the rows read so far.
+template <typename Split>
+std::optional<TextTable> ReadRows(std::string_view text, const char* tag, Split&& split) {
+    const auto lines = Lines(text);
     if (lines.empty()) return std::nullopt;
     TextTable rows;
     try {
-        for (std::string_view line : lines) {
-            std::vector<std::string> fields;
-            size_t at = 0;
-            // A match either takes at least one character or is the empty one at the end.
-            while (true) {
-                const size_t before = at;
-                fields.push_back(Field(line, at));
-                if (at == before) break;
-            }
-            bool allEmpty = true;
-            for (const std::string& f : fields) allEmpty = allEmpty && f.empty();
-            if (!allEmpty) rows.push_back(std::move(fields));
-        }
+        for (std::string_view line : lines) split(line, rows);
     } catch (const std::exception& e) {
-        Log::W("CsvUtil", "config parse error! {0}", e.what());
+        Log::W(tag, "config parse error! {0}", e.what());
     }
     return rows;
+}
+
+}  // namespace
+
+std::optional<TextTable> CsvUtil::LoadCsv(std::string_view csvText) {
+    return ReadRows(csvText, "CsvUtil", [](std::string_view line, TextTable& rows) {
+        std::vector<std::string> fields;
+        size_t at = 0;
+        // A match either takes at least one character or is the empty one at the end.
+        while (true) {
+            const size_t before = at;
+            fields.push_back(Field(line, at));
+            if (at == before) break;
+        }
+        bool allEmpty = true;
+        for (const std::string& f : fields) allEmpty = allEmpty && f.empty();
+        if (!allEmpty) rows.push_back(std::move(fields));
+    });
 }
 
 TextTable CsvUtil::Row2Column(const TextTable& source) {
@@ -100,25 +107,17 @@ TextTable CsvUtil::Row2Column(const TextTable& source) {
 }
 
 std::optional<TextTable> TsvUtil::LoadTsv(std::string_view csvText) {
-    const auto lines = Lines(csvText);
-    if (lines.empty()) return std::nullopt;
-    TextTable rows;
-    try {
-        for (std::string_view line : lines) {
-            std::vector<std::string> fields;
-            size_t start = 0;
-            while (true) {
-                const size_t tab = line.find('\t', start);
-                fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-                if (tab == std::string_view::npos) break;
-                start = tab + 1;
-            }
-            rows.push_back(std::move(fields));
+    return ReadRows(csvText, "TsvUtil", [](std::string_view line, TextTable& rows) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        while (true) {
+            const size_t tab = line.find('\t', start);
+            fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
         }
-    } catch (const std::exception& e) {
-        Log::W("TsvUtil", "config parse error! {0}", e.what());
-    }
-    return rows;
+        rows.push_back(std::move(fields));
+    });
 }
 
 }  // namespace BaseFramework

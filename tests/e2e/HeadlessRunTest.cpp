@@ -6,26 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-};
-
-ProcessRun Start(const std::string& args) {
-    std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>/dev/null";
-    ProcessRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe)) run.out += buf.data();
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+// A headless run: its exit status and what it printed on standard output.
+e2e::Outcome Start(const std::string& args) { return e2e::RunGame(args); }
 
 fs::path TempDir(const char* name) {
     fs::path dir = fs::temp_directory_path() / ("sw_e2e_" + std::to_string(::getpid()) + "_" + name);
@@ -37,8 +25,8 @@ fs::path TempDir(const char* name) {
 
 TEST(HeadlessRun, PrintsOneLinePerSecondTheSameEveryTimeAndSavesOnQuit) {
     fs::path a = TempDir("a"), b = TempDir("b");
-    ProcessRun first = Start("--headless --seconds 3 --dt 0.05 --data-dir " + a.string());
-    ProcessRun second = Start("--headless --seconds 3 --dt 0.05 --data-dir " + b.string());
+    e2e::Outcome first = Start("--headless --seconds 3 --dt 0.05 --data-dir " + a.string());
+    e2e::Outcome second = Start("--headless --seconds 3 --dt 0.05 --data-dir " + b.string());
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.out, second.out);
     EXPECT_NE(first.out.find("t=1s frame=20 game_time=1.000"), std::string::npos) << first.out;

@@ -12,50 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-    std::vector<std::string> ErrLines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(err);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-};
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("sw_start_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    return dir;
-}
-
-// Runs the real executable; standard error is kept apart from standard output.
-Outcome RunGame(const std::string& args, const std::string& env = "") {
-    static int serial = 0;
-    const fs::path errFile = Scratch("stderr" + std::to_string(serial++));
-    std::string command = env + " " + std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>" + errFile.string();
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe)) run.out += buf.data();
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.err = ReadAll(errFile);
-    fs::remove(errFile);
-    return run;
-}
+using e2e::Outcome;
+using e2e::ReadAll;
+using e2e::RunGame;
+using e2e::Scratch;
 
 std::set<std::string> StoredKeys(const fs::path& dataDir) {
     std::set<std::string> keys;
