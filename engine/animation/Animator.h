@@ -34,7 +34,8 @@ public:
     void Play(std::string_view state);
     /// The current state's name ("" without a controller).
     const std::string& CurrentState();
-    /// Playhead of the current state over its clip length; counts on past 1 in a looping clip.
+    /// Playhead of the current state over its clip length; counts on past 1 (a looping clip's
+    /// passes, or a finished clip held on its last pose).
     float NormalizedTime();
 
     /// Advances by `dt` game seconds: transitions, events, then the pose (the system calls it).

@@ -14,7 +14,12 @@ namespace engine {
 struct LoadContext;
 
 /// A state machine of clips: trigger parameters, states, and transitions between them.
-/// Immutable once loaded; shared by every Animator that plays it.
+/// Immutable once loaded; shared by every Animator that plays it. Content (unknown fields are errors):
+///   {"parameters": [{"name", "type": "Trigger"}], "defaultState": name (else the first state),
+///    "states": [{"name", "clip": {"length" s, "loop", "curves": [{"path", "property":
+///      "localPosition"|"localEulerAngles"|"localScale", "keys": [[t, x, y, z] …], "interpolation":
+///      "linear"|"smooth"}], "events": [{"time" s, "function", "float", "int", "string"}]}, "speed"}],
+///    "transitions": [{"from", "to", "trigger"?, "exitTime"? (normalized), "duration"? (s)}]}
 class AnimatorController {
 public:
     /// A way out of a state: taken when its trigger is set (if it has one) and the state's
