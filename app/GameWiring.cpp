@@ -7,6 +7,7 @@
 #include "data/language/LanguageHelper.h"
 #include "data/language/LocalizationManager.h"
 #include "data/player/PlayerData.h"
+#include "engine/animation/Animator.h"
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::ParticleSystem::Register(registry);
+    engine::RegisterAnimationComponents(registry);
     engine::RegisterUIToolkit(registry);
     BaseFramework::MonoPoolRoot::Register(registry);
     BaseFramework::CoroutineTaskExecutor::Register(registry);

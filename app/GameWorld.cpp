@@ -1,6 +1,7 @@
 #include "app/GameWorld.h"
 
 #include "app/GameWiring.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
@@ -20,6 +21,7 @@ std::unique_ptr<engine::World> BuildGameWorld(const GameWorldOptions& options) {
     if (options.input) world->Add<engine::InputSystem>(Stage::Input, *options.input);
     if (options.renderer) world->Add<engine::RenderSystem>(Stage::Render, *options.renderer);
     world->Add<engine::UISystem>(Stage::Input);
+    world->Add<engine::AnimationSystem>(Stage::Update);
     world->Add<engine::TweenSystem>(Stage::Tweens);
     world->SetRendering(options.renderer != nullptr);
     if (!options.contentDir.empty()) world->GetResources().SetRoot(options.contentDir);

@@ -16,6 +16,8 @@
 #include "core/pool/SimpleRecycleItem.h"
 #include "core/task/CoroutineTaskExtension.h"
 #include "core/timer/TimerManager.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -293,6 +295,64 @@ void BM_MoveParentRead1000Children(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveParentRead1000Children);
 
+
+// 100 catapult-like animators (an arm swinging on a loop, a throw on a trigger with an event):
+// the time of a frame and the heap allocations once warm.
+struct ArmEvents final : engine::Behaviour, engine::AnimationEventReceiver {
+    int shots = 0;
+    void OnAnimationEvent(const engine::AnimationEvent& e) override {
+        if (e.functionName == "CatapultShot") ++shots;
+    }
+};
+
+void BM_Animator100(benchmark::State& state) {
+    constexpr int COUNT = 100;
+    constexpr const char* CONTROLLER = R"({
+      "parameters": [{"name": "Shot", "type": "Trigger"}],
+      "defaultState": "Idle",
+      "states": [
+        {"name": "Idle", "clip": {"length": 1, "loop": true, "curves": [
+          {"path": "Arm", "property": "localEulerAngles", "keys": [[0, 0, 0, 0], [0.5, 5, 0, 0], [1, 0, 0, 0]], "interpolation": "smooth"}]}},
+        {"name": "Throw", "clip": {"length": 0.8, "curves": [
+          {"path": "Arm", "property": "localEulerAngles", "keys": [[0, 0, 0, 0], [0.2, 20, 0, 0], [0.35, -70, 0, 0], [0.8, 0, 0, 0]]},
+          {"path": "Arm", "property": "localPosition", "keys": [[0, 0, 1, 0], [0.4, 0, 1.2, 0], [0.8, 0, 1, 0]], "interpolation": "smooth"}],
+          "events": [{"time": 0.35, "function": "CatapultShot"}]}}],
+      "transitions": [{"from": "Idle", "to": "Throw", "trigger": "Shot"}, {"from": "Throw", "to": "Idle", "exitTime": 1}]
+    })";
+    engine::World world;
+    world.Add<engine::AnimationSystem>(engine::Stage::Update);
+    auto controller = engine::AnimatorController::FromText(CONTROLLER, "Bench.controller");
+    std::vector<engine::Animator*> animators;
+    std::vector<ArmEvents*> receivers;
+    for (int i = 0; i < COUNT; ++i) {
+        engine::SceneObject* catapult = world.CreateObject("Catapult");
+        world.CreateObject("Arm", catapult->GetTransform());
+        auto* animator = catapult->AddComponent<engine::Animator>();
+        animator->controller = controller;
+        receivers.push_back(catapult->AddComponent<ArmEvents>());
+        animators.push_back(animator);
+    }
+    int frame = 0;
+    auto step = [&] {
+        // A volley every 1.5 s, staggered over the row.
+        for (int i = 0; i < COUNT; ++i)
+            if ((frame + i) % 90 == 0) animators[static_cast<size_t>(i)]->SetTrigger("Shot");
+        world.Step(DT);
+        ++frame;
+    };
+    for (int i = 0; i < 200; ++i) step();
+    const long long before = g_allocations.load();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) step();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const long long made = g_allocations.load() - before;
+    state.counters["us_per_frame"] = us / static_cast<double>(state.iterations());
+    state.counters["allocs_per_iter"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    int shots = 0;
+    for (ArmEvents* r : receivers) shots += r->shots;
+    if (shots < COUNT) state.SkipWithError("the throws did not fire their events");
+}
+BENCHMARK(BM_Animator100);
 
 }  // namespace
 
