@@ -4,8 +4,9 @@
 namespace engine {
 
 /// Recycling memory for small engine objects (scene objects, components, routine frames):
-/// freed blocks wait on a per-thread free list of their size class and serve the next request
-/// of that class, so steady creation and destruction reach the heap only while warming up.
+/// blocks of a size class are carved from shared slabs, so objects of a kind sit together;
+/// freed blocks wait on a per-thread free list of their class and serve the next request of
+/// that class, so steady creation and destruction reach the heap only while warming up.
 /// Under AddressSanitizer every block goes straight to the heap, so misuse is still caught.
 class BlockPool {
 public:
