@@ -1,5 +1,17 @@
 #include "app/GameWiring.h"
 
+#if defined(SIEGEWORKS_HAS_PHYSICS)
+#include "battle/BattleComponents.h"
+#include "battle/BattleModule.h"
+#include "battle/BattleSeams.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "core/timer/TimerManager.h"
+#include "data/player/PlayerDataSeams.h"
+#endif
+
 #include "core/app/GameManager.h"
 #include "core/app/GameSeams.h"
 #include "core/pool/MonoPoolRoot.h"
@@ -36,6 +48,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
     LanguageHelper::Register(registry);
     GameManager::Register(registry);
+#if defined(SIEGEWORKS_HAS_PHYSICS)  // the battle links once the engine has physics and animation
+    RegisterBattleComponents(registry);
+#endif
 }
 
 void WireGameSeams() {
@@ -44,4 +59,21 @@ void WireGameSeams() {
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
+#if defined(SIEGEWORKS_HAS_PHYSICS)
+    BattleSeams::Clear();
+    // Until the loading dialog exists, its start is played as it will play it: the saved location
+    // at once, the fight when its 2-second bar is full (unless the building is already down).
+    BattleSeams::OpenLoadingDialog = [] {
+        GameLogic::Battle::BattleModule::instance()->ResumeFight();
+        BaseFramework::TimerManager::Start([] {
+            BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+            if (building && !building->CheckIFOver())
+                BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+        }, 2.0f);
+    };
+    GameSeams::OpenLoadingDialog = [] {
+        if (BattleSeams::OpenLoadingDialog) BattleSeams::OpenLoadingDialog();
+    };
+    PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
+#endif
 }

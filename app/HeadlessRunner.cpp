@@ -6,6 +6,25 @@
 #include "core/timer/TimerManager.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
+#if defined(SIEGEWORKS_HAS_PHYSICS)
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "battle/CatapultModule.h"
+#include "data/player/CounterInfo.h"
+#include "data/player/UserInfo.h"
+#endif
+
+namespace {
+// The battle's part of the progress line: location, battle state, gold, fragments still attached.
+void PrintBattle() {
+#if defined(SIEGEWORKS_HAS_PHYSICS)
+    const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+    std::printf(" location=%d battle=%d gold=%s fragments=%d", CounterInfo::instance().locationID,
+                CatapultModule::instance()->battleState, UserInfo::instance().Gold.ToString().c_str(),
+                building ? building->AttachedFragmentCount() : 0);
+#endif
+}
+}  // namespace
 
 int RunHeadless(const AppOptions& options) {
     // Screen positions (the UI, the camera) use the size a window would have.
@@ -24,9 +43,11 @@ int RunHeadless(const AppOptions& options) {
     for (long frame = 1; frame <= frames && !engine::Application::IsQuitRequested(); ++frame) {
         session.Step(static_cast<float>(dt));
         if (frame == reportFrame) {
-            std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu\n", nextReport,
+            std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu", nextReport,
                         world.GetClock().frameCount, world.GetClock().time, world.LiveObjectCount(),
                         BaseFramework::TimerManager::KeyedCount() + BaseFramework::TimerManager::AnonymousCount());
+            PrintBattle();
+            std::printf("\n");
             std::fflush(stdout);
             reportFrame = frameOfSecond(++nextReport);
         }

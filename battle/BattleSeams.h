@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+
+#include "engine/math/Math.h"
+#include "numbers/BigInt.h"
+
+/// Calls from the battle into the screens that later work builds. Each is one named hook that the
+/// application wires (app/GameWiring.cpp); tests may replace a hook to watch the call. An unwired
+/// hook does nothing.
+struct BattleSeams {
+    /// The loading dialog on layer 0; it starts the battle (ResumeFight, then "fighting" 2 s later).
+    static inline std::function<void()> OpenLoadingDialog;
+    /// The settlement dialog on layer 0.
+    static inline std::function<void()> OpenSettleDialog;
+    /// A floating gold text for the price, rising from the world position.
+    static inline std::function<void(const BigInt& price, engine::Vec3 worldPos)> ShowGoldHud;
+
+    /// Unwires every hook.
+    static void Clear() {
+        OpenLoadingDialog = nullptr;
+        OpenSettleDialog = nullptr;
+        ShowGoldHud = nullptr;
+    }
+};

@@ -1,0 +1,24 @@
+#include "battle/BuildingStore.h"
+
+#include "core/app/GameConfig.h"
+#include "core/log/Log.h"
+#include "core/log/Text.h"
+
+using BaseFramework::Format;
+
+std::string BuildingStore::FlagKey(std::int32_t scene) { return Format("{0}_Key_{1}", GameConfig::PLAYERSTR, scene); }
+std::string BuildingStore::DataKey(std::int32_t scene) { return Format("{0}_{1}", GameConfig::PLAYERSTR, scene); }
+std::string BuildingStore::FragmentKey(std::int32_t scene, std::int32_t partID, std::int32_t index) {
+    return Format("{0}_{1}_{2}_{3}", GameConfig::PLAYERSTR, scene, partID, index);
+}
+
+// A damaged entry must not stop the game at every start: the building starts over, and the old
+// text stays in the store for recovery by hand, as the player records do.
+void BuildingStore::KeepUnreadable(const std::string& key, const char* why) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    const std::string backup = key + BACKUP_SUFFIX;
+    const std::string text = store.GetString(key);
+    if (!text.empty()) store.SetString(backup, text);
+    BaseFramework::Log::E("BuildingModule", "{0} cannot be read ({1}); its text is kept under {2}, the building starts afresh",
+                          key, why, backup);
+}

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BuildingSerialData.h"
+#include "battle/BuildingStore.h"
+#include "battle/CameraController.h"
+#include "battle/CatapultModule.h"
+#include "battle/ShotChain.h"
+#include "battle/TableRow.h"
+#include "battle/TargetRules.h"
+#include "core/pool/SimplePool.h"
+#include "core/task/CoroutineTaskExtension.h"
+#include "core/task/CoroutineTaskManager.h"
+#include "data/serialize/SerializeUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+
+using namespace BaseFramework;
+
+namespace {
+
+TEST(BuildingSerialDataTest, RoundTripsAndHasTheRecordShapeOfThePlayerRecords) {
+    BuildingSerialData data;
+    data.targetPartIdx = 7;
+    data.targetNodeIdx = 13;
+    const std::string text = SerializeUtil::SerializeToString(data);
+    EXPECT_EQ(SerializeUtil::Deserialize<BuildingSerialData>(text), data);
+
+    // The bytes a peer reads: header, the library, one class record with its two Int32 members.
+    const std::vector<std::uint8_t> bytes = SerializeUtil::SerializeToBinary(data);
+    const std::string raw(bytes.begin(), bytes.end());
+    ASSERT_GE(bytes.size(), 17u);
+    EXPECT_EQ(bytes[0], 0);  // serialization header record
+    EXPECT_NE(raw.find("BuildingSerialData"), std::string::npos);
+    EXPECT_LT(raw.find("targetPartIdx"), raw.find("targetNodeIdx"));
+    EXPECT_NE(raw.find(std::string("\x07\x00\x00\x00\x0d\x00\x00\x00", 8)), std::string::npos);
+    EXPECT_EQ(bytes.back(), 11);  // message end
+}
+
+TEST(BuildingStoreTest, KeysFollowTheStoreLayout) {
+    EXPECT_EQ(BuildingStore::FlagKey(3), "BePVID_Key_3");
+    EXPECT_EQ(BuildingStore::DataKey(3), "BePVID_3");
+    EXPECT_EQ(BuildingStore::FragmentKey(3, 2, 15), "BePVID_3_2_15");
+}
+
+TEST(BuildingStoreTest, AnUnreadableEntryIsKeptAsideAndReportedNotThrown) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    store.DeleteAll();
+    BuildingSerialData data;
+    EXPECT_EQ(BuildingStore::ReadEntry(BuildingStore::DataKey(1), data), BuildingStore::EntryState::Absent);
+
+    store.SetString("BePVID_1", "not base64 at all!");
+    store.SetString("BePVID_1_0_4", SerializeUtil::SerializeToString(data));  // a record where a BigInt belongs
+    BigInt hp(5);
+    EXPECT_EQ(BuildingStore::ReadEntry("BePVID_1", data), BuildingStore::EntryState::Unreadable);
+    EXPECT_EQ(BuildingStore::ReadEntry("BePVID_1_0_4", hp), BuildingStore::EntryState::Unreadable);
+    EXPECT_EQ(store.GetString("BePVID_1_unreadable"), "not base64 at all!");
+    EXPECT_TRUE(store.HasKey("BePVID_1_0_4_unreadable"));
+    EXPECT_EQ(hp, BigInt(5));
+
+    store.SetString("BePVID_1_0_4", SerializeUtil::SerializeToString(BigInt(-3)));
+    EXPECT_EQ(BuildingStore::ReadEntry("BePVID_1_0_4", hp), BuildingStore::EntryState::Read);
+    EXPECT_EQ(hp, BigInt(-3));
+    store.DeleteAll();
+}
+
+TEST(TableRowTest, ASavedIndexBeyondItsTableUsesTheLastRow) {
+    struct Case {
+        int index;
+        std::size_t count;
+        std::size_t row;
+    } cases[] = {{0, 5, 0}, {4, 5, 4}, {5, 5, 4}, {90, 5, 4}, {-1, 5, 0}, {0, 1, 0}, {3, 1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(TableRow::Of(c.index, c.count, "locationID"), c.row) << c.index;
+    EXPECT_THROW(TableRow::Of(0, 0, "locationID"), std::out_of_range);
+}
+
+// Fragments as plain objects: a layer flag and an active flag.
+struct Piece {
+    bool onLayer = true;
+    bool active = true;
+};
+
+struct Walk : ::testing::Test {
+    std::vector<std::vector<Piece>> pieces;
+    std::vector<std::vector<Piece*>> parts;
+    BuildingSerialData data;
+    int overCalls = 0;
+
+    void Build(std::vector<int> sizes) {
+        pieces.clear();
+        for (int n : sizes) pieces.emplace_back(static_cast<std::size_t>(n));
+        parts.clear();
+        for (auto& part : pieces) {
+            parts.emplace_back();
+            for (auto& p : part) parts.back().push_back(&p);
+        }
+    }
+    Piece* Advance(Piece* current) {
+        return TargetRules::Advance<Piece>(
+            data, parts, current, [](Piece* p) { return p->onLayer; }, [](Piece* p) { return p->active; },
+            [this] {
+                ++overCalls;
+                return data.targetPartIdx >= static_cast<int>(parts.size());
+            });
+    }
+};
+
+TEST_F(Walk, StopsAtTheFirstLiveFragmentAndCrossesParts) {
+    Build({3, 2});
+    EXPECT_EQ(Advance(nullptr), &pieces[0][0]);
+    pieces[0][0].onLayer = false;  // broken and fallen
+    pieces[0][1].active = false;   // hidden at restore: still the target on the way
+    pieces[0][2].onLayer = false;
+    EXPECT_EQ(Advance(&pieces[0][0]), &pieces[1][0]);
+    EXPECT_EQ(data.targetPartIdx, 1);
+    EXPECT_EQ(data.targetNodeIdx, 0);
+}
+
+TEST_F(Walk, EndsDownKeepingTheLastTargetThenClearsIt) {
+    Build({2, 1});
+    for (auto& part : pieces)
+        for (auto& p : part) p.active = false;
+    EXPECT_EQ(Advance(nullptr), &pieces[1][0]);
+    EXPECT_EQ(data.targetPartIdx, 2);
+    EXPECT_EQ(Advance(&pieces[1][0]), nullptr);
+}
+
+TEST(TargetRulesTest, AbsorbKeepsTheDifferenceOnBothSides) {
+    struct Case {
+        int hp, power, hpAfter, powerAfter;
+        bool broken;
+    } cases[] = {{8, 5, 3, -3, false}, {4, 4, 0, 0, true}, {4, 10, -6, 6, true}, {5, 0, 5, -5, false}, {0, 7, -7, 7, true}};
+    for (const Case& c : cases) {
+        BigInt hp(c.hp), power(c.power);
+        EXPECT_EQ(TargetRules::Absorb(hp, power), c.broken) << c.hp << " vs " << c.power;
+        EXPECT_EQ(hp, BigInt(c.hpAfter));
+        EXPECT_EQ(power, BigInt(c.powerAfter));
+    }
+}
+
+struct Hit {
+    float distance;
+    BigInt hp;
+    int order = -1;
+};
+
+TEST(TargetRulesTest, PowerGoesNearestFirstUntilBelowOne) {
+    // Power 10 against three fragments of 4 in range: two break, the third keeps 2.
+    std::vector<Hit> hits{{1.5f, BigInt(4)}, {0.5f, BigInt(4)}, {1.0f, BigInt(4)}, {1.9f, BigInt(4)}};
+    std::vector<Hit*> items;
+    for (auto& h : hits) items.push_back(&h);
+    BigInt power(10);
+    int next = 0;
+    TargetRules::SpendNearestFirst(items, power, [](Hit* h) { return h->distance; }, [&](Hit* h, BigInt& p) {
+        h->order = next++;
+        TargetRules::Absorb(h->hp, p);
+    });
+    EXPECT_EQ(hits[1].order, 0);
+    EXPECT_EQ(hits[2].order, 1);
+    EXPECT_EQ(hits[0].order, 2);
+    EXPECT_EQ(hits[3].order, -1);
+    EXPECT_EQ(hits[0].hp, BigInt(2));
+    EXPECT_EQ(power, BigInt(-2));
+
+    // A power below 1 still dents the nearest once.
+    Hit lone{0.2f, BigInt(5)};
+    std::vector<Hit*> one{&lone};
+    BigInt none(0);
+    int calls = 0;
+    TargetRules::SpendNearestFirst(one, none, [](Hit* h) { return h->distance; }, [&](Hit* h, BigInt& p) {
+        ++calls;
+        TargetRules::Absorb(h->hp, p);
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lone.hp, BigInt(5));
+}
+
+TEST(CatapultCadenceTest, StaggerIsTheIntervalOverTwiceTheCountPlusOne) {
+    struct Case {
+        float interval;
+        int count;
+        float offset;
+    } cases[] = {{1.5f, 2, 0.3f}, {1.4f, 3, 0.2f}, {2.0f, 1, 2.0f / 3}, {1.1f, 5, 0.1f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(CatapultModule::ShotOffset(c.interval, c.count), c.offset);
+    EXPECT_FLOAT_EQ(ShotChain::TakeDelay(0.3f), 0.24f);
+    EXPECT_NEAR(ShotChain::ThrowDelay(0.3f), 0.06f, 1e-6);
+}
+
+class ShotHost : public engine::Behaviour {};
+
+class ShotChainTest : public ::testing::Test {
+protected:
+    void SetUp() override { host = world.CreateObject("Catapult")->AddComponent<ShotHost>(); }
+    void TearDown() override { CoroutineTaskManager::instance()->Dispose(); }
+    // Frames of 0.02 s until both steps ran; the frame numbers of the take and the throw.
+    std::pair<int, int> Run(float offset) {
+        int frame = 0, took = -1, threw = -1;
+        task = ShotChain::Start(host, offset, [&] { took = frame; }, [&] { threw = frame; });
+        while (threw < 0 && frame < 200) {
+            ++frame;
+            world.Step(0.02f);
+        }
+        return {took, threw};
+    }
+    engine::World world;
+    ShotHost* host = nullptr;
+    CoroutineTaskHandle task;
+};
+
+TEST_F(ShotChainTest, TakesAfterEightyPercentAndThrowsAfterTheRest) {
+    // Offset 0.3 s: the bomb comes at 0.24 s (frame 12), the throw at 0.30 s (frame 15).
+    auto [took, threw] = Run(0.3f);
+    EXPECT_EQ(took, 12);
+    EXPECT_EQ(threw, 15);
+    // The first catapult of a volley does both inside the call.
+    auto [took0, threw0] = Run(0.0f);
+    EXPECT_EQ(took0, 0);
+    EXPECT_EQ(threw0, 0);
+}
+
+TEST_F(ShotChainTest, ReleasingAChainThatEndedLeavesItsNextUserAlone) {
+    bool firstDone = false;
+    CoroutineTaskHandle first = ShotChain::Start(host, 0.1f, [] {}, [&] { firstDone = true; });
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    ASSERT_TRUE(firstDone);
+    // The same pooled chain now serves somebody else.
+    bool otherDone = false;
+    CoroutineTaskHandle other = CoroutineTaskExtension::Delay(host, 0.1f)->Do([&] { otherDone = true; })->Execute();
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(ShotChain::Release(first));
+    EXPECT_FALSE(first);
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    EXPECT_TRUE(otherDone);
+
+    // A chain still running for the catapult does go back.
+    bool thrown = false;
+    CoroutineTaskHandle running = ShotChain::Start(host, 1.0f, [] {}, [&] { thrown = true; });
+    EXPECT_TRUE(ShotChain::Release(running));
+    for (int i = 0; i < 60; ++i) world.Step(0.02f);
+    EXPECT_FALSE(thrown);
+}
+
+TEST(CameraControllerTest, ZoomStaysWithinItsRange) {
+    engine::Camera::Register(engine::ComponentRegistry::Global());
+    CameraController::Register(engine::ComponentRegistry::Global());
+    engine::World world;
+    engine::SceneObject* object = world.CreateObject("BattleCamera");
+    object->SetTag("MainCamera");
+    auto* camera = object->AddComponent<engine::Camera>();
+    auto* controller = object->AddComponent<CameraController>();
+    EXPECT_EQ(CameraController::Instance, controller);
+    controller->ZoomRange = {5, 10, 0.05f};
+    EXPECT_FLOAT_EQ(controller->Size(), 10);
+    for (int i = 0; i < 20; ++i) controller->ZoomOut();
+    EXPECT_NEAR(controller->zoomVal, 0, 1e-5);
+    EXPECT_NEAR(camera->orthographicSize, 5, 1e-4);
+    for (int i = 0; i < 5; ++i) controller->ZoomOut();
+    EXPECT_FLOAT_EQ(controller->zoomVal, 0);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5);
+    for (int i = 0; i < 40; ++i) controller->ZoomIn();
+    EXPECT_FLOAT_EQ(controller->zoomVal, 1);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 10);
+}
+
+}  // namespace

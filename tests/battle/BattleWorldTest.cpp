@@ -1,0 +1,109 @@
+// Battle tests that need the engine's physics and animation; they compile in once both exist.
+#if __has_include("engine/physics/PhysicsSystem.h") && defined(SIEGEWORKS_HAS_PHYSICS)
+#include <gtest/gtest.h>
+
+#include "app/GameWorld.h"
+#include "battle/BattleSeams.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "battle/BuildingStore.h"
+#include "battle/CatapultModule.h"
+#include "battle/Fragment.h"
+#include "battle/SceneManager.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "data/player/UserInfo.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+// A hand-made building of two parts of three fragments over a static ground.
+class BattleWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::KeyValueStore::Default().DeleteAll();
+        world = BuildGameWorld({});
+        ground = world->CreateObject("Ground");
+        ground->SetTag("Ground");
+        ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+        engine::SceneObject* root = world->CreateObject("BuildingGo1");
+        building = root->AddComponent<BuildingGo>();
+        for (int p = 0; p < 2; ++p) {
+            BuildingGo::Node node;
+            for (int i = 0; i < 3; ++i) {
+                engine::SceneObject* f = world->CreateObject(std::to_string(p) + "_" + std::to_string(i), root->GetTransform());
+                f->SetLayer(9);
+                f->GetTransform()->SetLocalPosition({static_cast<float>(i), 1.0f + static_cast<float>(p), 0});
+                f->AddComponent<engine::BoxCollider>();
+                node.nodes.emplace_back(f);
+            }
+            node.keyNode = node.nodes[2];
+            building->linkNodes.push_back(node);
+        }
+        building->mapBean = MapBean(0, 1, 1, "10", "4", "7", 10);
+        building->targetFragment = building->linkNodes[0].nodes[0];
+        BuildingModule::instance()->atkTargetBuildingGo = building;
+        SceneManager::locationSceneData = std::make_shared<SceneData>(nullptr);
+        SceneManager::locationSceneData->sceneID = 1;
+    }
+    void TearDown() override {
+        SceneManager::Reset();
+        BattleSeams::Clear();
+        engine::KeyValueStore::Default().DeleteAll();
+    }
+    Fragment* Touch(int p, int i) {
+        engine::SceneObject* f = building->linkNodes[p].nodes[i].Get();
+        Fragment* fragment = f->AddComponent<Fragment>();
+        fragment->InitData(0);
+        return fragment;
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 50); ++i) world->Step(0.02);
+    }
+    std::unique_ptr<engine::World> world;
+    engine::SceneObject* ground = nullptr;
+    BuildingGo* building = nullptr;
+};
+
+TEST_F(BattleWorld, ABrokenFragmentSeparatesFallsAndPaysItsPriceOnce) {
+    const BigInt before = UserInfo::instance().Gold;
+    int huds = 0;
+    BattleSeams::ShowGoldHud = [&](const BigInt& price, engine::Vec3) {
+        EXPECT_EQ(price, BigInt(7));
+        ++huds;
+    };
+    Fragment* f = Touch(0, 0);
+    BigInt power(4);
+    f->Hurt(power);
+    EXPECT_TRUE(f->isSeparate);
+    EXPECT_EQ(f->GetSceneObject()->GetLayer(), 0);
+    EXPECT_NE(f->GetSceneObject()->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(building->targetFragment.Get(), building->linkNodes[0].nodes[1].Get());
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString(BuildingStore::FragmentKey(1, 0, 0)),
+              BaseFramework::SerializeUtil::SerializeToString(BigInt(0)));
+    Seconds(3);
+    EXPECT_FALSE(f->GetSceneObject()->IsActiveSelf());
+    EXPECT_EQ(huds, 1);
+    EXPECT_EQ(UserInfo::instance().Gold, before + BigInt(7));
+}
+
+TEST_F(BattleWorld, BreakingTheKeyDropsThePartAndTheLastPartEndsTheBattleOnce) {
+    int downs = 0;
+    auto onState = BaseFramework::EventCallback<int>::FromCallable(&downs, [&](int s) { downs += s == 1; });
+    BaseFramework::EventManager::AddEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);
+    BigInt power(4);
+    Touch(0, 2)->Hurt(power);
+    EXPECT_EQ(building->buildingSerialData.targetPartIdx, 1);
+    EXPECT_EQ(building->targetFragment.Get(), building->linkNodes[1].nodes[0].Get());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(building->linkNodes[0].nodes[i]->GetComponent<Fragment>()->isSeparate);
+    building->WapeOutAllPart();
+    EXPECT_EQ(downs, 1);
+    BaseFramework::EventManager::RemoveEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);
+}
+
+}  // namespace
+#endif
