@@ -10,6 +10,7 @@
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterRenderComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::ParticleSystem::Register(registry);
+    engine::RegisterPhysicsComponents(registry);
     engine::RegisterUIToolkit(registry);
     BaseFramework::MonoPoolRoot::Register(registry);
     BaseFramework::CoroutineTaskExecutor::Register(registry);

@@ -2,6 +2,8 @@
 
 #include "app/GameWiring.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsContacts.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +22,8 @@ std::unique_ptr<engine::World> BuildGameWorld(const GameWorldOptions& options) {
     if (options.input) world->Add<engine::InputSystem>(Stage::Input, *options.input);
     if (options.renderer) world->Add<engine::RenderSystem>(Stage::Render, *options.renderer);
     world->Add<engine::UISystem>(Stage::Input);
+    world->Add<engine::PhysicsSystem>(Stage::Physics);
+    world->Add<engine::PhysicsContacts>(Stage::Contacts);
     world->Add<engine::TweenSystem>(Stage::Tweens);
     world->SetRendering(options.renderer != nullptr);
     if (!options.contentDir.empty()) world->GetResources().SetRoot(options.contentDir);

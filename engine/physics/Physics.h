@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+
+/// Readings of the current world's physics (empty results without one).
+class Physics {
+public:
+    /// The enabled colliders on active objects of the mask's layers that touch the sphere.
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = ~0);
+    /// World gravity; (0, -9.81, 0) by default.
+    static Vec3 gravity();
+    static void SetGravity(Vec3 g);
+    /// The first collider of the mask's layers along the ray within maxDistance; fills hit.
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask = ~0);
+};
+
+}  // namespace engine
