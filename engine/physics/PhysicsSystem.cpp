@@ -713,7 +713,8 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
 
 void PhysicsSystem::DeliverContacts() { _impl->Deliver(); }
 
-size_t PhysicsSystem::SimulatedObjectCount() const {
+size_t PhysicsSystem::SimulatedObjectCount() {
+    _impl->Flush();
     return static_cast<size_t>(_impl->dynamics.getNumCollisionObjects());
 }
 

@@ -31,8 +31,9 @@ public:
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask);
     /// Calls the contact and trigger hooks gathered by the last step (PhysicsContacts runs it).
     void DeliverContacts();
-    /// Collision objects in the simulation now (bodies and colliders that stand alone).
-    size_t SimulatedObjectCount() const;
+    /// Collision objects in the simulation (bodies and colliders that stand alone), once what
+    /// waits to join has joined.
+    size_t SimulatedObjectCount();
 
     // Engine plumbing: the physics components report their changes here.
     void ColliderEnabled(Collider& collider);
