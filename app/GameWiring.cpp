@@ -1,6 +1,5 @@
 #include "app/GameWiring.h"
 
-#if defined(SIEGEWORKS_HAS_PHYSICS)
 #include "battle/BattleComponents.h"
 #include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
@@ -10,7 +9,6 @@
 #include "core/event/EventManager.h"
 #include "core/timer/TimerManager.h"
 #include "data/player/PlayerDataSeams.h"
-#endif
 
 #include "core/app/GameManager.h"
 #include "core/app/GameSeams.h"
@@ -23,6 +21,7 @@
 #include "engine/attribution/AttributionSdk.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -40,6 +39,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAudioComponents(registry);
     engine::ParticleSystem::Register(registry);
     engine::RegisterAnimationComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
     engine::RegisterUIToolkit(registry);
     BaseFramework::MonoPoolRoot::Register(registry);
     BaseFramework::CoroutineTaskExecutor::Register(registry);
@@ -48,9 +48,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
     LanguageHelper::Register(registry);
     GameManager::Register(registry);
-#if defined(SIEGEWORKS_HAS_PHYSICS)  // the battle links once the engine has physics and animation
     RegisterBattleComponents(registry);
-#endif
 }
 
 void WireGameSeams() {
@@ -59,7 +57,6 @@ void WireGameSeams() {
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
-#if defined(SIEGEWORKS_HAS_PHYSICS)
     BattleSeams::Clear();
     // Until the loading dialog exists, its start is played as it will play it: the saved location
     // at once, the fight when its 2-second bar is full (unless the building is already down).
@@ -75,5 +72,4 @@ void WireGameSeams() {
         if (BattleSeams::OpenLoadingDialog) BattleSeams::OpenLoadingDialog();
     };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
-#endif
 }

@@ -3,10 +3,8 @@
 #include "app/GameWiring.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
-#if defined(SIEGEWORKS_HAS_PHYSICS)
-#include "engine/animation/AnimationSystem.h"
+#include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsSystem.h"
-#endif
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -26,12 +24,9 @@ std::unique_ptr<engine::World> BuildGameWorld(const GameWorldOptions& options) {
     if (options.renderer) world->Add<engine::RenderSystem>(Stage::Render, *options.renderer);
     world->Add<engine::UISystem>(Stage::Input);
     world->Add<engine::AnimationSystem>(Stage::Update);
-    world->Add<engine::TweenSystem>(Stage::Tweens);
-#if defined(SIEGEWORKS_HAS_PHYSICS)
     world->Add<engine::PhysicsSystem>(Stage::Physics);
     world->Add<engine::PhysicsContacts>(Stage::Contacts);
-    world->Add<engine::AnimationSystem>(Stage::Update);
-#endif
+    world->Add<engine::TweenSystem>(Stage::Tweens);
     world->SetRendering(options.renderer != nullptr);
     if (!options.contentDir.empty()) world->GetResources().SetRoot(options.contentDir);
     return world;

@@ -6,23 +6,19 @@
 #include "core/timer/TimerManager.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
-#if defined(SIEGEWORKS_HAS_PHYSICS)
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CatapultModule.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
-#endif
 
 namespace {
 // The battle's part of the progress line: location, battle state, gold, fragments still attached.
 void PrintBattle() {
-#if defined(SIEGEWORKS_HAS_PHYSICS)
     const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     std::printf(" location=%d battle=%d gold=%s fragments=%d", CounterInfo::instance().locationID,
                 CatapultModule::instance()->battleState, UserInfo::instance().Gold.ToString().c_str(),
                 building ? building->AttachedFragmentCount() : 0);
-#endif
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 // animation; before they exist the program runs no benchmark.
 #include <benchmark/benchmark.h>
 
-#if defined(SIEGEWORKS_HAS_PHYSICS)
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -44,6 +43,5 @@ void BM_BattleFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-#endif
 
 BENCHMARK_MAIN();

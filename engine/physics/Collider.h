@@ -5,45 +5,35 @@
 namespace engine {
 
 class ComponentRegistry;
+class PhysicsSystem;
 class Rigidbody;
 
-/// A collision shape on its object (content "center", "isTrigger"); static without a rigid body.
-/// Scales with the transform's lossy scale.
+/// A shape that takes part in physics. Without a rigid body on its object or above it, it is
+/// static; it scales with the transform's lossy scale.
 class Collider : public Behaviour {
 public:
-    Vec3 center;
+    Vec3 center;  ///< content "center": offset in the object's local space
 
-    bool IsTrigger() const;
-    /// Switchable at run time.
+    bool IsTrigger() const { return _isTrigger; }
+    /// Trigger on or off (content "isTrigger"); switchable at run time, reaches physics at once.
     void SetTrigger(bool trigger);
-    /// The rigid body this collider moves with, or nullptr (static).
+    /// The nearest rigid body on this object or above it, or null.
     Rigidbody* GetAttachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDetached() override;
 
 protected:
     Collider() = default;
-};
 
-/// A box ("BoxCollider", content "size").
-class BoxCollider : public Collider {
-public:
-    static void Register(ComponentRegistry& registry);
-    Vec3 size{1, 1, 1};
-};
-
-/// A sphere ("SphereCollider", content "radius").
-class SphereCollider : public Collider {
-public:
-    static void Register(ComponentRegistry& registry);
-    float radius = 0.5f;
-};
-
-/// A capsule ("CapsuleCollider", content "radius", "height", "direction" 0/1/2 = x/y/z).
-class CapsuleCollider : public Collider {
-public:
-    static void Register(ComponentRegistry& registry);
-    float radius = 0.5f;
-    float height = 2;
-    int direction = 1;
+private:
+    friend class PhysicsSystem;
+    PhysicsSystem* System() const;
+    bool _isTrigger = false;
+    int _entry = -1;       // the record that holds this collider's shape (its own or its body's)
+    int _childIndex = 0;   // its place in its record's shape
+    bool _queued = false;  // waits in the system's list of colliders to place
 };
 
 }  // namespace engine

@@ -7,12 +7,12 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 
-/// One contact as delivered to OnContactBegin: the other object of the pair, its collider and
-/// rigid body (null for a static one), and the first contact point with its normal (world space).
+/// One contact as its receiver sees it: the other side of the pair, where they touch, and the
+/// normal pointing from the other side towards the receiver.
 struct Contact {
-    Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;
-    SceneObject* gameObject = nullptr;
+    Collider* collider = nullptr;       ///< the other object's collider
+    Rigidbody* rigidbody = nullptr;     ///< the other collider's rigid body, or null when static
+    SceneObject* gameObject = nullptr;  ///< the other collider's object
     Vec3 point;
     Vec3 normal;
 };

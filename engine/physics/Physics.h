@@ -2,27 +2,22 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
 class Collider;
 
-/// What a ray cast hit.
-struct RaycastHit {
-    Collider* collider = nullptr;
-    Vec3 point;
-    Vec3 normal;
-    float distance = 0;
-};
-
-/// Static readings of the current world's physics system.
+/// Readings of the current world's physics (empty results without one).
 class Physics {
 public:
-    /// A fresh array of the enabled colliders on active objects whose layer is in the mask.
+    /// The enabled colliders on active objects of the mask's layers that touch the sphere.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = ~0);
+    /// World gravity; (0, -9.81, 0) by default.
     static Vec3 gravity();
-    static void SetGravity(Vec3 value);
-    static bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, RaycastHit& hit, int mask = ~0);
+    static void SetGravity(Vec3 g);
+    /// The first collider of the mask's layers along the ray within maxDistance; fills hit.
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask = ~0);
 };
 
 }  // namespace engine

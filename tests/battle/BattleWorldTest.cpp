@@ -1,5 +1,4 @@
 // Battle tests that need the engine's physics and animation; they compile in once both exist.
-#if __has_include("engine/physics/PhysicsSystem.h") && defined(SIEGEWORKS_HAS_PHYSICS)
 #include <gtest/gtest.h>
 
 #include "app/GameWorld.h"
@@ -13,6 +12,7 @@
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "data/player/UserInfo.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
@@ -106,4 +106,3 @@ TEST_F(BattleWorld, BreakingTheKeyDropsThePartAndTheLastPartEndsTheBattleOnce) {
 }
 
 }  // namespace
-#endif

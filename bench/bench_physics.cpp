@@ -1,0 +1,232 @@
+// One fixed physics step of a 400-fragment building under fire (340 resting fragments, 60 in
+// flight), through the engine and through bare Bullet with the same bodies in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+
+// --- counting every heap allocation (Bullet's own allocator included) ---------------------------
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* BulletAllocate(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    return true;
+}();
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+// --- the scene -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float STEP = 1.0f / 50.0f;
+constexpr int WIDTH = 10, DEPTH = 2, HEIGHT = 17;  // 340 resting fragments
+constexpr int FLYING = 60;
+constexpr int VOLLEY_STEPS = 100;  // the flying ones are thrown again this often
+
+struct Throw {
+    engine::Vec3 position, velocity;
+};
+
+Throw ThrowOf(int i) {
+    const float x = -4.5f + static_cast<float>(i % WIDTH);
+    const float y = 4.0f + 1.2f * static_cast<float>(i / WIDTH);
+    return {{x, y, 4.0f + 0.5f * static_cast<float>(i % 3)}, {0.3f * static_cast<float>(i % 5 - 2), 2.0f, -6.0f}};
+}
+
+engine::Vec3 RestingAt(int i) {
+    const int x = i % WIDTH, z = (i / WIDTH) % DEPTH, y = i / (WIDTH * DEPTH);
+    return {-4.5f + static_cast<float>(x), 0.5f + static_cast<float>(y), static_cast<float>(z)};
+}
+
+struct EngineScene {
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    engine::PhysicsSystem* physics = nullptr;
+    std::vector<engine::SceneObject*> flying;
+
+    EngineScene() {
+        engine::RegisterPhysicsComponents(engine::ComponentRegistry::Global());
+        physics = &world->Add<engine::PhysicsSystem>(engine::Stage::Physics);
+        engine::SceneObject* ground = world->CreateObject("Ground");
+        ground->GetTransform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<engine::BoxCollider>()->size = {60, 1, 60};
+        engine::SceneObject* building = world->CreateObject("Building");
+        for (int i = 0; i < WIDTH * DEPTH * HEIGHT; ++i) {
+            engine::SceneObject* o = world->CreateObject("Fragment", building->GetTransform());
+            o->SetLayer(9);
+            o->GetTransform()->SetLocalPosition(RestingAt(i));
+            o->AddComponent<engine::BoxCollider>();
+        }
+        for (int i = 0; i < FLYING; ++i) {
+            engine::SceneObject* o = world->CreateObject("Flying", building->GetTransform());
+            o->AddComponent<engine::BoxCollider>()->size = {0.9f, 0.9f, 0.9f};
+            o->AddComponent<engine::Rigidbody>();
+            flying.push_back(o);
+        }
+        Volley();
+    }
+    void Volley() {
+        for (int i = 0; i < FLYING; ++i) {
+            const Throw t = ThrowOf(i);
+            flying[static_cast<size_t>(i)]->GetTransform()->SetPosition(t.position);
+            flying[static_cast<size_t>(i)]->GetTransform()->SetRotation({});
+            flying[static_cast<size_t>(i)]->GetComponent<engine::Rigidbody>()->SetVelocity(t.velocity);
+        }
+    }
+    void Step() {
+        physics->Tick(*world, STEP);
+        physics->DeliverContacts();
+    }
+};
+
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(30, 0.5f, 30)};
+    btBoxShape fragmentShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btBoxShape flyingShape{btVector3(0.45f, 0.45f, 0.45f)};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btRigidBody*> flying;
+    std::vector<btTransform> poses;
+
+    btRigidBody* Add(btCollisionShape* shape, float mass, btVector3 at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        dynamics.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+    BareScene() {
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        Add(&groundShape, 0, btVector3(0, -0.5f, 0));
+        for (int i = 0; i < WIDTH * DEPTH * HEIGHT; ++i) {
+            const engine::Vec3 p = RestingAt(i);
+            Add(&fragmentShape, 0, btVector3(p.x, p.y, p.z));
+        }
+        for (int i = 0; i < FLYING; ++i) flying.push_back(Add(&flyingShape, 1, btVector3(0, 0, 0)));
+        poses.resize(flying.size());
+        Volley();
+    }
+    ~BareScene() {
+        for (auto& b : bodies) dynamics.removeRigidBody(b.get());
+    }
+    void Volley() {
+        for (int i = 0; i < FLYING; ++i) {
+            const Throw t = ThrowOf(i);
+            btRigidBody* b = flying[static_cast<size_t>(i)];
+            b->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(t.position.x, t.position.y, t.position.z)));
+            b->setLinearVelocity(btVector3(t.velocity.x, t.velocity.y, t.velocity.z));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+            b->activate(true);
+        }
+    }
+    void Step() {
+        dynamics.stepSimulation(STEP, 0, STEP);
+        // What a game reads back: the poses of the moving bodies.
+        for (size_t i = 0; i < flying.size(); ++i)
+            if (flying[i]->isActive()) poses[i] = flying[i]->getWorldTransform();
+        benchmark::DoNotOptimize(poses.data());
+    }
+};
+
+double Median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    EngineScene ours;
+    BareScene bare;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> oursMs, bareMs;
+    oursMs.reserve(1 << 16);
+    bareMs.reserve(1 << 16);
+    // Warm: scratch buffers, pair caches and pools reach their working size.
+    for (int i = 0; i < 2 * VOLLEY_STEPS; ++i) {
+        if (i % VOLLEY_STEPS == 0) ours.Volley(), bare.Volley();
+        ours.Step();
+        bare.Step();
+    }
+    long long allocations = 0, steps = 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (n++ % VOLLEY_STEPS == 0) ours.Volley(), bare.Volley();
+        const long long before = g_allocations.load();
+        const auto t0 = Clock::now();
+        ours.Step();
+        const auto t1 = Clock::now();
+        allocations += g_allocations.load() - before;
+        ++steps;
+        bare.Step();
+        const auto t2 = Clock::now();
+        oursMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bareMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    const double o = Median(oursMs), b = Median(bareMs);
+    state.counters["physics_ms"] = o;
+    state.counters["bullet_ms"] = b;
+    state.counters["bullet_ratio"] = b > 0 ? o / b : 0;
+    state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+}
+BENCHMARK(BM_PhysicsStep)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,811 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+// Broadphase groups. Statics and kinematics never pair with each other (a building of resting
+// fragments costs nothing); everything pairs with moving bodies and with triggers, so that a
+// kinematic or static trigger entering static colliders is seen.
+constexpr int GROUP_STATIC = 1;
+constexpr int GROUP_KINEMATIC = 2;
+constexpr int GROUP_DYNAMIC = 4;
+constexpr int GROUP_TRIGGER = 8;
+constexpr int GROUP_ALL = 15;
+
+int MaskOf(int group) {
+    if (group == 0) return 0;  // a body without shapes pairs with nothing
+    return group == GROUP_STATIC || group == GROUP_KINEMATIC ? (GROUP_DYNAMIC | GROUP_TRIGGER) : GROUP_ALL;
+}
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+// Unity-style drag per second as Bullet's damping fraction: (1 - d)^dt = exp(-drag * dt).
+float Damping(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 lossyScale) {
+    constexpr float MIN_EXTENT = 1e-4f;
+    const Vec3 s = Abs(lossyScale);
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        Vec3 half = Abs(Vec3::Scale(box->size, s)) * 0.5f;
+        half = {std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT)};
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        // The margin lies inside the box; a thin box needs a thinner one.
+        shape->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+        return shape;
+    }
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c))
+        return std::make_unique<btSphereShape>(std::max(MIN_EXTENT, std::fabs(sphere->radius) * std::max({s.x, s.y, s.z})));
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        const int axis = std::clamp(capsule->direction, 0, 2);
+        const float radial = std::max(Axis(s, (axis + 1) % 3), Axis(s, (axis + 2) % 3));
+        const float radius = std::max(MIN_EXTENT, std::fabs(capsule->radius) * radial);
+        const float cylinder = std::max(0.0f, std::fabs(capsule->height) * Axis(s, axis) - 2 * radius);
+        if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        return std::make_unique<btCapsuleShape>(radius, cylinder);
+    }
+    return std::make_unique<btEmptyShape>();
+}
+
+bool Placeable(const Collider& c) {
+    const SceneObject* o = c.GetSceneObject();
+    return o && !c.IsDestroying() && c.IsEnabled() && !o->IsAsset() && !o->IsDestroying() && o->IsActiveInHierarchy();
+}
+
+bool Buildable(const Rigidbody& rb) {
+    const SceneObject* o = rb.GetSceneObject();
+    return o && !rb.IsDestroying() && !o->IsAsset() && !o->IsDestroying() && o->IsActiveInHierarchy();
+}
+
+bool InMask(const Collider& c, int layerMask) {
+    const int layer = c.GetSceneObject()->GetLayer();
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u);
+}
+
+btTransform PoseOf(const Transform& t, Vec3 localOffset) {
+    return btTransform(ToBt(t.GetRotation()), ToBt(t.TransformPoint(localOffset)));
+}
+
+}  // namespace
+
+struct PhysicsSystem::Impl {
+    // One collision object in the simulation: a rigid body with the shapes of its colliders,
+    // or one collider standing alone (static, or a trigger that follows its transform).
+    struct Entry {
+        uint32_t serial = 0;  // never reused, so a pair of serials names a pair for good
+        bool used = false;
+        Rigidbody* body = nullptr;
+        Collider* collider = nullptr;  // the collider of a standalone record
+        std::vector<Collider*> members;  // a body's colliders, by child index
+        std::unique_ptr<btCollisionObject> object;
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the root shape last
+        Transform* transform = nullptr;
+        uint32_t version = 0;  // the transform's version last synced
+        Mat4 pose;             // its world matrix last synced (for transforms with a parent)
+        Vec3 scale;            // the lossy scale the shape was made for (standalone records)
+        int group = 0;
+        bool trigger = false;
+        bool kinematic = false, gravity = true;
+        float mass = 1, drag = 0, angularDrag = 0;
+
+        btRigidBody* Rigid() const { return static_cast<btRigidBody*>(object.get()); }
+        bool IsDynamic() const { return body && !kinematic; }
+        Collider* ColliderAt(int child) const {
+            if (collider) return collider;
+            if (members.empty()) return nullptr;
+            return child >= 0 && static_cast<size_t>(child) < members.size() ? members[static_cast<size_t>(child)] : members[0];
+        }
+    };
+
+    struct Pair {
+        uint32_t lo, hi;
+        bool trigger;
+        Collider* a;  // the collider of the lower serial
+        Collider* b;
+        Vec3 point, normal;  // normal from b towards a
+        bool operator<(const Pair& o) const {
+            if (lo != o.lo) return lo < o.lo;
+            if (hi != o.hi) return hi < o.hi;
+            return trigger < o.trigger;
+        }
+        bool SameKey(const Pair& o) const { return lo == o.lo && hi == o.hi && trigger == o.trigger; }
+    };
+
+    struct Event {
+        Ref<Collider> a, b;
+        Vec3 point, normal;
+        bool trigger;
+    };
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    Vec3 gravity{0, -9.81f, 0};
+
+    std::vector<Entry> entries;
+    std::vector<int> freeEntries;
+    uint32_t nextSerial = 1;
+    std::vector<Ref<Collider>> queuedColliders;
+    std::vector<Ref<Rigidbody>> queuedBodies;
+    std::vector<Pair> touching, current;
+    std::vector<Event> events;
+    std::vector<Collider*> scratch;
+    std::vector<Transform*> walk;
+
+    explicit Impl(World& w) : world(w) {
+        dynamics.setGravity(ToBt(gravity));
+        // Only moving objects have their bounds refreshed each step; statics are refreshed
+        // when they are moved.
+        dynamics.setForceUpdateAllAabbs(false);
+    }
+
+    ~Impl() {
+        for (Entry& e : entries)
+            if (e.used && e.object) dynamics.removeCollisionObject(e.object.get());
+    }
+
+    // --- records ---------------------------------------------------------------------------
+
+    int NewEntry() {
+        int index;
+        if (!freeEntries.empty()) {
+            index = freeEntries.back();
+            freeEntries.pop_back();
+        } else {
+            index = static_cast<int>(entries.size());
+            entries.emplace_back();
+        }
+        Entry& e = entries[static_cast<size_t>(index)];
+        e.used = true;
+        e.serial = nextSerial++;
+        return index;
+    }
+
+    void AddToWorld(Entry& e) {
+        if (e.body)
+            dynamics.addRigidBody(e.Rigid(), e.group, MaskOf(e.group));
+        else
+            dynamics.addCollisionObject(e.object.get(), e.group, MaskOf(e.group));
+    }
+
+    // Bodies resting on something that leaves or moves are woken, or they would hang in the air.
+    void WakeTouching(const btCollisionObject* object) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* other = m->getBody0() == object ? m->getBody1()
+                                           : m->getBody1() == object ? m->getBody0() : nullptr;
+            if (other) const_cast<btCollisionObject*>(other)->activate();
+        }
+    }
+
+    void RemoveFromWorld(Entry& e) {
+        if (!e.object || !e.object->getBroadphaseHandle()) return;
+        WakeTouching(e.object.get());
+        if (e.body)
+            dynamics.removeRigidBody(e.Rigid());
+        else
+            dynamics.removeCollisionObject(e.object.get());
+    }
+
+    void RemoveEntry(int index) {
+        Entry& e = entries[static_cast<size_t>(index)];
+        RemoveFromWorld(e);
+        for (Collider* m : e.members)
+            if (m->_entry == index) m->_entry = -1;
+        if (e.collider && e.collider->_entry == index) e.collider->_entry = -1;
+        if (e.body && e.body->_entry == index) e.body->_entry = -1;
+        std::vector<Collider*> keep = std::move(e.members);
+        keep.clear();
+        e = Entry{};
+        e.members = std::move(keep);  // the capacity stays for the next record
+        freeEntries.push_back(index);
+    }
+
+    void MarkSynced(Entry& e) {
+        e.version = e.transform->GetVersion();
+        if (e.transform->GetParent()) e.pose = e.transform->LocalToWorldMatrix();
+    }
+
+    // --- standalone colliders ----------------------------------------------------------------
+
+    void PlaceStandalone(Collider& c) {
+        int index = c._entry;
+        if (index >= 0 && entries[static_cast<size_t>(index)].collider != &c) index = -1;
+        if (index < 0) {
+            index = NewEntry();
+            Entry& fresh = entries[static_cast<size_t>(index)];
+            fresh.collider = &c;
+            fresh.transform = c.GetTransform();
+            fresh.object = std::make_unique<btCollisionObject>();
+            fresh.object->setUserIndex(index);
+        }
+        Entry& e = entries[static_cast<size_t>(index)];
+        RemoveFromWorld(e);
+        e.scale = e.transform->GetLossyScale();
+        e.shapes.clear();
+        e.shapes.push_back(MakeShape(c, e.scale));
+        e.trigger = c.IsTrigger();
+        e.group = e.trigger ? GROUP_TRIGGER : GROUP_STATIC;
+        btCollisionObject& o = *e.object;
+        o.setCollisionShape(e.shapes.back().get());
+        o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                            (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        o.setWorldTransform(PoseOf(*e.transform, c.center));
+        // A trigger keeps looking for what it enters; a static collider only waits to be hit.
+        o.forceActivationState(e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        MarkSynced(e);
+        AddToWorld(e);
+        c._entry = index;
+        c._childIndex = 0;
+    }
+
+    // --- bodies --------------------------------------------------------------------------------
+
+    void CollectMembers(Rigidbody& rb) {
+        scratch.clear();
+        walk.clear();
+        walk.push_back(rb.GetTransform());
+        while (!walk.empty()) {
+            Transform* t = walk.back();
+            walk.pop_back();
+            SceneObject* o = t->GetSceneObject();
+            if (t != rb.GetTransform() && o->GetComponent<Rigidbody>()) continue;  // a body of its own
+            if (!o->IsActiveInHierarchy()) continue;
+            for (const auto& comp : o->GetComponents())
+                if (auto* c = dynamic_cast<Collider*>(comp.get()); c && Placeable(*c)) scratch.push_back(c);
+            const auto& children = t->GetChildren();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) walk.push_back(*it);
+        }
+    }
+
+    void RebuildBody(Rigidbody& rb) {
+        if (!Buildable(rb)) {
+            RemoveBody(rb, false);
+            return;
+        }
+        int index = rb._entry;
+        if (index < 0) {
+            index = NewEntry();
+            Entry& fresh = entries[static_cast<size_t>(index)];
+            fresh.body = &rb;
+            fresh.transform = rb.GetTransform();
+        }
+        CollectMembers(rb);
+        Entry& e = entries[static_cast<size_t>(index)];
+        RemoveFromWorld(e);
+        for (Collider* m : e.members)
+            if (m->_entry == index) m->_entry = -1;
+        e.members.clear();
+
+        bool anySolid = false;
+        for (Collider* c : scratch) anySolid |= !c->IsTrigger();
+        for (Collider* c : scratch) {
+            if (anySolid && c->IsTrigger()) continue;  // stands alone, placed below
+            if (c->_entry >= 0 && c->_entry != index) {
+                Entry& other = entries[static_cast<size_t>(c->_entry)];
+                if (other.collider == c) {
+                    RemoveEntry(c->_entry);
+                } else if (other.body) {  // moved here from another body: that one is made again
+                    std::erase(other.members, c);
+                    QueueBody(*other.body);
+                }
+            }
+            c->_entry = index;
+            c->_childIndex = static_cast<int>(e.members.size());
+            e.members.push_back(c);
+        }
+        e.trigger = !anySolid && !e.members.empty();
+
+        // Shapes: a single centred collider of the body's own object is used as it is; anything
+        // else goes into a compound placed relative to the body's transform.
+        e.shapes.clear();
+        Transform& bt = *e.transform;
+        if (e.members.empty()) {
+            e.shapes.push_back(std::make_unique<btEmptyShape>());
+        } else if (e.members.size() == 1 && e.members[0]->GetTransform() == &bt && e.members[0]->center == Vec3{}) {
+            e.shapes.push_back(MakeShape(*e.members[0], bt.GetLossyScale()));
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(e.members.size()));
+            const Quat inverse = bt.GetRotation().Inverse();
+            const Vec3 origin = bt.GetPosition();
+            for (Collider* m : e.members) {
+                Transform& mt = *m->GetTransform();
+                e.shapes.push_back(MakeShape(*m, mt.GetLossyScale()));
+                const Vec3 local = inverse * (mt.TransformPoint(m->center) - origin);
+                compound->addChildShape(btTransform(ToBt(inverse * mt.GetRotation()), ToBt(local)), e.shapes.back().get());
+            }
+            e.shapes.push_back(std::move(compound));
+        }
+
+        btCollisionShape* shape = e.shapes.back().get();
+        if (!e.object) {
+            btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, shape);
+            e.object = std::make_unique<btRigidBody>(info);
+            e.object->setUserIndex(index);
+        } else {
+            e.Rigid()->setCollisionShape(shape);
+        }
+        const btTransform pose = PoseOf(bt, Vec3{});
+        e.Rigid()->setWorldTransform(pose);
+        e.Rigid()->setInterpolationWorldTransform(pose);
+        ApplySettings(e, rb);
+        rb._entry = index;
+        MarkSynced(e);
+
+        // Triggers beside solid shapes stand alone and follow their own transforms.
+        if (anySolid)
+            for (Collider* c : scratch)
+                if (c->IsTrigger() && c->_entry < 0) PlaceStandalone(*c);
+    }
+
+    // Puts the body's flags, mass and gravity in line with its component, then into the world.
+    void ApplySettings(Entry& e, Rigidbody& rb) {
+        btRigidBody& body = *e.Rigid();
+        RemoveFromWorld(e);
+        e.kinematic = rb.isKinematic;
+        e.gravity = rb.useGravity;
+        e.mass = rb.mass > 0 ? rb.mass : 1e-3f;
+        e.drag = rb.drag;
+        e.angularDrag = rb.angularDrag;
+        const bool empty = e.members.empty();
+        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (e.kinematic) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (!empty) body.getCollisionShape()->calculateLocalInertia(e.mass, inertia);
+            body.setMassProps(e.mass, inertia);
+        }
+        if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.setCollisionFlags(flags);
+        body.updateInertiaTensor();
+        body.setDamping(Damping(e.drag), Damping(e.angularDrag));
+        const bool falls = !e.kinematic && e.gravity;
+        body.setFlags(falls ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+        body.setGravity(falls ? ToBt(gravity) : btVector3(0, 0, 0));
+        if (e.kinematic) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+        e.group = empty ? 0 : e.trigger ? GROUP_TRIGGER : e.kinematic ? GROUP_KINEMATIC : GROUP_DYNAMIC;
+        AddToWorld(e);
+        body.forceActivationState(e.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        body.activate(true);
+    }
+
+    bool SettingsDrifted(const Entry& e, const Rigidbody& rb) const {
+        return rb.isKinematic != e.kinematic || rb.useGravity != e.gravity || (rb.mass > 0 ? rb.mass : 1e-3f) != e.mass ||
+               rb.drag != e.drag || rb.angularDrag != e.angularDrag;
+    }
+
+    // The body leaves the simulation; its colliders that stay in play are placed again.
+    void RemoveBody(Rigidbody& rb, bool replaceMembers) {
+        if (rb._entry < 0) return;
+        std::vector<Collider*>& members = entries[static_cast<size_t>(rb._entry)].members;
+        size_t keep = 0;
+        if (replaceMembers) {
+            scratch.assign(members.begin(), members.end());
+            keep = scratch.size();
+        }
+        RemoveEntry(rb._entry);
+        for (size_t i = 0; i < keep; ++i)
+            if (Placeable(*scratch[i])) QueueCollider(*scratch[i]);
+    }
+
+    // --- queues ----------------------------------------------------------------------------------
+
+    void QueueCollider(Collider& c) {
+        if (c._queued) return;
+        c._queued = true;
+        queuedColliders.emplace_back(&c);
+    }
+
+    void QueueBody(Rigidbody& rb) {
+        if (rb._queued) return;
+        rb._queued = true;
+        queuedBodies.emplace_back(&rb);
+    }
+
+    static Rigidbody* BodyOf(const Collider& c) {
+        for (Transform* t = c.GetTransform(); t; t = t->GetParent())
+            if (auto* rb = t->GetSceneObject()->GetComponent<Rigidbody>()) return rb;
+        return nullptr;
+    }
+
+    void Flush() {
+        for (size_t i = 0; i < queuedColliders.size(); ++i) {
+            Collider* c = queuedColliders[i].Get();
+            if (!c) continue;
+            c->_queued = false;
+            if (!Placeable(*c)) continue;
+            if (Rigidbody* rb = BodyOf(*c))
+                QueueBody(*rb);
+            else if (c->_entry < 0 || entries[static_cast<size_t>(c->_entry)].body)
+                PlaceStandalone(*c);
+        }
+        queuedColliders.clear();
+        for (size_t i = 0; i < queuedBodies.size(); ++i) {
+            Rigidbody* rb = queuedBodies[i].Get();
+            if (!rb) continue;
+            rb->_queued = false;
+            RebuildBody(*rb);
+        }
+        queuedBodies.clear();
+    }
+
+    // Brings what game code moved into the simulation: a version check for root transforms, a
+    // look at the cached world matrix for the others.
+    void SyncPoses() {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            if (!e.used) continue;
+            Transform& t = *e.transform;
+            if (e.body && SettingsDrifted(e, *e.body)) ApplySettings(e, *e.body);
+            bool moved;
+            if (e.IsDynamic() || !t.GetParent())
+                moved = t.GetVersion() != e.version;
+            else
+                moved = std::memcmp(&t.LocalToWorldMatrix(), &e.pose, sizeof(Mat4)) != 0;
+            if (!moved) continue;
+            MarkSynced(e);
+            if (e.collider) {
+                if (t.GetLossyScale() != e.scale) {
+                    PlaceStandalone(*e.collider);  // the shape is made for one scale
+                    continue;
+                }
+                e.object->setWorldTransform(PoseOf(t, e.collider->center));
+                dynamics.updateSingleAabb(e.object.get());
+                if (!e.trigger) WakeTouching(e.object.get());
+            } else {
+                const btTransform pose = PoseOf(t, Vec3{});
+                btRigidBody& body = *e.Rigid();
+                body.setWorldTransform(pose);
+                if (!e.kinematic) {
+                    body.setInterpolationWorldTransform(pose);
+                    body.activate(true);
+                }
+                dynamics.updateSingleAabb(&body);
+            }
+        }
+    }
+
+    void WritePoses() {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            if (!e.used || !e.IsDynamic() || !e.object->isActive()) continue;
+            const btTransform& pose = e.object->getWorldTransform();
+            e.transform->SetPosition(FromBt(pose.getOrigin()));
+            e.transform->SetRotation(FromBt(pose.getRotation()));
+            e.version = e.transform->GetVersion();
+        }
+    }
+
+    // Pairs touching now, against those touching after the last step: the new ones are reported.
+    void GatherPairs() {
+        current.clear();
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const int ia = m->getBody0()->getUserIndex();
+            const int ib = m->getBody1()->getUserIndex();
+            if (ia < 0 || ib < 0) continue;
+            const Entry& ea = entries[static_cast<size_t>(ia)];
+            const Entry& eb = entries[static_cast<size_t>(ib)];
+            const btManifoldPoint& p = m->getContactPoint(0);
+            Pair pair;
+            pair.trigger = ea.trigger || eb.trigger;
+            Collider* ca = ea.ColliderAt(p.m_index0);
+            Collider* cb = eb.ColliderAt(p.m_index1);
+            if (!ca || !cb) continue;
+            const Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+            const Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b towards a
+            if (ea.serial < eb.serial) {
+                pair.lo = ea.serial, pair.hi = eb.serial, pair.a = ca, pair.b = cb, pair.normal = normal;
+            } else {
+                pair.lo = eb.serial, pair.hi = ea.serial, pair.a = cb, pair.b = ca, pair.normal = -normal;
+            }
+            pair.point = point;
+            current.push_back(pair);
+        }
+        std::sort(current.begin(), current.end());
+        current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
+                      current.end());
+        size_t k = 0;
+        for (const Pair& p : current) {
+            while (k < touching.size() && touching[k] < p) ++k;
+            if (k < touching.size() && touching[k].SameKey(p)) continue;
+            events.push_back({Ref<Collider>(p.a), Ref<Collider>(p.b), p.point, p.normal, p.trigger});
+        }
+        touching.swap(current);
+    }
+
+    void Step(double dt) {
+        Flush();
+        SyncPoses();
+        dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+        WritePoses();
+        GatherPairs();
+    }
+
+    // --- delivery --------------------------------------------------------------------------------
+
+    void SendTrigger(Collider& receiver, Collider& other) {
+        SceneObject& object = *receiver.GetSceneObject();
+        Collider* otherPtr = &other;
+        world.DispatchToObject(object, HOOK_TRIGGER_ENTER, [otherPtr](Behaviour& b) { b.OnTriggerEnter(otherPtr); });
+        if (Rigidbody* rb = receiver.GetAttachedRigidbody(); rb && rb->GetSceneObject() != &object)
+            world.DispatchToObject(*rb->GetSceneObject(), HOOK_TRIGGER_ENTER, [otherPtr](Behaviour& b) { b.OnTriggerEnter(otherPtr); });
+    }
+
+    void SendContact(Collider& receiver, Collider& other, Vec3 point, Vec3 normal) {
+        const Contact contact{&other, other.GetAttachedRigidbody(), other.GetSceneObject(), point, normal};
+        const Contact* ptr = &contact;
+        SceneObject& object = *receiver.GetSceneObject();
+        world.DispatchToObject(object, HOOK_CONTACT_BEGIN, [ptr](Behaviour& b) { b.OnContactBegin(*ptr); });
+        if (Rigidbody* rb = receiver.GetAttachedRigidbody(); rb && rb->GetSceneObject() != &object)
+            world.DispatchToObject(*rb->GetSceneObject(), HOOK_CONTACT_BEGIN, [ptr](Behaviour& b) { b.OnContactBegin(*ptr); });
+    }
+
+    void Deliver() {
+        // Index loop: hooks run between the reports and may change the physics world, but no
+        // report is added before the next step.
+        for (size_t i = 0; i < events.size(); ++i) {
+            const Event ev = events[i];
+            Collider* a = ev.a.Get();
+            Collider* b = ev.b.Get();
+            if (!a || !b || a->IsDestroying() || b->IsDestroying()) continue;
+            if (ev.trigger)
+                SendTrigger(*a, *b);
+            else
+                SendContact(*a, *b, ev.point, ev.normal);
+            a = ev.a.Get();
+            b = ev.b.Get();
+            if (!a || !b || a->IsDestroying() || b->IsDestroying()) continue;
+            if (ev.trigger)
+                SendTrigger(*b, *a);
+            else
+                SendContact(*b, *a, ev.point, -ev.normal);
+        }
+        events.clear();
+    }
+
+    btRigidBody* Built(int entry) const {
+        return entry >= 0 ? entries[static_cast<size_t>(entry)].Rigid() : nullptr;
+    }
+
+    Collider* ColliderOf(const btCollisionObject* object, int child) const {
+        const int index = object->getUserIndex();
+        if (index < 0 || static_cast<size_t>(index) >= entries.size() || !entries[static_cast<size_t>(index)].used) return nullptr;
+        return entries[static_cast<size_t>(index)].ColliderAt(child);
+    }
+};
+
+// --- the system ------------------------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem(World& world) : _impl(std::make_unique<Impl>(world)) {
+    // Colliders and bodies that were in play before the system came.
+    auto adopt = [this](const std::vector<Component*>& list) {
+        for (Component* c : list) {
+            auto* collider = static_cast<Collider*>(c);
+            if (Placeable(*collider)) _impl->QueueCollider(*collider);
+        }
+    };
+    adopt(world.ComponentsOfExactType<BoxCollider>());
+    adopt(world.ComponentsOfExactType<SphereCollider>());
+    adopt(world.ComponentsOfExactType<CapsuleCollider>());
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::Tick(World&, double dt) { _impl->Step(dt); }
+
+Vec3 PhysicsSystem::GetGravity() const { return _impl->gravity; }
+
+void PhysicsSystem::SetGravity(Vec3 gravity) {
+    _impl->gravity = gravity;
+    _impl->dynamics.setGravity(ToBt(gravity));
+    // The world's own walk skips sleeping bodies: every falling body gets it, and wakes.
+    for (auto& e : _impl->entries) {
+        if (!e.used || !e.IsDynamic() || !e.gravity) continue;
+        e.Rigid()->setGravity(ToBt(gravity));
+        e.Rigid()->activate(true);
+    }
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, int layerMask) {
+    std::vector<Collider*> found;
+    if (!(radius >= 0)) return found;
+    _impl->Flush();
+    _impl->SyncPoses();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+
+    struct Collect : btCollisionWorld::ContactResultCallback {
+        const Impl* impl = nullptr;
+        const btCollisionObject* probe = nullptr;
+        int mask = ~0;
+        std::vector<Collider*>* out = nullptr;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool probeFirst = w0->getCollisionObject() == probe;
+            Collider* c = impl->ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                           probeFirst ? index1 : index0);
+            if (!c || !Placeable(*c) || !InMask(*c, mask)) return 0;
+            if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            return 0;
+        }
+    } collect;
+    collect.impl = _impl.get();
+    collect.probe = &probe;
+    collect.mask = layerMask;
+    collect.out = &found;
+    collect.m_collisionFilterGroup = GROUP_ALL;
+    collect.m_collisionFilterMask = GROUP_ALL;
+    _impl->dynamics.contactTest(&probe, collect);
+    return found;
+}
+
+bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask) {
+    if (direction.SqrLength() <= 0 || !(maxDistance > 0)) return false;
+    _impl->Flush();
+    _impl->SyncPoses();
+    const float reach = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction.Normalized() * reach);
+
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        Closest(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+        const Impl* impl = nullptr;
+        int mask = ~0;
+        Collider* collider = nullptr;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+            Collider* c = impl->ColliderOf(r.m_collisionObject, child);
+            if (!c || !Placeable(*c) || !InMask(*c, mask)) return m_closestHitFraction;
+            collider = c;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    } closest(from, to);
+    closest.impl = _impl.get();
+    closest.mask = layerMask;
+    closest.m_collisionFilterGroup = GROUP_ALL;
+    closest.m_collisionFilterMask = GROUP_ALL;
+    _impl->dynamics.rayTest(from, to, closest);
+    if (!closest.hasHit() || !closest.collider) return false;
+    hit.collider = closest.collider;
+    hit.rigidbody = closest.collider->GetAttachedRigidbody();
+    hit.point = FromBt(closest.m_hitPointWorld);
+    hit.normal = FromBt(closest.m_hitNormalWorld.normalized());
+    hit.distance = static_cast<float>(closest.m_closestHitFraction) * reach;
+    return true;
+}
+
+void PhysicsSystem::DeliverContacts() { _impl->Deliver(); }
+
+size_t PhysicsSystem::SimulatedObjectCount() {
+    _impl->Flush();
+    return static_cast<size_t>(_impl->dynamics.getNumCollisionObjects());
+}
+
+// --- component plumbing ------------------------------------------------------------------------
+
+void PhysicsSystem::ColliderEnabled(Collider& collider) { _impl->QueueCollider(collider); }
+
+void PhysicsSystem::ColliderDisabled(Collider& collider) {
+    const int index = collider._entry;
+    if (index < 0) return;
+    Impl::Entry& e = _impl->entries[static_cast<size_t>(index)];
+    if (e.collider == &collider) {
+        _impl->RemoveEntry(index);
+    } else if (e.body) {
+        // Out of its body at once: the body is made again from the colliders still in play.
+        collider._entry = -1;
+        std::erase(e.members, &collider);
+        _impl->RebuildBody(*e.body);
+    }
+}
+
+void PhysicsSystem::ColliderTriggerChanged(Collider& collider) {
+    const int index = collider._entry;
+    if (index < 0) return;
+    Impl::Entry& e = _impl->entries[static_cast<size_t>(index)];
+    if (e.collider == &collider) {
+        if (Rigidbody* rb = Impl::BodyOf(collider))
+            _impl->RebuildBody(*rb);  // a trigger beside a body's solid shapes may join its shape
+        else
+            _impl->PlaceStandalone(collider);
+    } else if (e.body) {
+        _impl->RebuildBody(*e.body);
+    }
+}
+
+void PhysicsSystem::RigidbodyActivated(Rigidbody& body) { _impl->QueueBody(body); }
+
+void PhysicsSystem::RigidbodyRemoved(Rigidbody& body) { _impl->RemoveBody(body, true); }
+
+void PhysicsSystem::RigidbodySettingsChanged(Rigidbody& body) {
+    if (body._entry < 0) {
+        if (Buildable(body)) _impl->QueueBody(body);
+        return;
+    }
+    _impl->ApplySettings(_impl->entries[static_cast<size_t>(body._entry)], body);
+}
+
+Vec3 PhysicsSystem::BodyVelocity(const Rigidbody& body, bool angular) {
+    _impl->Flush();
+    btRigidBody* b = _impl->Built(body._entry);
+    if (!b) return {};
+    return FromBt(angular ? b->getAngularVelocity() : b->getLinearVelocity());
+}
+
+void PhysicsSystem::SetBodyVelocity(Rigidbody& body, Vec3 velocity, bool angular) {
+    _impl->Flush();
+    btRigidBody* b = _impl->Built(body._entry);
+    if (!b || body.isKinematic) return;
+    if (angular)
+        b->setAngularVelocity(ToBt(velocity));
+    else
+        b->setLinearVelocity(ToBt(velocity));
+    b->activate(true);
+}
+
+void PhysicsSystem::AddBodyForce(Rigidbody& body, Vec3 force, ForceMode mode) {
+    _impl->Flush();
+    btRigidBody* b = _impl->Built(body._entry);
+    if (!b || body.isKinematic) return;
+    const float mass = _impl->entries[static_cast<size_t>(body._entry)].mass;
+    switch (mode) {
+        case ForceMode::Force: b->applyCentralForce(ToBt(force)); break;
+        case ForceMode::Acceleration: b->applyCentralForce(ToBt(force * mass)); break;
+        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(force)); break;
+        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(force)); break;
+    }
+    b->activate(true);
+}
+
+void PhysicsSystem::SleepBody(Rigidbody& body) {
+    _impl->Flush();
+    btRigidBody* b = _impl->Built(body._entry);
+    if (!b || body.isKinematic) return;
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    b->setActivationState(ISLAND_SLEEPING);
+}
+
+bool PhysicsSystem::IsBodySleeping(const Rigidbody& body) {
+    btRigidBody* b = _impl->Built(body._entry);
+    return !b || !b->isActive();
+}
+
+}  // namespace engine
