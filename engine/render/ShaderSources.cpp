@@ -221,7 +221,7 @@ void main() {
     // smallest is the face this pixel lies on).
     vec3 d = v_Half - abs(v_Box);
     float edge = d.x + d.y + d.z - min(d.x, min(d.y, d.z)) - max(d.x, max(d.y, d.z));
-    albedo.rgb *= mix(0.68, 1.0, smoothstep(0.0, 0.06, edge));
+    albedo.rgb *= 0.68 + 0.32 * clamp(edge * 16.0, 0.0, 1.0);
 #endif
     float lit = 1.0;
 #ifdef USE_SHADOWS
