@@ -39,7 +39,9 @@ void Camera::Register(ComponentRegistry& registry) {
         .Field("skyTop", &Camera::skyTop)
         .Field("skyHorizon", &Camera::skyHorizon)
         .Field("skyBottom", &Camera::skyBottom)
-        .Field("horizonHeight", &Camera::horizonHeight);
+        .Field("horizonHeight", &Camera::horizonHeight)
+        .Field("fogStart", &Camera::fogStart)
+        .Field("fogEnd", &Camera::fogEnd);
 }
 
 Camera* Camera::Main() {

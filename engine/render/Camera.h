@@ -30,6 +30,10 @@ public:
     Color skyHorizon = SkyGradient{}.horizon;  ///< content "skyHorizon"
     Color skyBottom = SkyGradient{}.bottom;    ///< content "skyBottom"
     float horizonHeight = SkyGradient{}.horizonHeight;  ///< content "horizonHeight": 0 bottom .. 1 top
+    /// Content "fogStart" / "fogEnd": distances where haze starts and where it hides everything,
+    /// fading to `skyHorizon` so that far ground meets the sky; no haze when end <= start.
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
     int cullingMask = -1;            ///< content "cullingMask": layers drawn (bit per layer)
     Vec4 viewport{0, 0, 1, 1};       ///< content "viewport": x, y, width, height in 0..1 of the screen
 

@@ -146,7 +146,15 @@ void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& li
         _list.AddLine(r->material ? *r->material : _defaultLine, data, r->positions.size(), r->startWidth, r->endWidth,
                       r->startColor, r->endColor, r->textureMode, r->textureScale, r->textureOffset);
     }
-    _renderer.RenderCamera(setup, _list, light);
+    if (camera.fogEnd > camera.fogStart) {
+        LightSetup hazy = light;
+        hazy.fogStart = camera.fogStart;
+        hazy.fogEnd = camera.fogEnd;
+        hazy.fogColor = camera.skyHorizon;
+        _renderer.RenderCamera(setup, _list, hazy);
+    } else {
+        _renderer.RenderCamera(setup, _list, light);
+    }
 }
 
 }  // namespace engine

@@ -73,7 +73,7 @@ struct Renderer::Program {
     GLint viewProj = -1, lightViewProj = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
     GLint shadowStrength = -1, cameraPos = -1, fogColor = -1, fogRange = -1;
     GLint color = -1, mainTexST = -1, emission = -1, factor1 = -1, factor2 = -1;
-    GLint skyTop = -1, skyHorizon = -1, skyBottom = -1, horizonHeight = -1;
+    GLint skyTop = -1, skyHorizon = -1, skyBottom = -1, horizonHeight = -1, meshHalf = -1;
     bool particleDefaults = false;
     uint32_t frameStamp = 0;
 
@@ -158,6 +158,7 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     if (variant & VARIANT_PLANAR) header += "#define PLANAR_SHADOW 1\n";
     if (variant & VARIANT_UNLIT) header += "#define NO_LIGHTING 1\n";
     if (variant & VARIANT_UI) header += "#define UI_SOLID 1\n";
+    if (variant & VARIANT_GROUND) header += "#define GROUND_NOISE 1\n";
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, header + std::string(vs), log);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + std::string(fs), log) : 0;
@@ -204,6 +205,7 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     p.skyHorizon = p.Location("u_SkyHorizon");
     p.skyBottom = p.Location("u_SkyBottom");
     p.horizonHeight = p.Location("u_HorizonHeight");
+    p.meshHalf = p.Location("u_MeshHalf");
     p.particleDefaults = shaderName.starts_with("Particles/");
     glUseProgram(id);
     if (GLint loc = p.Location("_MainTex"); loc >= 0) glUniform1i(loc, 0);
@@ -233,8 +235,11 @@ Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shader
 uint32_t Renderer::VariantFor(const Material& material) const {
     uint32_t variant = 0;
     if (ShaderAlwaysSamples(material.GetShader()) || HasMainTexture(material)) variant |= VARIANT_TEXTURE;
-    if (_shadowsReady && material.GetShader() == "Lit") variant |= VARIANT_SHADOWS;
-    if (material.GetShader() != "Lit") variant |= VARIANT_UNLIT;
+    bool ground = material.GetShader() == "Lit/Ground";
+    bool lit = material.GetShader() == "Lit" || ground;
+    if (_shadowsReady && lit) variant |= VARIANT_SHADOWS;
+    if (!lit) variant |= VARIANT_UNLIT;
+    if (ground) variant |= VARIANT_GROUND;
     return variant;
 }
 
@@ -378,6 +383,10 @@ void Renderer::DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool 
     if (!shadowPass) {
         ApplyMaterial(*program, *first.material);
         ApplyState(*first.material);
+        if (program->meshHalf >= 0) {
+            Vec3 half = (first.mesh->GetBoundsMax() - first.mesh->GetBoundsMin()) * 0.5f;
+            glUniform3f(program->meshHalf, half.x, half.y, half.z);
+        }
     }
     BindInstances(*first.mesh, begin);
     auto count = static_cast<GLsizei>(end - begin);

@@ -10,8 +10,13 @@ namespace {
 //
 // Lighting is worked out per vertex. The meshes are low-poly with flat faces and the light is
 // directional, so a face's light is the same at every one of its pixels; on Mesa's software
-// rasteriser this is what keeps a full-screen frame within budget. Only the shadow look-up and
-// the texture are per pixel.
+// rasteriser this is what keeps a full-screen frame within budget. Only the shadow look-up, the
+// texture, the edge darkening and the ground's variation are per pixel.
+//
+// The look, for casual readability: faces seen at a grazing angle pick up a sky-coloured rim (so
+// a building's outline stands off the sky), side faces darken towards the ground (a cheap contact
+// shade), box edges darken in a thin band (so stacked fragments read one by one), and fog fades
+// distant surfaces into the horizon colour.
 constexpr std::string_view LIGHTING_VS = R"(
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
@@ -19,6 +24,7 @@ uniform vec3 u_AmbientSky;
 uniform vec3 u_AmbientGround;
 uniform vec3 u_CameraPos;
 uniform vec2 u_FogRange;
+uniform vec3 u_FogColor;
 out vec3 v_Ambient;
 out vec3 v_Diffuse;
 out float v_Fog;
@@ -38,6 +44,12 @@ void Light(vec3 world, vec3 normal, vec4 lightClip) {
     // A soft wrap: faces turned a little away from the sun still read their colour.
     v_Diffuse = u_LightColor * clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     v_Ambient = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
+    vec3 toEye = normalize(u_CameraPos - world);
+    float rim = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+    v_Ambient += u_FogColor * (rim * rim * rim * 0.3);
+#ifndef GROUND_NOISE
+    if (n.y < 0.5) v_Ambient *= mix(0.7, 1.0, clamp(world.y * 0.9, 0.0, 1.0));
+#endif
     v_Fog = u_FogRange.y > u_FogRange.x
         ? clamp((distance(world, u_CameraPos) - u_FogRange.x) / (u_FogRange.y - u_FogRange.x), 0.0, 1.0)
         : 0.0;
@@ -59,8 +71,14 @@ layout(location = 8) in vec4 i_Color;
 uniform mat4 u_ViewProj;
 uniform mat4 u_LightViewProj;
 uniform vec4 _MainTex_ST;
+uniform vec3 u_MeshHalf;
 out vec2 v_UV;
 out vec4 v_Color;
+out vec3 v_Box;
+flat out vec3 v_Half;
+#ifdef GROUND_NOISE
+out vec2 v_Ground;
+#endif
 #ifdef PLANAR_SHADOW
 uniform mat4 u_Flatten;
 uniform vec4 u_ClipPlanes[4];
@@ -81,6 +99,13 @@ void main() {
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     vec3 n = cross(c1, c2) * a_Normal.x + cross(c2, c0) * a_Normal.y + cross(c0, c1) * a_Normal.z;
     Light(world.xyz, dot(c0, cross(c1, c2)) < 0.0 ? -n : n, u_LightViewProj * world);
+    // The position inside the mesh's box in world-sized units, for the edge band.
+    vec3 scale = vec3(length(c0), length(c1), length(c2));
+    v_Box = a_Position * scale;
+    v_Half = u_MeshHalf * scale;
+#ifdef GROUND_NOISE
+    v_Ground = world.xz;
+#endif
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color * i_Color;
     gl_Position = u_ViewProj * world;
@@ -97,11 +122,21 @@ uniform mat4 u_LightViewProj;
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
 out vec4 v_Color;
+out vec3 v_Box;
+flat out vec3 v_Half;
+#ifdef GROUND_NOISE
+out vec2 v_Ground;
+#endif
 #ifdef UI_SOLID
 out float v_Solid;
 #endif
 void main() {
     Light(a_Position, a_Normal, u_LightViewProj * vec4(a_Position, 1.0));
+    v_Box = vec3(0.0);
+    v_Half = vec3(1.0e3);  // no edges: these vertices are already in world space
+#ifdef GROUND_NOISE
+    v_Ground = a_Position.xz;
+#endif
 #ifdef UI_SOLID
     v_Solid = a_Normal.x;
 #endif
@@ -158,6 +193,11 @@ in vec3 v_Ambient;
 in vec3 v_Diffuse;
 in float v_Fog;
 in vec3 v_ShadowCoord;
+in vec3 v_Box;
+flat in vec3 v_Half;
+#ifdef GROUND_NOISE
+in vec2 v_Ground;
+#endif
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform sampler2D _MainTex;
@@ -169,6 +209,19 @@ void main() {
     vec4 albedo = _Color * v_Color;
 #ifdef USE_TEXTURE
     albedo *= texture(_MainTex, v_UV);
+#endif
+#ifdef GROUND_NOISE
+    // Two octaves of smooth waves in world space: broad patches and a finer grain.
+    vec2 g = v_Ground;
+    float broad = sin(g.x * 0.21 + sin(g.y * 0.17) * 1.7) * sin(g.y * 0.19 - g.x * 0.05);
+    float fine = sin(g.x * 1.3 + g.y * 0.7) * sin(g.y * 1.1 - g.x * 0.4);
+    albedo.rgb *= 1.0 + broad * 0.09 + fine * 0.035;
+#else
+    // Distance to the nearest box edge: the second smallest distance to the box's faces (the
+    // smallest is the face this pixel lies on).
+    vec3 d = v_Half - abs(v_Box);
+    float edge = d.x + d.y + d.z - min(d.x, min(d.y, d.z)) - max(d.x, max(d.y, d.z));
+    albedo.rgb *= 0.68 + 0.32 * clamp(edge * 16.0, 0.0, 1.0);
 #endif
     float lit = 1.0;
 #ifdef USE_SHADOWS
@@ -223,6 +276,7 @@ void main() {
 
 constexpr std::pair<std::string_view, std::string_view> FRAGMENTS[] = {
     {"Lit", LIT_FS},
+    {"Lit/Ground", LIT_FS},
     {"Unlit", UNLIT_FS},
     {"Particles/Alpha", UNLIT_FS},
     {"Particles/Additive", UNLIT_FS},
@@ -248,6 +302,8 @@ std::string_view FragmentShaderSource(std::string_view shaderName) {
 
 std::string_view SkyVertexSource() { return SKY_VS; }
 
-bool ShaderAlwaysSamples(std::string_view shaderName) { return shaderName != "Lit" && shaderName != "Unlit"; }
+bool ShaderAlwaysSamples(std::string_view shaderName) {
+    return shaderName != "Lit" && shaderName != "Lit/Ground" && shaderName != "Unlit";
+}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Synthesises the game's short sound clips into <out>/<name>.wav (44.1 kHz, 16-bit, mono):
-// "beat", "thud", "whoosh", "coin" and "click". Every clip is shaped by envelopes and filters,
+// "beat", "thud", "boom", "whoosh", "coin" and "click". Every clip is shaped by envelopes and filters,
 // starts and ends at silence, and peaks at -1 dBFS; the noise is seeded, so builds are identical.
 #include <algorithm>
 #include <cmath>
@@ -160,6 +160,28 @@ Samples Thud() {
     return s;
 }
 
+/// An explosion: a deep falling body, a bright crack at the start and a long rumble of filtered
+/// noise that dies away.
+Samples Boom() {
+    Samples s = Silence(1.1f);
+    Sweep body(95, 32, 0.12f);
+    Noise noise(0xb00b);
+    StateVariable rumble, crack;
+    rumble.Set(260, 0.7f);
+    crack.Set(2400, 0.6f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        float n = noise.Next();
+        rumble.Run(n);
+        crack.Run(n);
+        float tone = body.Next(t) * Decay(t, 0.004f, 0.22f);
+        s[i] = 0.9f * tone + 1.8f * rumble.Low() * Decay(t, 0.006f, 0.3f) + 0.5f * crack.Band() * Decay(t, 0.0008f, 0.03f);
+    }
+    HighPass(s, 28);
+    Finish(s, 0.001f, 0.25f);
+    return s;
+}
+
 /// Air rushing past: noise through a resonant band that sweeps up and back down, in a swell.
 Samples Whoosh() {
     Samples s = Silence(0.6f);
@@ -248,7 +270,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);
     const std::pair<const char*, std::function<Samples()>> clips[] = {
-        {"beat", Beat}, {"thud", Thud}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}};
+        {"beat", Beat}, {"thud", Thud}, {"boom", Boom}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}};
     for (const auto& [name, make] : clips) {
         std::filesystem::path file = dir / (std::string(name) + ".wav");
         if (!WriteWav(file, make())) {

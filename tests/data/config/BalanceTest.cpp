@@ -176,10 +176,11 @@ TEST_F(Balance, TablesHaveTheShapeTheGameNeeds) {
     ASSERT_GE(Speed().size(), 60u);
     ASSERT_EQ(Num().size(), 5u);
     int maps = 1;
+    for (size_t n = 0; n < Maps().size(); ++n)
+        EXPECT_EQ(Maps()[n].SceneID, Maps()[n].ID) << "the building's save and restore keys must be one entry, row " << n;
     for (size_t n = 1; n < Maps().size(); ++n) {
         EXPECT_GE(Maps()[n].MapID, Maps()[n - 1].MapID) << "maps run in order, row " << n;
         if (Maps()[n].MapID != Maps()[n - 1].MapID) ++maps;
-        EXPECT_GT(Maps()[n].SceneID, 0) << "scene 0 is never unloaded by the scene loader";
         EXPECT_TRUE(BigInt(Maps()[n].HP) > BigInt(Maps()[n - 1].HP)) << "row " << n;
         EXPECT_GT(Maps()[n].CollectNum, 0);
         EXPECT_LE(Maps()[n].CollectNum, FRAGMENTS);

@@ -1,0 +1,187 @@
+// The generated battle content: every level scene has the anchors the battle finds by name, every
+// building is a valid set of parts, and the drawing components of every file load in the engine
+// (the game's own component types are left out: other code registers them).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/PrototypeLoader.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path CONTENT = SIEGEWORKS_CONTENT_DIR;
+constexpr int LOCATIONS = 36;
+
+Json Read(const fs::path& file) {
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str());  // throws on a malformed file
+}
+
+const Json* Child(const Json& o, const std::string& name) {
+    if (!o.contains("children")) return nullptr;
+    for (const Json& c : o["children"])
+        if (c["name"] == name) return &c;
+    return nullptr;
+}
+
+const Json* Component(const Json& o, const std::string& type) {
+    for (const Json& c : o["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
+TEST(LevelContent, EveryLocationHasASceneWithItsAnchors) {
+    for (int n = 0; n < LOCATIONS; ++n) {
+        SCOPED_TRACE("Lv" + std::to_string(n));
+        Json scene = Read(CONTENT / ("SceneLv/Lv" + std::to_string(n) + ".json"));
+        const Json* ground = Child(scene, "Ground");
+        ASSERT_TRUE(ground);
+        EXPECT_EQ((*ground)["tag"], "Ground");
+        EXPECT_TRUE(Component(*ground, "BoxCollider"));
+        EXPECT_TRUE(Child(scene, "BuildRoot"));
+        for (int r = 0; r < 5; ++r) {
+            const Json* root = Child(scene, "CatapultRoot" + std::to_string(r));
+            ASSERT_TRUE(root) << r;
+            EXPECT_EQ((*root)["children"].size(), static_cast<size_t>(r + 1)) << "root " << r << " holds " << r + 1 << " slots";
+        }
+        const Json* data = Component(scene, "SceneData");
+        ASSERT_TRUE(data);
+        EXPECT_EQ((*data)["sceneID"], n);
+        EXPECT_EQ((*data)["locationID"], n);
+        EXPECT_EQ((*data)["catapultRoot"].size(), 5u);
+    }
+}
+
+TEST(LevelContent, BuildingsArePartsOfNamedFragmentsGrowingOverTheLocations) {
+    int first = 0, last = 0, smallest = 1 << 30, largest = 0;
+    for (int n = 0; n < LOCATIONS; ++n) {
+        SCOPED_TRACE("BuildingGo" + std::to_string(n));
+        Json b = Read(CONTENT / ("PoolPrototype/Building/BuildingGo" + std::to_string(n) + ".json"));
+        EXPECT_EQ(b["name"], "BuildingGo" + std::to_string(n));
+        const Json* go = Component(b, "BuildingGo");
+        ASSERT_TRUE(go);
+        EXPECT_EQ((*go)["buildingSerialData"], (Json{{"targetPartIdx", 0}, {"targetNodeIdx", 0}}));
+        const Json* nodes = Child(b, "Nodes");
+        ASSERT_TRUE(nodes);
+        std::set<std::string> names;
+        for (const Json& f : (*nodes)["children"]) {
+            EXPECT_TRUE(names.insert(f["name"].get<std::string>()).second) << "duplicate " << f["name"];
+            EXPECT_EQ(f["layer"], 9);
+            EXPECT_EQ(f["active"], true);
+            EXPECT_TRUE(Component(f, "BoxCollider"));
+            EXPECT_TRUE(Component(f, "MeshRenderer"));
+        }
+        int count = 0;
+        const Json& parts = (*go)["linkNodes"];
+        for (size_t p = 0; p < parts.size(); ++p) {
+            std::set<std::string> inPart;
+            const Json& paths = parts[p]["nodes"];
+            ASSERT_FALSE(paths.empty());
+            for (size_t i = 0; i < paths.size(); ++i) {
+                std::string path = paths[i];
+                std::string expected = "Nodes/" + std::to_string(p) + "_" + std::to_string(i);
+                EXPECT_EQ(path, expected) << "fragments are named part_index in targeting order";
+                EXPECT_TRUE(names.count(path.substr(6))) << path;
+                inPart.insert(path);
+            }
+            EXPECT_TRUE(inPart.count(parts[p]["keyNode"].get<std::string>())) << "part " << p << "'s key lies outside it";
+            count += static_cast<int>(paths.size());
+        }
+        EXPECT_EQ(count, static_cast<int>(names.size())) << "every fragment belongs to exactly one part";
+        if (n == 0) first = count;
+        last = count;
+        smallest = std::min(smallest, count);
+        largest = std::max(largest, count);
+    }
+    EXPECT_GE(first, 45);
+    EXPECT_LE(first, 80);
+    EXPECT_GE(largest, 340);
+    EXPECT_LE(largest, 460);
+    EXPECT_GE(last, 320);
+    EXPECT_EQ(smallest, first);
+}
+
+TEST(LevelContent, CatapultThrowsOnTheShotTriggerAndReleasesByEvent) {
+    Json c = Read(CONTENT / "PoolPrototype/Catapult/CatapultGo.json");
+    const Json* go = Component(c, "CatapultGo");
+    ASSERT_TRUE(go);
+    const Json* arm = Child(c, "Arm");
+    ASSERT_TRUE(arm);
+    EXPECT_EQ((*go)["animator"], "Arm");
+    EXPECT_TRUE(Component(*arm, "CustomEventListener"));
+    const Json* bucket = Child(*arm, "Bucket");
+    ASSERT_TRUE(bucket && Child(*bucket, "SpawnPos"));
+    EXPECT_EQ((*go)["spawnPos"], "Arm/Bucket/SpawnPos");
+
+    std::string controller = (*Component(*arm, "Animator"))["controller"];
+    Json ctl = Read(CONTENT / (controller + ".json"));
+    EXPECT_EQ(ctl["parameters"][0], (Json{{"name", "Shot"}, {"type", "Trigger"}}));
+    bool throwsOnShot = false;
+    for (const Json& t : ctl["transitions"]) throwsOnShot |= t["from"] == "Idle" && t["to"] == "Throw" && t.value("trigger", "") == "Shot";
+    EXPECT_TRUE(throwsOnShot);
+    for (const Json& s : ctl["states"]) {
+        if (s["name"] != "Throw") continue;
+        ASSERT_EQ(s["clip"]["events"].size(), 1u);
+        const Json& e = s["clip"]["events"][0];
+        EXPECT_EQ(e["function"], "CatapultShot");
+        EXPECT_GT(e["time"].get<float>(), 0.0f);
+        EXPECT_LT(e["time"].get<float>(), s["clip"]["length"].get<float>());
+    }
+}
+
+// The engine's own components of every generated file load with their fields; the game's types
+// are stripped first (they are registered by the battle code).
+TEST(LevelContent, DrawingComponentsLoadInTheEngine) {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+    engine::RegisterRenderComponents(registry);
+    engine::ParticleSystem::Register(registry);
+    engine::RegisterAudioComponents(registry);
+    engine::RegisterAudioLoaders();
+    const std::set<std::string> engineTypes = {"MeshRenderer", "Camera", "Light", "ParticleSystem", "ParticleRenderer", "AudioSource"};
+    std::function<void(Json&)> strip = [&](Json& o) {
+        if (o.contains("components")) {
+            Json kept = Json::array();
+            for (Json& c : o["components"])
+                if (engineTypes.count(c["type"])) kept.push_back(c);
+            o["components"] = kept;
+        }
+        if (o.contains("children"))
+            for (Json& c : o["children"]) strip(c);
+    };
+    engine::World world;
+    world.GetResources().SetRoot(CONTENT);
+    int files = 0;
+    for (const char* folder : {"SceneLv", "PoolPrototype/Building", "PoolPrototype/Catapult", "PoolPrototype/Bomb", "PoolPrototype/Effect", "Camera"}) {
+        for (const auto& entry : fs::directory_iterator(CONTENT / folder)) {
+            Json json = Read(entry.path());
+            strip(json);
+            EXPECT_NO_THROW(world.Destroy(engine::InstantiateFromJson(world, json, entry.path().string()))) << entry.path();
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 36 * 2 + 7);
+    for (const char* effect : {"ExplosionGo", "DustGo", "Fx_shengji01", "Fx_shengji02", "Fx_shengji03"})
+        EXPECT_TRUE(fs::exists(CONTENT / "PoolPrototype/Effect" / (std::string(effect) + ".json"))) << effect;
+    EXPECT_TRUE(fs::exists(CONTENT / "Audio/boom.wav"));
+}
+
+}  // namespace
