@@ -58,15 +58,19 @@ void WireGameSeams() {
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
     BattleSeams::Clear();
-    // Until the loading dialog exists, its start is played as it will play it: the saved location
-    // at once, the fight when its 2-second bar is full (unless the building is already down).
+    // Until the loading dialog exists, its start is played as it will play it: when the dialog
+    // starts (the first frame's timer pass, after the root object's creation has switched the
+    // engine log off), the saved location at once, and the fight when its 2-second bar is full
+    // (unless the building is already down).
     BattleSeams::OpenLoadingDialog = [] {
-        GameLogic::Battle::BattleModule::instance()->ResumeFight();
         BaseFramework::TimerManager::Start([] {
-            BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
-            if (building && !building->CheckIFOver())
-                BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
-        }, 2.0f);
+            GameLogic::Battle::BattleModule::instance()->ResumeFight();
+            BaseFramework::TimerManager::Start([] {
+                BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+                if (building && !building->CheckIFOver())
+                    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+            }, 2.0f);
+        }, 0.0f);
     };
     GameSeams::OpenLoadingDialog = [] {
         if (BattleSeams::OpenLoadingDialog) BattleSeams::OpenLoadingDialog();

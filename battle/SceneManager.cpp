@@ -35,7 +35,8 @@ std::shared_ptr<SceneData> SceneManager::LoadScene(const MapBean& mapBean) {
     data->mapID = mapBean.MapID;
     data->locationID = mapBean.ID;
 
-    if (loadedBattleSceneID > 0) {
+    // Scene numbers start at 0 (one scene per location), so "none loaded" is -1.
+    if (loadedBattleSceneID >= 0) {
         const std::int32_t previous = loadedBattleSceneID;
         if (auto it = loadedScenes.find(previous); it != loadedScenes.end())
             if (engine::Transform* oldRoot = it->second->root.Get()) oldRoot->GetSceneObject()->SetActive(false);
@@ -61,5 +62,5 @@ void SceneManager::UnLoadScene(std::int32_t sceneID) {
 void SceneManager::Reset() {
     loadedScenes.clear();
     locationSceneData.reset();
-    loadedBattleSceneID = 0;
+    loadedBattleSceneID = -1;
 }

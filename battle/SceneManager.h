@@ -14,7 +14,7 @@ public:
     /// The scene of the current location; null until a location is delivered.
     static inline std::shared_ptr<SceneData> locationSceneData;
     /// The scene number most recently loaded afresh (0: none).
-    static inline std::int32_t loadedBattleSceneID = 0;
+    static inline std::int32_t loadedBattleSceneID = -1;
 
     /// The location's scene, reused when loaded, otherwise cloned under the root's tfEnv; a newly
     /// loaded scene hides the previous one at once and unloads it 1 s later.

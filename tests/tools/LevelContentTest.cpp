@@ -63,11 +63,7 @@ TEST(LevelContent, EveryLocationHasASceneWithItsAnchors) {
             ASSERT_TRUE(root) << r;
             EXPECT_EQ((*root)["children"].size(), static_cast<size_t>(r + 1)) << "root " << r << " holds " << r + 1 << " slots";
         }
-        const Json* data = Component(scene, "SceneData");
-        ASSERT_TRUE(data);
-        EXPECT_EQ((*data)["sceneID"], n);
-        EXPECT_EQ((*data)["locationID"], n);
-        EXPECT_EQ((*data)["catapultRoot"].size(), 5u);
+        EXPECT_EQ(scene["name"], "Lv" + std::to_string(n));
     }
 }
 

@@ -182,14 +182,7 @@ Json Scenery(int locationID, int mapID, const Palette& pal, bool bridge) {
 Json LevelScene(const MapBean& row, bool bridge) {
     const Palette& pal = levels::PaletteOfMap(row.MapID);
     Json scene = Object("Lv" + std::to_string(row.SceneID));
-    scene["components"].push_back({{"type", "SceneData"},
-                                   {"root", ""},
-                                   {"ground", "Ground"},
-                                   {"buildRoot", "BuildRoot"},
-                                   {"catapultRoot", Json::array({"CatapultRoot0", "CatapultRoot1", "CatapultRoot2", "CatapultRoot3", "CatapultRoot4"})},
-                                   {"sceneID", row.SceneID},
-                                   {"mapID", row.MapID},
-                                   {"locationID", row.ID}});
+    // The game builds its scene record from the anchors below by name; the scene carries none.
     scene["children"] = Json::array();
     // The ground ends a little behind the building, where the haze has nearly reached the
     // horizon colour: beyond it the sky shows.
