@@ -7,56 +7,19 @@
 
 namespace engine {
 
-struct ObjectTableStorage {
-    std::vector<ObjectTable::Slot> slots{1};  // slot 0 stays empty
-    uint32_t freeHead = 0;
-    size_t live = 0;
-    void Sync() {
-        ObjectTable::_slots = slots.data();
-        ObjectTable::_size = static_cast<uint32_t>(slots.size());
-    }
-};
-
 namespace {
-ObjectTableStorage& Storage() {
-    static ObjectTableStorage storage;
-    return storage;
-}
 int g_nextInstanceId = 1000;
 }  // namespace
 
 Handle ObjectTable::Register(Object* object) {
-    auto& st = Storage();
-    uint32_t index;
-    if (st.freeHead != 0) {
-        index = st.freeHead;
-        st.freeHead = st.slots[index].nextFree;
-    } else {
-        index = static_cast<uint32_t>(st.slots.size());
-        st.slots.push_back({});
-        st.Sync();
-    }
-    Slot& s = st.slots[index];
-    s.object = object;
-    s.nextFree = 0;
-    ++st.live;
-    return {index, s.generation};
+    if (!_table) _table = new SlotMap<Object*>();
+    SlotMap<Object*>::Id id = _table->Insert(object);
+    return {id.index, id.generation};
 }
 
 void ObjectTable::Unregister(Handle handle) {
-    auto& st = Storage();
-    if (handle.index == 0 || handle.index >= st.slots.size()) return;
-    Slot& s = st.slots[handle.index];
-    if (s.generation != handle.generation) return;
-    s.object = nullptr;
-    ++s.generation;
-    if (s.generation == 0) s.generation = 1;
-    s.nextFree = st.freeHead;
-    st.freeHead = handle.index;
-    --st.live;
+    if (_table) _table->Erase({handle.index, handle.generation});
 }
-
-size_t ObjectTable::LiveCount() { return Storage().live; }
 
 Object::Object() : _handle(ObjectTable::Register(this)), _instanceId(g_nextInstanceId++) {}
 

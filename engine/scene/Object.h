@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/SlotMap.h"
+
 namespace engine {
 
-/// A generation-checked slot in the live-object table; passed by value.
+/// A generation-checked slot in the live-object table; passed by value. The default handle
+/// (generation 0) names nothing.
 struct Handle {
-    uint32_t index = 0;       ///< 0 is never a live slot
+    uint32_t index = 0;
     uint32_t generation = 0;
     constexpr bool operator==(const Handle&) const = default;
 };
@@ -20,21 +23,15 @@ public:
     static Handle Register(Object* object);
     static void Unregister(Handle handle);
     static Object* Resolve(Handle handle) {
-        if (handle.index == 0 || handle.index >= _size) return nullptr;
-        const Slot& s = _slots[handle.index];
-        return s.generation == handle.generation ? s.object : nullptr;
+        Object* const* object = _table ? _table->Get({handle.index, handle.generation}) : nullptr;
+        return object ? *object : nullptr;
     }
-    static size_t LiveCount();
+    static size_t LiveCount() { return _table ? _table->Size() : 0; }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-        uint32_t nextFree = 0;
-    };
-    static inline Slot* _slots = nullptr;
-    static inline uint32_t _size = 0;
-    friend struct ObjectTableStorage;
+    // Made at the first registration and kept to the process's end: objects held by statics
+    // (pools, caches) unregister during exit.
+    static inline SlotMap<Object*>* _table = nullptr;
 };
 
 /// Base of scene objects and components: a handle in the live table and an instance identifier.
