@@ -9,6 +9,7 @@
 #include "ui/ext/ButtonExtension.h"
 #include "ui/input/ButtonLongPress.h"
 #include "ui/input/CustomEventTrigger.h"
+#include "ui/input/DragMoveEventTrigger.h"
 #include "ui/input/LimitDragMoveEventTrigger.h"
 #include "ui/input/LongPressEventTrigger.h"
 #include "ui/input/MultClickEventTrigger.h"
@@ -186,6 +187,39 @@ TEST_F(PressHelpers, ABarrierStopsTheDragAlongItsAxisOnly) {
     EXPECT_EQ(relay->GetOriginPos(), (engine::Vec3{375, 667, 0}));
     relay->Return2OriginPos();
     EXPECT_EQ(t->GetPosition(), relay->GetOriginPos());
+}
+
+TEST_F(PressHelpers, ATweenedReturnEasesBackToTheOrigin) {
+    engine::SceneObject* o = Element(R"({"type": "DragMoveEventTrigger"})");
+    auto* relay = o->GetComponent<DragMoveEventTrigger>();
+    engine::Transform* t = o->GetTransform();
+    Step();  // the first frame takes the origin
+    const engine::Vec3 origin{375, 667, 0};
+    ASSERT_EQ(relay->GetOriginPos(), origin);
+    t->SetPosition({475, 767, 0});
+    engine::Tween back = relay->Return2OriginPos(0.5f);
+    EXPECT_EQ(t->GetPosition(), (engine::Vec3{475, 767, 0})) << "nothing moves before the next frame";
+    // 0.5 s is 15 frames: each frame a step closer along the straight line, then there exactly.
+    std::vector<float> xs;
+    for (int frame = 0; frame < 17; ++frame) {
+        Step();
+        engine::Vec3 p = t->GetPosition();
+        EXPECT_NEAR(p.x - 375, p.y - 667, 1e-3f) << "along the line, frame " << frame;
+        xs.push_back(p.x);
+    }
+    for (size_t i = 1; i < 15; ++i) EXPECT_LT(xs[i], xs[i - 1]) << "frame " << i;
+    EXPECT_LT(xs[6], 425) << "eased: past halfway at half the time";
+    EXPECT_GT(xs[6], 375);
+    EXPECT_EQ(t->GetPosition(), origin);
+    EXPECT_FALSE(back.IsActive());
+
+    // A refreshed origin is where the next return goes.
+    t->SetPosition({300, 600, 0});
+    relay->RefreshOriginPos();
+    t->SetPosition({0, 0, 0});
+    relay->Return2OriginPos(0.2f);
+    Step(8);
+    EXPECT_EQ(t->GetPosition(), (engine::Vec3{300, 600, 0}));
 }
 
 }  // namespace
