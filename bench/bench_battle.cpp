@@ -216,7 +216,7 @@ private:
         std::unique_ptr<btCollisionObject> object;
         int group = 0;
         unsigned seen = 0;
-        btTransform pose;
+        btTransform pose = btTransform::getIdentity();
     };
 
     static bool Live(engine::Collider* c) {

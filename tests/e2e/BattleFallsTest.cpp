@@ -22,6 +22,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 constexpr double DT = 0.02;
 
 TEST(BattleFalls, TheBuildingFallsOnceSettlesASecondLaterAndPaysTheLandedFragments) {
