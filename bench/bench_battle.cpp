@@ -104,8 +104,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME = 1.0 / 30.0;
-constexpr int WARM_FRAMES = 90;
-constexpr int MEASURED_FRAMES = 150;
+constexpr int WARM_FRAMES = 60;
+constexpr int MEASURED_FRAMES = 120;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
@@ -166,6 +166,8 @@ fs::path BenchContent() {
     EditColumn(csv / "MapBean.csv", "HP", [](int, const std::string&) { return std::string("1"); });
     EditColumn(csv / "AtkSpdBean.csv", "SpdIntervalTime", [](int, const std::string&) { return std::string("0.50"); });
     EditColumn(csv / "AtkNumBean.csv", "NumVal", [](int, const std::string&) { return std::string("5"); });
+    // Four fragments a bomb: about 60 in flight.
+    EditColumn(csv / "AtkPowerBean.csv", "PowerVal", [](int row, const std::string& v) { return row == 0 ? std::string("4") : v; });
     const std::string tool = fs::path(SIEGEWORKS_CONTENT_DIR).parent_path().string() + "/tools/tables/siegeworks_tables";
     const std::string command = tool + " " + csv.string() + " " + (copy / "Config" / "Bean").string() + " >/dev/null";
     if (std::system(command.c_str()) != 0) return {};
@@ -391,9 +393,12 @@ struct Battle {
     }
 };
 
+// Made at the first benchmark, ended in main before the program's statics (the singletons, the
+// store) are torn down.
+std::unique_ptr<Battle> g_battle;
 Battle& TheBattle() {
-    static Battle battle;
-    return battle;
+    if (!g_battle) g_battle = std::make_unique<Battle>();
+    return *g_battle;
 }
 
 bool Ready(benchmark::State& state, Battle& b) {
@@ -515,6 +520,7 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_battle.reset();
     benchmark::Shutdown();
     return 0;
 }
