@@ -49,6 +49,7 @@ void engine::FieldCodec<BuildingSerialData>::Load(const nlohmann::json& j, Build
 void BuildingGo::InitData(std::shared_ptr<SceneData> scene) {
     sceneData = std::move(scene);
     buildingSerialData = BuildingSerialData{};
+    _fallAnnounced = false;
     targetFragment = linkNodes.empty() || linkNodes[0].nodes.empty() ? nullptr : linkNodes[0].nodes[0].Get();
     mapBean = GameLogic::Battle::BattleModule::instance()->GetMapBeanByLocationID(sceneData->locationID);
 }
@@ -56,6 +57,7 @@ void BuildingGo::InitData(std::shared_ptr<SceneData> scene) {
 void BuildingGo::InitData(std::shared_ptr<SceneData> scene, const BuildingSerialData& data) {
     sceneData = std::move(scene);
     buildingSerialData = data;
+    _fallAnnounced = false;
     mapBean = GameLogic::Battle::BattleModule::instance()->GetMapBeanByLocationID(sceneData->locationID);
     // Read every fragment entry before changing anything, so that an unreadable one leaves the
     // building untouched for a fresh start.
@@ -148,7 +150,12 @@ void BuildingGo::WapeOutAllPart() {
 
 bool BuildingGo::CheckIFOver() {
     if (buildingSerialData.targetPartIdx < static_cast<std::int32_t>(linkNodes.size())) return false;
-    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 1);
+    // Bombs still in flight, the next aim and the loading dialog all ask again after the fall;
+    // the listeners (the settlement, the screens) hear of one fall once.
+    if (!_fallAnnounced) {
+        _fallAnnounced = true;
+        BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 1);
+    }
     return true;
 }
 

@@ -46,13 +46,14 @@ public:
     void WapeOutCurPart();
     /// Drops every part left; ends with the building down.
     void WapeOutAllPart();
-    /// True (announcing BATTLE_STATE_UPDATE 1, every call) when no part is left.
+    /// True when no part is left; the first such call since InitData announces BATTLE_STATE_UPDATE 1.
     bool CheckIFOver();
     /// Fragments still standing (active, not separated); for the progress line.
     int AttachedFragmentCount() const;
     void OnRecycle() override { MonoRecycleItem<>::OnRecycle(); }
 
 private:
+    bool _fallAnnounced = false;  // BATTLE_STATE_UPDATE 1 sent for this fall
     void DropPart(std::size_t part);
     void TargetFirstOfCurrentPart();
     std::vector<std::vector<engine::SceneObject*>> PartsView() const;

@@ -1,47 +1,526 @@
-// Five catapults volleying at the largest building, headless. Needs the engine's physics and
-// animation; before they exist the program runs no benchmark.
+// Five catapults volleying at the largest building (about 400 fragments), the game as it runs.
+// The content is a scratch copy of the built content whose tables put location 0 in the largest
+// scene with five catapults, a half-second interval and fragments of 1 hit point, so that a few
+// dozen fragments are always in flight. Each run starts from a fresh building.
+//   BM_BattleFrame   frame_ms (a headless frame of 1/30 s), objects_per_volley, allocs_per_frame
+//   BM_BattlePhysics physics_ms (one fixed step of the physics system), bullet_ms and
+//                    bullet_ratio (the same colliders and bodies mirrored into bare Bullet and
+//                    stepped from the same state, in the same fixed step)
+//   BM_BattleRender  render_ms (the render stage, drawn offscreen at 540 × 960 with the scene's
+//                    shadows, finished on the GPU)
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "battle/BuildingStore.h"
 #include "battle/CatapultModule.h"
-#include "data/player/CounterInfo.h"
+#include "battle/Fragment.h"
+#include "battle/SceneManager.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/KeyValueStore.h"
+
+// --- counting every heap allocation (Bullet's own allocator included) ---------------------------
+
+namespace {
+std::atomic<long long> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* BulletAllocate(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+const bool g_bulletCounted = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    return true;
+}();
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
-// A whole headless frame of the running battle (frame_ms), and the objects a warm volley makes.
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double FRAME = 1.0 / 30.0;
+constexpr int WARM_FRAMES = 60;
+constexpr int MEASURED_FRAMES = 120;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// --- the content ---------------------------------------------------------------------------------
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Rewrites the cells of `column` in the CSV `file`: edit(row, old) gives the new text.
+void EditColumn(const fs::path& file, const std::string& column, const std::function<std::string(int, const std::string&)>& edit) {
+    std::istringstream text(Slurp(file));
+    std::ostringstream result;
+    int target = -1;
+    std::string line;
+    for (int row = -1; std::getline(text, line); ++row) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+        if (row < 0) {
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (cells[i] == column) target = static_cast<int>(i);
+        } else if (target >= 0 && target < static_cast<int>(cells.size())) {
+            cells[static_cast<std::size_t>(target)] = edit(row, cells[static_cast<std::size_t>(target)]);
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) result << (i ? "," : "") << cells[i];
+        result << "\n";
+    }
+    std::ofstream(file, std::ios::binary) << result.str();
+}
+
+// The content copy with the bench tables, or empty when the table tool failed.
+fs::path BenchContent() {
+    const fs::path copy = fs::temp_directory_path() / ("sw_bench_battle_" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(SIEGEWORKS_CONTENT_DIR, copy, fs::copy_options::recursive);
+    const fs::path csv = copy / "BenchCsv";
+    fs::create_directories(csv);
+    for (const char* table : {"MapBean", "AtkPowerBean", "AtkSpdBean", "AtkNumBean"})
+        fs::copy_file(copy / "Config" / (std::string(table) + ".csv"), csv / (std::string(table) + ".csv"));
+    // The largest building is the last scene's.
+    int lastScene = 0;
+    EditColumn(csv / "MapBean.csv", "SceneID", [&](int row, const std::string& v) {
+        lastScene = std::max(lastScene, std::stoi(v));
+        return row == 0 ? std::string("LAST") : v;
+    });
+    EditColumn(csv / "MapBean.csv", "SceneID", [&](int, const std::string& v) { return v == "LAST" ? std::to_string(lastScene) : v; });
+    EditColumn(csv / "MapBean.csv", "HP", [](int, const std::string&) { return std::string("1"); });
+    EditColumn(csv / "AtkSpdBean.csv", "SpdIntervalTime", [](int, const std::string&) { return std::string("0.50"); });
+    EditColumn(csv / "AtkNumBean.csv", "NumVal", [](int, const std::string&) { return std::string("5"); });
+    // Four fragments a bomb: about 60 in flight.
+    EditColumn(csv / "AtkPowerBean.csv", "PowerVal", [](int row, const std::string& v) { return row == 0 ? std::string("4") : v; });
+    const std::string tool = fs::path(SIEGEWORKS_CONTENT_DIR).parent_path().string() + "/tools/tables/siegeworks_tables";
+    const std::string command = tool + " " + csv.string() + " " + (copy / "Config" / "Bean").string() + " >/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    return copy;
+}
+
+// --- bare Bullet, mirroring the game's colliders ----------------------------------------------
+
+// The engine's broadphase groups, so that both worlds test the same pairs.
+constexpr int GROUP_STATIC = 1, GROUP_KINEMATIC = 2, GROUP_DYNAMIC = 4, GROUP_TRIGGER = 8, GROUP_ALL = 15;
+int MaskOf(int group) { return group == GROUP_STATIC || group == GROUP_KINEMATIC ? (GROUP_DYNAMIC | GROUP_TRIGGER) : GROUP_ALL; }
+btVector3 Bt(engine::Vec3 v) { return {v.x, v.y, v.z}; }
+float Damping(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
+
+class BareMirror {
+public:
+    BareMirror() { _dynamics.setGravity(btVector3(0, -9.81f, 0)); _dynamics.setForceUpdateAllAabbs(false); }
+    ~BareMirror() {
+        for (auto& [collider, m] : _mirrors) _dynamics.removeCollisionObject(m.object.get());
+    }
+
+    /// Brings the mirror to the game's colliders and bodies as they are now (before the step).
+    void Sync(engine::World& world) {
+        ++_serial;
+        for (Component* c : world.ComponentsOfExactType<engine::BoxCollider>()) Visit(static_cast<engine::Collider*>(c));
+        for (Component* c : world.ComponentsOfExactType<engine::SphereCollider>()) Visit(static_cast<engine::Collider*>(c));
+        for (auto it = _mirrors.begin(); it != _mirrors.end();) {
+            if (it->second.seen != _serial) {
+                _dynamics.removeCollisionObject(it->second.object.get());
+                it = _mirrors.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    /// One fixed step, then the poses of the moving bodies read back as a game would.
+    void Step(float dt) {
+        _dynamics.stepSimulation(dt, 0, dt);
+        for (auto& [collider, m] : _mirrors)
+            if (m.group == GROUP_DYNAMIC && m.object->isActive()) m.pose = m.object->getWorldTransform();
+    }
+    std::size_t Count() const { return _mirrors.size(); }
+
+private:
+    using Component = engine::Component;
+    struct Mirror {
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+        int group = 0;
+        unsigned seen = 0;
+        btTransform pose = btTransform::getIdentity();
+    };
+
+    static bool Live(engine::Collider* c) {
+        engine::SceneObject* o = c->GetSceneObject();
+        return c->IsEnabled() && o && !o->IsAsset() && o->IsActiveInHierarchy();
+    }
+
+    void Visit(engine::Collider* c) {
+        if (!Live(c)) return;
+        engine::Rigidbody* rb = c->GetAttachedRigidbody();
+        const int group = c->IsTrigger() ? GROUP_TRIGGER : !rb ? GROUP_STATIC : rb->isKinematic ? GROUP_KINEMATIC : GROUP_DYNAMIC;
+        auto it = _mirrors.find(c);
+        if (it != _mirrors.end() && it->second.group != group) {
+            _dynamics.removeCollisionObject(it->second.object.get());
+            _mirrors.erase(it);
+            it = _mirrors.end();
+        }
+        engine::Transform* t = c->GetTransform();
+        const engine::Vec3 scale = t->GetLossyScale();
+        const engine::Vec3 centre = t->GetPosition() + t->GetRotation() * engine::Vec3::Scale(c->center, scale);
+        const engine::Quat q = t->GetRotation();
+        const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), Bt(centre));
+        if (it == _mirrors.end()) {
+            Mirror m;
+            if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
+                engine::Vec3 half = engine::Vec3::Scale(box->size, scale) * 0.5f;
+                half = {std::max(std::fabs(half.x), 1e-4f), std::max(std::fabs(half.y), 1e-4f), std::max(std::fabs(half.z), 1e-4f)};
+                m.shape = std::make_unique<btBoxShape>(Bt(half));
+                m.shape->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+            } else {
+                const float r = static_cast<engine::SphereCollider*>(c)->radius * std::max({scale.x, scale.y, scale.z});
+                m.shape = std::make_unique<btSphereShape>(std::max(std::fabs(r), 1e-4f));
+            }
+            m.group = group;
+            const bool moving = rb && group != GROUP_STATIC;
+            if (moving) {
+                const float mass = group == GROUP_DYNAMIC ? (rb->mass > 0 ? rb->mass : 1e-3f) : 0.0f;
+                btVector3 inertia(0, 0, 0);
+                if (mass > 0) m.shape->calculateLocalInertia(mass, inertia);
+                btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, m.shape.get(), inertia);
+                info.m_startWorldTransform = pose;
+                auto body = std::make_unique<btRigidBody>(info);
+                if (group != GROUP_DYNAMIC) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                if (c->IsTrigger()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                body->setDamping(Damping(rb->drag), Damping(rb->angularDrag));
+                if (!rb->useGravity || group != GROUP_DYNAMIC) {
+                    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                    body->setGravity(btVector3(0, 0, 0));
+                }
+                if (group != GROUP_DYNAMIC) body->setActivationState(DISABLE_DEACTIVATION);
+                _dynamics.addRigidBody(body.get(), group, MaskOf(group));
+                m.object = std::move(body);
+            } else {
+                m.object = std::make_unique<btCollisionObject>();
+                m.object->setCollisionShape(m.shape.get());
+                m.object->setWorldTransform(pose);
+                m.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                            (c->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+                _dynamics.addCollisionObject(m.object.get(), group, MaskOf(group));
+            }
+            it = _mirrors.emplace(c, std::move(m)).first;
+        }
+        Mirror& m = it->second;
+        m.seen = _serial;
+        if (m.group == GROUP_DYNAMIC) {
+            auto* body = static_cast<btRigidBody*>(m.object.get());
+            body->setWorldTransform(pose);
+            body->setLinearVelocity(Bt(rb->GetVelocity()));
+            body->setAngularVelocity(Bt(rb->GetAngularVelocity()));
+            if (rb->IsSleeping())
+                body->setActivationState(ISLAND_SLEEPING);
+            else if (!body->isActive())
+                body->activate(true);
+        } else if (!(m.object->getWorldTransform().getOrigin() == pose.getOrigin())) {
+            m.object->setWorldTransform(pose);
+            _dynamics.updateSingleAabb(m.object.get());
+        }
+    }
+
+    btDefaultCollisionConfiguration _config;
+    btCollisionDispatcher _dispatcher{&_config};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _dynamics{&_dispatcher, &_broadphase, &_solver, &_config};
+    std::unordered_map<engine::Collider*, Mirror> _mirrors;
+    unsigned _serial = 0;
+};
+
+// --- the running game ----------------------------------------------------------------------------
+
+// Runs a hook at its stage: Probe<0> last in FixedStep (just before the physics step), Probe<1>
+// after the physics system, Probe<2> last in LateUpdate (before drawing), Probe<3> after drawing.
+template <int N>
+struct Probe final : engine::WorldSystem {
+    std::function<void()> hook;
+    void Tick(engine::World&, double) override {
+        if (hook) hook();
+    }
+};
+
+struct Battle {
+    fs::path content, data;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<GameSession> session;
+    std::string error;
+    Probe<0>* beforePhysics = nullptr;
+    Probe<1>* afterPhysics = nullptr;
+    Probe<2>* beforeRender = nullptr;
+    Probe<3>* afterRender = nullptr;
+
+    Battle() {
+        content = BenchContent();
+        if (content.empty()) {
+            error = "the table tool failed";
+            return;
+        }
+        data = content.string() + "_data";
+        fs::remove_all(data);
+        AppOptions options;
+        options.headless = true;
+        options.dt = FRAME;
+        options.contentDir = content.string();
+        options.dataDir = data.string();
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        std::string glError;
+        window = engine::Window::Open({"bench", options.windowWidth, options.windowHeight, false}, glError);
+        if (window) {
+            renderer = std::make_unique<engine::Renderer>();
+            if (!renderer->Init(glError)) renderer.reset();
+        }
+        session = std::make_unique<GameSession>(options, nullptr, renderer.get());
+        if (!session->Start()) {
+            error = "the game did not start";
+            session.reset();
+            return;
+        }
+        engine::World& world = session->GetWorld();
+        world.SetRendering(false);
+        beforePhysics = &world.Add<Probe<0>>(engine::Stage::FixedStep);
+        afterPhysics = &world.Add<Probe<1>>(engine::Stage::Physics);
+        beforeRender = &world.Add<Probe<2>>(engine::Stage::LateUpdate);
+        afterRender = &world.Add<Probe<3>>(engine::Stage::Render);
+        Frames(90);  // the loading dialog's start and the first volleys
+    }
+    ~Battle() {
+        if (session) session->Shutdown();
+        session.reset();
+        fs::remove_all(content);
+        fs::remove_all(data);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) session->Step(FRAME);
+    }
+    BuildingGo* Building() { return BuildingModule::instance()->atkTargetBuildingGo.Get(); }
+    /// A fresh building of the largest scene, fighting, warmed up.
+    void Restart() {
+        engine::KeyValueStore::Default().SetInt(BuildingStore::FlagKey(SceneManager::locationSceneData->sceneID), 0);
+        BuildingModule::instance()->LoadSceneBuildData();
+        if (CatapultModule::instance()->battleState != 0)
+            BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+        Frames(WARM_FRAMES);
+    }
+    int InFlight() {
+        int n = 0;
+        if (BuildingGo* b = Building())
+            for (const auto& part : b->linkNodes)
+                for (const auto& node : part.nodes)
+                    if (engine::SceneObject* f = node.Get(); f && f->IsActiveSelf())
+                        if (const Fragment* fragment = f->GetComponent<Fragment>(); fragment && fragment->isSeparate) ++n;
+        return n;
+    }
+};
+
+// Made at the first benchmark, ended in main before the program's statics (the singletons, the
+// store) are torn down.
+std::unique_ptr<Battle> g_battle;
+Battle& TheBattle() {
+    if (!g_battle) g_battle = std::make_unique<Battle>();
+    return *g_battle;
+}
+
+bool Ready(benchmark::State& state, Battle& b) {
+    if (!b.session) state.SkipWithError(b.error.c_str());
+    return b.session != nullptr;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
-    AppOptions options;
-    options.headless = true;
-    options.contentDir = SIEGEWORKS_CONTENT_DIR;
-    GameSession session(options);
-    if (!session.Start()) {
-        state.SkipWithError("the game did not start");
+    Battle& b = TheBattle();
+    if (!Ready(state, b)) return;
+    b.Restart();
+    engine::World& world = b.session->GetWorld();
+    std::vector<double> frames, flying;
+    frames.reserve(MEASURED_FRAMES);
+    flying.reserve(MEASURED_FRAMES);
+    const std::size_t objectsBefore = world.LiveObjectCount();
+    const long long allocationsBefore = g_allocations.load();
+    const float timeBefore = static_cast<float>(world.GetClock().time);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        b.session->Step(FRAME);
+        frames.push_back(Ms(start, Clock::now()));
+        state.PauseTiming();
+        flying.push_back(b.InFlight());
+        state.ResumeTiming();
+    }
+    // InFlight allocates nothing; the counter covers the frames alone.
+    const long long allocations = g_allocations.load() - allocationsBefore;
+    const double seconds = world.GetClock().time - timeBefore;
+    const float interval = CatapultModule::instance()->atkSpd;
+    const double volleys = interval > 0 ? seconds / interval : 0;
+    const std::size_t objectsAfter = world.LiveObjectCount();
+    state.counters["frame_ms"] = Median(frames);
+    state.counters["objects_per_volley"] =
+        volleys > 0 ? (static_cast<double>(objectsAfter) - static_cast<double>(objectsBefore)) / volleys : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
+    state.counters["in_flight"] = Median(flying);
+    BuildingGo* building = b.Building();
+    state.counters["fragments_left"] = building ? building->AttachedFragmentCount() : 0;
+}
+BENCHMARK(BM_BattleFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+
+void BM_BattlePhysics(benchmark::State& state) {
+    Battle& b = TheBattle();
+    if (!Ready(state, b)) return;
+    b.Restart();
+    engine::World& world = b.session->GetWorld();
+    BareMirror mirror;
+    mirror.Sync(world);
+    mirror.Step(0.02f);  // its pair caches made
+    std::vector<double> ours, bare;
+    Clock::time_point stepStart;
+    bool measuring = false;
+    b.beforePhysics->hook = [&] {
+        mirror.Sync(world);
+        const auto t0 = Clock::now();
+        mirror.Step(0.02f);
+        const auto t1 = Clock::now();
+        if (measuring) bare.push_back(Ms(t0, t1));
+        stepStart = Clock::now();
+    };
+    b.afterPhysics->hook = [&] {
+        if (measuring) ours.push_back(Ms(stepStart, Clock::now()));
+    };
+    b.Frames(10);
+    measuring = true;
+    for (auto _ : state) b.session->Step(FRAME);
+    b.beforePhysics->hook = nullptr;
+    b.afterPhysics->hook = nullptr;
+    const double o = Median(ours), m = Median(bare);
+    state.counters["physics_ms"] = o;
+    state.counters["bullet_ms"] = m;
+    state.counters["bullet_ratio"] = m > 0 ? o / m : 0;
+    state.counters["bodies"] = static_cast<double>(mirror.Count());
+    state.counters["in_flight"] = b.InFlight();
+}
+BENCHMARK(BM_BattlePhysics)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+
+void BM_BattleRender(benchmark::State& state) {
+    Battle& b = TheBattle();
+    if (!Ready(state, b)) return;
+    if (!b.renderer) {
+        state.SkipWithError("no offscreen GL 3.3 context");
         return;
     }
-    engine::World& world = session.GetWorld();
-    for (int i = 0; i < 300; ++i) session.Step(1.0 / 30.0);  // warm: pools filled, fragments flying
-    std::vector<double> frames;
-    const std::size_t objectsBefore = world.LiveObjectCount();
+    b.Restart();
+    engine::World& world = b.session->GetWorld();
+    world.SetRendering(true);
+    b.Frames(10);  // shaders compiled, buffers sized
+    std::vector<double> draws;
+    Clock::time_point start;
+    b.beforeRender->hook = [&] {
+        b.renderer->Finish();
+        start = Clock::now();
+    };
+    b.afterRender->hook = [&] {
+        b.renderer->Finish();
+        draws.push_back(Ms(start, Clock::now()));
+    };
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        session.Step(1.0 / 30.0);
-        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        b.session->Step(FRAME);
+        b.window->Swap();
     }
-    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-    state.counters["frame_ms"] = frames[frames.size() / 2];
-    const float interval = CatapultModule::instance()->atkSpd;
-    const double volleys = interval > 0 ? static_cast<double>(frames.size()) / 30.0 / interval : 0;
-    state.counters["objects_per_volley"] =
-        volleys > 0 ? static_cast<double>(world.LiveObjectCount() - std::min(world.LiveObjectCount(), objectsBefore)) / volleys : 0;
-    session.Shutdown();
+    b.beforeRender->hook = nullptr;
+    b.afterRender->hook = nullptr;
+    if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT")) b.renderer->ReadPixels().WritePng(shot);
+    world.SetRendering(false);
+    state.counters["render_ms"] = Median(draws);
+    state.counters["draws"] = b.renderer->Stats().drawCalls;
 }
-BENCHMARK(BM_BattleFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleRender)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Offscreen Mesa with two raster threads, unless the caller chose otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_battle.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,79 +1,115 @@
+// The whole battle from a fresh save, with the strong test tables of StrongContent.h: the first
+// building falls within seconds. One case plays the game in this process to watch the battle's
+// calls; the other runs the real executable twice to see a restart restore the building.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <sstream>
-#include <string>
+#include <cmath>
 #include <vector>
 
-// The whole battle headless, from a fresh save. Disabled until the engine has physics and
-// animation: the battle is not wired in before (see app/GameWiring.cpp). It also needs a strong
-// test table in the data folder (hit points 1, a short interval, five catapults), which the
-// content generator is to provide for tests only; set BATTLE_TABLE_DIR below to its folder.
-namespace fs = std::filesystem;
+#include "GameProcess.h"
+#include "StrongContent.h"
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "battle/BattleSeams.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "battle/CatapultModule.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "data/player/UserInfo.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Clock.h"
 
 namespace {
 
-struct Line {
-    long second = 0;
-    int location = 0;
-    int battle = 0;
-    std::string gold;
-    int fragments = 0;
-};
+namespace fs = std::filesystem;
+constexpr double DT = 0.02;
 
-std::vector<Line> RunHeadless(const fs::path& dataDir, int seconds) {
-    const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks --headless --seconds " +
-                                std::to_string(seconds) + " --dt 0.02 --data-dir " + dataDir.string() + " 2>/dev/null";
-    std::vector<Line> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    std::array<char, 1024> buf;
-    while (fgets(buf.data(), buf.size(), pipe)) {
-        Line line;
-        std::istringstream in(buf.data());
-        std::string field;
-        while (in >> field) {
-            const auto eq = field.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = field.substr(0, eq), value = field.substr(eq + 1);
-            if (key == "t") line.second = std::stol(value);
-            if (key == "location") line.location = std::stoi(value);
-            if (key == "battle") line.battle = std::stoi(value);
-            if (key == "gold") line.gold = value;
-            if (key == "fragments") line.fragments = std::stoi(value);
-        }
-        lines.push_back(line);
+TEST(BattleFalls, TheBuildingFallsOnceSettlesASecondLaterAndPaysTheLandedFragments) {
+    const fs::path content = e2e::StrongContent("falls_content");
+    const fs::path data = e2e::Scratch("falls_data");
+    AppOptions options;
+    options.headless = true;
+    options.dt = DT;
+    options.contentDir = content.string();
+    options.dataDir = data.string();
+    engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+    {
+        GameSession session(options);
+        // The seams are wired with the world; watch them from here on.
+        std::vector<float> settles;
+        BattleSeams::OpenSettleDialog = [&] { settles.push_back(engine::Time::time()); };
+        BigInt landed(0);
+        int landings = 0;
+        BattleSeams::ShowGoldHud = [&](const BigInt& price, engine::Vec3) {
+            landed = landed + price;
+            ++landings;
+        };
+        std::vector<float> downs;
+        int downsBefore = 0;
+        const auto onState = BaseFramework::EventCallback<int>::FromCallable(&downs, [&](int state) {
+            if (state == 1) downs.push_back(engine::Time::time());
+        });
+        BaseFramework::EventManager::AddEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);
+        ASSERT_TRUE(session.Start());
+        const BigInt goldBefore = UserInfo::instance().Gold;
+
+        session.Step(DT);
+        const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+        ASSERT_NE(building, nullptr);
+        const int full = building->AttachedFragmentCount();
+        EXPECT_GT(full, 0);
+        EXPECT_TRUE(downs.empty());
+        // Play until the building is down, then 3 s more: the settlement and the last landings.
+        int frames = 0;
+        const int limit = static_cast<int>(60 / DT);
+        while (downs.empty() && frames++ < limit) session.Step(DT);
+        ASSERT_EQ(downs.size(), 1u) << "the building did not fall in 60 s";
+        downsBefore = static_cast<int>(downs.size());
+        for (int i = 0; i < static_cast<int>(3 / DT); ++i) session.Step(DT);
+
+        EXPECT_EQ(static_cast<int>(downs.size()), downsBefore) << "BATTLE_STATE_UPDATE 1 came again";
+        EXPECT_EQ(CatapultModule::instance()->battleState, 1);
+        EXPECT_EQ(building->AttachedFragmentCount(), 0);
+        ASSERT_EQ(settles.size(), 1u);
+        EXPECT_NEAR(settles[0] - downs[0], 1.0f, DT + 1e-3f);
+        EXPECT_GT(landings, 0);
+        EXPECT_EQ(UserInfo::instance().Gold, goldBefore + landed)
+            << "gold " << UserInfo::instance().Gold.ToString() << ", before " << goldBefore.ToString() << ", landed "
+            << landed.ToString() << " from " << landings << " fragments";
+        BaseFramework::EventManager::RemoveEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);
+        session.Shutdown();
     }
-    pclose(pipe);
-    return lines;
+    BattleSeams::Clear();
+    fs::remove_all(content);
+    fs::remove_all(data);
+}
+
+TEST(BattleFalls, ARestartContinuesTheBuildingWithItsBrokenFragmentsHidden) {
+    const fs::path content = e2e::StrongContent("restart_content");
+    const fs::path data = e2e::Scratch("restart_data");
+    const std::string args = "--headless --dt 0.02 --content " + content.string() + " --data-dir " + data.string();
+    // Stopped mid-fight: the fight starts 2 s after the start and takes several seconds.
+    const e2e::Outcome first = e2e::RunGame(args + " --seconds 4");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<e2e::ProgressLine> a = e2e::ProgressLines(first.out);
+    ASSERT_EQ(a.size(), 4u) << first.out;
+    const int full = a.front().fragments;
+    const int left = a.back().fragments;
+    EXPECT_EQ(a.back().battle, 0) << first.out;
+    ASSERT_GT(left, 0) << "the building fell before the stop: " << first.out;
+    ASSERT_LT(left, full) << "nothing broke before the stop: " << first.out;
+
+    // Before the fight resumes (2 s after the start) the restored building is as it was left.
+    const e2e::Outcome second = e2e::RunGame(args + " --seconds 1");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::vector<e2e::ProgressLine> b = e2e::ProgressLines(second.out);
+    ASSERT_EQ(b.size(), 1u) << second.out;
+    EXPECT_EQ(b[0].fragments, left) << "full was " << full;
+    EXPECT_EQ(b[0].location, a.back().location);
+    EXPECT_EQ(b[0].gold, a.back().gold);
+    fs::remove_all(content);
+    fs::remove_all(data);
 }
 
 }  // namespace
-
-TEST(BattleFalls, DISABLED_TheBuildingFallsPaysAndARestartRestoresIt) {
-    const fs::path dir = fs::temp_directory_path() / ("sw_battle_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    std::vector<Line> run = RunHeadless(dir, 60);
-    ASSERT_FALSE(run.empty());
-    EXPECT_EQ(run.front().battle, 0);
-    EXPECT_GT(run.front().fragments, 0);
-    // Fighting, then down exactly once; gold only rises while the building falls.
-    int downs = 0;
-    for (std::size_t i = 1; i < run.size(); ++i) {
-        if (run[i].battle == 1 && run[i - 1].battle == 0) ++downs;
-        EXPECT_GE(run[i].gold.size(), run[i - 1].gold.size());
-        for (char c : run[i].gold) EXPECT_TRUE(c >= '0' && c <= '9') << run[i].gold;
-    }
-    EXPECT_EQ(downs, 1);
-    EXPECT_EQ(run.back().fragments, 0);
-    EXPECT_NE(run.back().gold, "0");
-
-    // A restart restores the fallen building from the save: nothing attached, the state down.
-    std::vector<Line> again = RunHeadless(dir, 2);
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again.front().fragments, 0);
-    EXPECT_EQ(again.front().location, run.back().location);
-    fs::remove_all(dir);
-}
