@@ -104,7 +104,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME = 1.0 / 30.0;
-constexpr int WARM_FRAMES = 60;
+constexpr int WARM_FRAMES = 300;  // 10 s: the pools of bombs, explosions and dust reach their steady size
 constexpr int MEASURED_FRAMES = 120;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
