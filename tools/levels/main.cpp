@@ -242,6 +242,7 @@ Json BuildingPrototype(const levels::Building& b, int sceneID) {
 // The throw: the arm swings from lying back (65°) over the top, releases near upright and
 // settles back. Rotation is about the arm's z (the axle); the catapult throws along its +x.
 constexpr float THROW_LENGTH = 0.9f;
+constexpr float BOMB_SIZE = 0.55f;  // the bomb's diameter, held and in flight
 constexpr float RELEASE_TIME = 0.22f;
 
 Json CatapultController() {
@@ -288,7 +289,9 @@ Json CatapultPrototype() {
     Json bucket = Object("Bucket", {0, 1.62f, 0});
     bucket["components"].push_back(Mesh("Box", dark));
     bucket["transform"]["scale"] = Arr({0.46f, 0.14f, 0.46f});
-    Json spawn = Object("SpawnPos", {0, 1.9f, 0}, {}, {1 / 0.46f, 1 / 0.14f, 1 / 0.46f});
+    // The held bomb takes the spawn point's scale (it is placed there at local scale one), so the
+    // point undoes the bucket's flattening and gives the bomb its own size; it rests in the bucket.
+    Json spawn = Object("SpawnPos", {0, (0.07f + BOMB_SIZE * 0.5f) / 0.14f, 0}, {}, {BOMB_SIZE / 0.46f, BOMB_SIZE / 0.14f, BOMB_SIZE / 0.46f});
     bucket["children"] = Json::array({spawn});
     AddChild(arm, std::move(bucket));
     AddChild(c, std::move(arm));
@@ -296,7 +299,7 @@ Json CatapultPrototype() {
 }
 
 Json BombPrototype() {
-    Json b = Object("BombGo", {}, {}, {0.42f, 0.42f, 0.42f});
+    Json b = Object("BombGo", {}, {}, {BOMB_SIZE, BOMB_SIZE, BOMB_SIZE});
     b["components"].push_back(Mesh("Sphere", Hex(0x2B2D33)));
     b["components"].push_back({{"type", "SphereCollider"}, {"radius", 0.5}, {"isTrigger", true}});
     b["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
