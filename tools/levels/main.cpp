@@ -134,9 +134,9 @@ void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
         for (int i = 0; i < 4; ++i)
             AddChild(into, Prop(name("Log"), "Cylinder", {8.5f, 0.25f + 0.42f * (i / 3), -7.0f + 0.5f * (i % 3)}, {0.42f, 1.0f, 0.42f}, Hex(pal.wood), {0, 0, 90}));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 2.5f, 36.0f + 4.0f * (i % 2)}, {16.0f, 4.5f + 2.0f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0}));
+            AddChild(into, Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 0.0f, 44.0f + 4.0f * (i % 2)}, {16.0f, 2.2f + 0.8f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0}));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 6.5f + 2.0f * (i % 2), 36.0f + 4.0f * (i % 2)}, {6.0f, 6.0f, 6.0f}, Hex(pal.groundLight), {45, 45, 0}));
+            AddChild(into, Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 2.6f + 0.8f * (i % 2), 44.0f + 4.0f * (i % 2)}, {5.0f, 5.0f, 5.0f}, Hex(pal.groundLight), {45, 45, 0}));
     }
 }
 
