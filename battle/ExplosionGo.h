@@ -8,4 +8,6 @@ public:
     float delayRecycleTime = 3;  ///< content "delayRecycleTime": seconds shown
     /// Back to the pool after delayRecycleTime seconds of game time.
     void DelayRecycle();
+    /// Each time it is shown: shakes the battle camera.
+    void OnEnable() override;
 };

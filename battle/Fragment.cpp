@@ -7,6 +7,7 @@
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/BuildingStore.h"
+#include "battle/EffectModule.h"
 #include "battle/SceneManager.h"
 #include "battle/TargetRules.h"
 #include "core/task/CoroutineTaskExtension.h"
@@ -17,7 +18,9 @@
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -120,4 +123,14 @@ void Fragment::OnContactBegin(const engine::Contact& contact) {
     UserInfo::instance().AddGold(price);
     UserInfo::instance().AddCollectedNum();
     if (BattleSeams::ShowGoldHud) BattleSeams::ShowGoldHud(price, where);
+    ShowDust(contact.point);
+}
+
+// The effect sits in the level scene, so the point goes into the scene root's space. Content
+// without the effect only misses the puff; the landing itself has already paid.
+void Fragment::ShowDust(engine::Vec3 point) {
+    if (!engine::World::Current().GetResources().LoadPrototype(std::string("PoolPrototype/Effect/") + DUST_EFFECT)) return;
+    const auto& scene = SceneManager::locationSceneData;
+    engine::Transform* root = scene ? scene->root.Get() : nullptr;
+    EffectModule::instance()->PlayEffect(DUST_EFFECT, nullptr, false, root ? root->InverseTransformPoint(point) : point);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/math/Math.h"
 #include "numbers/BigInt.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -37,12 +38,16 @@ public:
     void Separate2();
     /// Writes HP under the fragment's entry.
     void UpdateSerialData();
-    /// Landing on an attached fragment or the ground pays the price once.
+    /// Landing on an attached fragment or the ground pays the price once and raises a puff of
+    /// dust ("DustGo") where it touched.
     void OnContactBegin(const engine::Contact& contact) override;
 
     /// Part and index parsed from "part_index"; throws std::invalid_argument otherwise.
     static void ParseName(const std::string& name, std::int32_t& part, std::int32_t& idx);
 
+    static constexpr const char* DUST_EFFECT = "DustGo";  ///< the landing effect in "PoolPrototype/Effect"
+
 private:
     void Detach(bool solidAtOnce);
+    static void ShowDust(engine::Vec3 point);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "battle/BuildingStore.h"
 #include "battle/CameraController.h"
 #include "battle/CatapultModule.h"
+#include "battle/ExplosionGo.h"
 #include "battle/ShotChain.h"
 #include "battle/TableRow.h"
 #include "battle/TargetRules.h"
@@ -264,6 +266,46 @@ TEST(CameraControllerTest, ZoomStaysWithinItsRange) {
     for (int i = 0; i < 40; ++i) controller->ZoomIn();
     EXPECT_FLOAT_EQ(controller->zoomVal, 1);
     EXPECT_FLOAT_EQ(camera->orthographicSize, 10);
+}
+
+// The camera shakes in its view plane, ever less, and after the shake stands exactly where it
+// stood, also when a second explosion restarts the shake halfway.
+TEST(CameraControllerTest, AShakeDecaysToNothingAndPutsTheCameraBackExactly) {
+    CameraController::Register(engine::ComponentRegistry::Global());
+    ExplosionGo::Register(engine::ComponentRegistry::Global());
+    engine::World world;
+    engine::SceneObject* object = world.CreateObject("BattleCamera");
+    const engine::Vec3 rest{0.3f, 16.561f, -41.542f};
+    object->GetTransform()->SetLocalPosition(rest);
+    object->GetTransform()->SetLocalRotation(engine::Quat::Euler(18, 0, 0));
+    auto* controller = object->AddComponent<CameraController>();
+    const engine::Vec3 back = object->GetTransform()->Forward();
+
+    for (const bool overlapped : {false, true}) {
+        SCOPED_TRACE(overlapped);
+        // An explosion being shown starts the shake.
+        world.CreateObject("ExplosionGo")->AddComponent<ExplosionGo>();
+        ASSERT_TRUE(controller->IsShaking());
+        float early = 0, late = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            if (overlapped && frame == 6) controller->Shake();
+            world.Step(0.02);
+            const engine::Vec3 offset = object->GetTransform()->GetLocalPosition() - rest;
+            EXPECT_NEAR(engine::Vec3::Dot(offset, back), 0, 1e-4);  // never towards or away from the building
+            const float size = engine::Vec3::Distance(offset, engine::Vec3::Zero());
+            EXPECT_LE(size, controller->shakeAmplitude + 1e-5f);
+            if (frame < 4) early = std::max(early, size);
+            if (frame >= 8 && frame < 12) late = std::max(late, size);
+        }
+        EXPECT_GT(early, 0.05f);
+        if (!overlapped) {
+            EXPECT_LT(late, early / 4);
+        }
+        EXPECT_FALSE(controller->IsShaking());
+        EXPECT_EQ(object->GetTransform()->GetLocalPosition().x, rest.x);
+        EXPECT_EQ(object->GetTransform()->GetLocalPosition().y, rest.y);
+        EXPECT_EQ(object->GetTransform()->GetLocalPosition().z, rest.z);
+    }
 }
 
 }  // namespace

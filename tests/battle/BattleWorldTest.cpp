@@ -6,12 +6,16 @@
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/BuildingStore.h"
+#include "battle/EffectGo.h"
 #include "battle/CatapultModule.h"
 #include "battle/Fragment.h"
 #include "battle/SceneManager.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
+#include "core/pool/PoolHelper.h"
 #include "data/player/UserInfo.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,6 +55,7 @@ protected:
         SceneManager::locationSceneData->sceneID = 1;
     }
     void TearDown() override {
+        BaseFramework::MonoPool<EffectGo>::instance()->pools.erase(Fragment::DUST_EFFECT);
         SceneManager::Reset();
         BattleSeams::Clear();
         engine::KeyValueStore::Default().DeleteAll();
@@ -103,6 +108,46 @@ TEST_F(BattleWorld, BreakingTheKeyDropsThePartAndTheLastPartEndsTheBattleOnce) {
     building->WapeOutAllPart();
     EXPECT_EQ(downs, 1);
     BaseFramework::EventManager::RemoveEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);
+}
+
+// Each landing raises one puff of dust at the contact; the puff goes back to its pool when its
+// particles are gone, and the next landing reuses it instead of cloning another.
+TEST_F(BattleWorld, ALandingRaisesOneDustPuffThatGoesBackToItsPool) {
+    auto prototype = std::make_unique<engine::Prototype>();
+    prototype->root = world->CreateAssetObject(Fragment::DUST_EFFECT);
+    engine::SceneObject* particles = world->CreateAssetObject("Particles", prototype->root->GetTransform());
+    auto* system = particles->AddComponent<engine::ParticleSystem>();
+    system->duration = 0.05f;
+    system->burst = 4;
+    system->startLifetime = 0.3f;
+    prototype->root->AddComponent<EffectGo>();
+    world->GetResources().Put(std::string("PoolPrototype/Effect/") + Fragment::DUST_EFFECT, std::move(prototype));
+    auto showing = [] { return BaseFramework::PoolHelper::GetShowingItems<EffectGo>(Fragment::DUST_EFFECT); };
+
+    int landings = 0;
+    engine::Vec3 landedAt;
+    BattleSeams::ShowGoldHud = [&](const BigInt&, engine::Vec3 where) {
+        ++landings;
+        landedAt = where;
+    };
+    EffectGo* first = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        BigInt power(4);
+        Touch(0, i)->Hurt(power);
+        int frames = 0;
+        while (landings == i && frames++ < 200) world->Step(0.02);
+        ASSERT_EQ(landings, i + 1);
+        ASSERT_EQ(showing().size(), 1u);
+        EffectGo* dust = showing()[0];
+        if (i == 0) first = dust;
+        EXPECT_EQ(dust, first);
+        // On the landed fragment's surface (half its diagonal from its centre at most).
+        EXPECT_LE(engine::Vec3::Distance(dust->GetTransform()->GetPosition(), landedAt), 0.87f);
+        Seconds(1);
+        EXPECT_TRUE(showing().empty());
+        EXPECT_FALSE(dust->GetSceneObject()->IsActiveSelf());
+    }
 }
 
 }  // namespace

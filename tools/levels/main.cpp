@@ -134,9 +134,9 @@ void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
         for (int i = 0; i < 4; ++i)
             AddChild(into, Prop(name("Log"), "Cylinder", {8.5f, 0.25f + 0.42f * (i / 3), -7.0f + 0.5f * (i % 3)}, {0.42f, 1.0f, 0.42f}, Hex(pal.wood), {0, 0, 90}));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 2.5f, 36.0f + 4.0f * (i % 2)}, {16.0f, 4.5f + 2.0f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0}));
+            AddChild(into, Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 0.0f, 44.0f + 4.0f * (i % 2)}, {16.0f, 2.2f + 0.8f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0}));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 6.5f + 2.0f * (i % 2), 36.0f + 4.0f * (i % 2)}, {6.0f, 6.0f, 6.0f}, Hex(pal.groundLight), {45, 45, 0}));
+            AddChild(into, Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 2.6f + 0.8f * (i % 2), 44.0f + 4.0f * (i % 2)}, {5.0f, 5.0f, 5.0f}, Hex(pal.groundLight), {45, 45, 0}));
     }
 }
 
@@ -242,6 +242,7 @@ Json BuildingPrototype(const levels::Building& b, int sceneID) {
 // The throw: the arm swings from lying back (65°) over the top, releases near upright and
 // settles back. Rotation is about the arm's z (the axle); the catapult throws along its +x.
 constexpr float THROW_LENGTH = 0.9f;
+constexpr float BOMB_SIZE = 0.55f;  // the bomb's diameter, held and in flight
 constexpr float RELEASE_TIME = 0.22f;
 
 Json CatapultController() {
@@ -288,7 +289,9 @@ Json CatapultPrototype() {
     Json bucket = Object("Bucket", {0, 1.62f, 0});
     bucket["components"].push_back(Mesh("Box", dark));
     bucket["transform"]["scale"] = Arr({0.46f, 0.14f, 0.46f});
-    Json spawn = Object("SpawnPos", {0, 1.9f, 0}, {}, {1 / 0.46f, 1 / 0.14f, 1 / 0.46f});
+    // The held bomb takes the spawn point's scale (it is placed there at local scale one), so the
+    // point undoes the bucket's flattening and gives the bomb its own size; it rests in the bucket.
+    Json spawn = Object("SpawnPos", {0, (0.07f + BOMB_SIZE * 0.5f) / 0.14f, 0}, {}, {BOMB_SIZE / 0.46f, BOMB_SIZE / 0.14f, BOMB_SIZE / 0.46f});
     bucket["children"] = Json::array({spawn});
     AddChild(arm, std::move(bucket));
     AddChild(c, std::move(arm));
@@ -296,7 +299,7 @@ Json CatapultPrototype() {
 }
 
 Json BombPrototype() {
-    Json b = Object("BombGo", {}, {}, {0.42f, 0.42f, 0.42f});
+    Json b = Object("BombGo", {}, {}, {BOMB_SIZE, BOMB_SIZE, BOMB_SIZE});
     b["components"].push_back(Mesh("Sphere", Hex(0x2B2D33)));
     b["components"].push_back({{"type", "SphereCollider"}, {"radius", 0.5}, {"isTrigger", true}});
     b["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
