@@ -52,4 +52,25 @@ engine::Vec2 Vector2Extension::Clamp(Vec2 v, Vec2 min, Vec2 max) {
             std::clamp(v.y, std::min(min.y, max.y), std::max(min.y, max.y))};
 }
 
+// The engine's physics is three-dimensional: flat queries run in its plane z = 0.
+static engine::Vec3 OnPlane(engine::Vec2 v) { return {v.x, v.y, 0}; }
+
+engine::Transform* Vector2Extension::GetNearest(Vec2 center, float radius, int layerMask) {
+    const auto found = engine::Physics::OverlapSphere(OnPlane(center), radius, layerMask);
+    return detail::NearestTransform(found, [center](Vec3 p) { return Vec2::Distance({p.x, p.y}, center); });
+}
+
+engine::Transform* Vector2Extension::GetNearestNonAlloc(Vec2 center, float radius, std::span<engine::Collider*> colliders,
+                                                        int layerMask) {
+    const size_t count = engine::Physics::OverlapSphereNonAlloc(OnPlane(center), radius, colliders, layerMask);
+    return detail::NearestTransform(colliders.first(count),
+                                    [center](Vec3 p) { return Vec2::Distance({p.x, p.y}, center); });
+}
+
+engine::Transform* Vector2Extension::RayCast2D(Vec2 origin, Vec2 direction, float maxDistance, int layerMask) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(OnPlane(origin), OnPlane(direction), maxDistance, hit, layerMask)) return nullptr;
+    return hit.collider->GetTransform();
+}
+
 }  // namespace BaseFramework

@@ -1,6 +1,13 @@
 #pragma once
+#include <limits>
+#include <span>
+
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace BaseFramework {
 
@@ -8,9 +15,26 @@ namespace detail {
 /// The angle in degrees between two vectors given by their dot product and squared lengths;
 /// 0 when either has no length.
 float UnsignedAngle(double dot, double sqrA, double sqrB);
+/// The transform of the collider whose position is nearest to center by distance (first wins a
+/// tie), or null for none.
+template <typename Distance>
+engine::Transform* NearestTransform(std::span<engine::Collider* const> colliders, Distance distance) {
+    engine::Transform* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (engine::Collider* c : colliders) {
+        engine::Transform* t = c->GetTransform();
+        const float d = distance(t->GetPosition());
+        if (!nearest || d < best) {
+            nearest = t;
+            best = d;
+        }
+    }
+    return nearest;
+}
 }  // namespace detail
 
-/// Operations on 2-vectors; angles in degrees, random values from engine::Random.
+/// Operations on 2-vectors; angles in degrees, random values from engine::Random. The physics
+/// queries work in the plane z = 0 of the world's physics, and measure distances in x and y.
 class Vector2Extension {
 public:
     Vector2Extension() = delete;
@@ -48,6 +72,24 @@ public:
     static Vec2 Clamp(Vec2 v, Vec2 min, Vec2 max);
     /// Clamped to the rectangle's minimum and maximum corners.
     static Vec2 Clamp(Vec2 v, const engine::Rect& rect) { return Clamp(v, rect.Min(), rect.Max()); }
+    /// The transform nearest to center (in x and y) of the colliders touching the circle on the
+    /// mask's layers (the first found wins a tie), or null.
+    static engine::Transform* GetNearest(Vec2 center, float radius, int layerMask);
+    /// GetNearest among the overlaps gathered into colliders (at most its size), without allocating.
+    static engine::Transform* GetNearestNonAlloc(Vec2 center, float radius, std::span<engine::Collider*> colliders,
+                                                 int layerMask);
+    /// The transform of the collider the ray from origin hits first within maxDistance on the
+    /// mask's layers (by default all but the ignore-raycast layer), or null.
+    static engine::Transform* RayCast2D(Vec2 origin, Vec2 direction,
+                                        float maxDistance = std::numeric_limits<float>::infinity(),
+                                        int layerMask = engine::Physics::DEFAULT_RAYCAST_LAYERS);
+    /// The T on the object RayCast2D hits, or null.
+    template <typename T>
+    static T* RayCast2D(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = engine::Physics::DEFAULT_RAYCAST_LAYERS) {
+        engine::Transform* hit = RayCast2D(origin, direction, maxDistance, layerMask);
+        return hit ? hit->GetComponent<T>() : nullptr;
+    }
 };
 
 }  // namespace BaseFramework

@@ -37,4 +37,21 @@ engine::Vec3 Vector3Extension::RandomPositionInSphere(Vec3 center, float maxRadi
     return center + engine::Random::OnUnitSphere() * engine::Random::Range(minRadius, maxRadius);
 }
 
+engine::Transform* Vector3Extension::GetNearest(Vec3 center, float radius, int layerMask) {
+    const auto found = engine::Physics::OverlapSphere(center, radius, layerMask);
+    return detail::NearestTransform(found, [center](Vec3 p) { return Vec3::Distance(p, center); });
+}
+
+engine::Transform* Vector3Extension::GetNearestNonAlloc(Vec3 center, float radius, std::span<engine::Collider*> colliders,
+                                                        int layerMask) {
+    const size_t count = engine::Physics::OverlapSphereNonAlloc(center, radius, colliders, layerMask);
+    return detail::NearestTransform(colliders.first(count), [center](Vec3 p) { return Vec3::Distance(p, center); });
+}
+
+engine::Transform* Vector3Extension::RayCast3D(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, direction, maxDistance, hit, layerMask)) return nullptr;
+    return hit.collider->GetTransform();
+}
+
 }  // namespace BaseFramework

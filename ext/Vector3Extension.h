@@ -1,6 +1,13 @@
 #pragma once
+#include <limits>
+#include <span>
+
 #include "data/serialize/Vector3Serializer.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace BaseFramework {
 
@@ -61,6 +68,24 @@ public:
     static Vec3 RandomPositionOnSphere(Vec3 center, float radius);
     /// center + a random unit direction × a random radius of [minRadius, maxRadius].
     static Vec3 RandomPositionInSphere(Vec3 center, float maxRadius, float minRadius = 0);
+    /// The transform nearest to center of the colliders touching the sphere on the mask's layers
+    /// (the first found wins a tie), or null.
+    static engine::Transform* GetNearest(Vec3 center, float radius, int layerMask);
+    /// GetNearest among the overlaps gathered into colliders (at most its size), without allocating.
+    static engine::Transform* GetNearestNonAlloc(Vec3 center, float radius, std::span<engine::Collider*> colliders,
+                                                 int layerMask);
+    /// The transform of the collider the ray from origin hits first within maxDistance on the
+    /// mask's layers (by default all but the ignore-raycast layer), or null.
+    static engine::Transform* RayCast3D(Vec3 origin, Vec3 direction,
+                                        float maxDistance = std::numeric_limits<float>::infinity(),
+                                        int layerMask = engine::Physics::DEFAULT_RAYCAST_LAYERS);
+    /// The T on the object RayCast3D hits, or null.
+    template <typename T>
+    static T* RayCast3D(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = engine::Physics::DEFAULT_RAYCAST_LAYERS) {
+        engine::Transform* hit = RayCast3D(origin, direction, maxDistance, layerMask);
+        return hit ? hit->GetComponent<T>() : nullptr;
+    }
     /// The serializable record of the vector.
     static Vector3Serializer ToVector3Serializer(Vec3 v) { return Vector3Serializer(v); }
 };

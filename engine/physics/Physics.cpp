@@ -19,6 +19,11 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int lay
     return physics ? physics->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
 }
 
+size_t Physics::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask) {
+    PhysicsSystem* physics = Current();
+    return physics ? physics->OverlapSphereNonAlloc(center, radius, results, layerMask) : 0;
+}
+
 Vec3 Physics::gravity() {
     PhysicsSystem* physics = Current();
     return physics ? physics->GetGravity() : Vec3{0, -9.81f, 0};

@@ -606,6 +606,43 @@ struct PhysicsSystem::Impl {
         if (index < 0 || static_cast<size_t>(index) >= entries.size() || !entries[static_cast<size_t>(index)].used) return nullptr;
         return entries[static_cast<size_t>(index)].ColliderAt(child);
     }
+
+    // Gathers the colliders touching a probe, each once, through `keep` (which says whether to go on).
+    template <typename Keep>
+    void Overlap(Vec3 center, float radius, int layerMask, Keep keep) {
+        btSphereShape sphere(std::max(radius, 1e-4f));
+        btCollisionObject probe;
+        probe.setCollisionShape(&sphere);
+        probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+
+        struct Collect : btCollisionWorld::ContactResultCallback {
+            const Impl* impl = nullptr;
+            const btCollisionObject* probe = nullptr;
+            int mask = ~0;
+            Keep* keep = nullptr;
+            bool full = false;
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return !full && ContactResultCallback::needsCollision(proxy);
+            }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                     const btCollisionObjectWrapper* w1, int, int index1) override {
+                if (full || cp.getDistance() > 0) return 0;
+                const bool probeFirst = w0->getCollisionObject() == probe;
+                Collider* c = impl->ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                               probeFirst ? index1 : index0);
+                if (!c || !Placeable(*c) || !InMask(*c, mask)) return 0;
+                full = !(*keep)(c);
+                return 0;
+            }
+        } collect;
+        collect.impl = this;
+        collect.probe = &probe;
+        collect.mask = layerMask;
+        collect.keep = &keep;
+        collect.m_collisionFilterGroup = GROUP_ALL;
+        collect.m_collisionFilterMask = GROUP_ALL;
+        dynamics.contactTest(&probe, collect);
+    }
 };
 
 // --- the system ------------------------------------------------------------------------------------
@@ -645,35 +682,25 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, i
     if (!(radius >= 0)) return found;
     _impl->Flush();
     _impl->SyncPoses();
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-
-    struct Collect : btCollisionWorld::ContactResultCallback {
-        const Impl* impl = nullptr;
-        const btCollisionObject* probe = nullptr;
-        int mask = ~0;
-        std::vector<Collider*>* out = nullptr;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
-            if (cp.getDistance() > 0) return 0;
-            const bool probeFirst = w0->getCollisionObject() == probe;
-            Collider* c = impl->ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                           probeFirst ? index1 : index0);
-            if (!c || !Placeable(*c) || !InMask(*c, mask)) return 0;
-            if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
-            return 0;
-        }
-    } collect;
-    collect.impl = _impl.get();
-    collect.probe = &probe;
-    collect.mask = layerMask;
-    collect.out = &found;
-    collect.m_collisionFilterGroup = GROUP_ALL;
-    collect.m_collisionFilterMask = GROUP_ALL;
-    _impl->dynamics.contactTest(&probe, collect);
+    _impl->Overlap(center, radius, layerMask, [&](Collider* c) {
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return true;
+    });
     return found;
+}
+
+size_t PhysicsSystem::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask) {
+    if (!(radius >= 0) || results.empty()) return 0;
+    _impl->Flush();
+    _impl->SyncPoses();
+    size_t count = 0;
+    // The same colliders in the same order as OverlapSphere, cut at the buffer's end.
+    _impl->Overlap(center, radius, layerMask, [&](Collider* c) {
+        const auto filled = results.first(count);
+        if (std::find(filled.begin(), filled.end(), c) == filled.end()) results[count++] = c;
+        return count < results.size();
+    });
+    return count;
 }
 
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask) {

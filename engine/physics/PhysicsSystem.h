@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -27,6 +28,8 @@ public:
     void SetGravity(Vec3 gravity);
     /// See Physics::OverlapSphere.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask);
+    /// See Physics::OverlapSphereNonAlloc.
+    size_t OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask);
     /// See Physics::Raycast.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, int layerMask);
     /// Calls the contact and trigger hooks gathered by the last step (PhysicsContacts runs it).
