@@ -16,6 +16,9 @@ void CatapultGo::Shot(float shotOffset) {
 }
 
 void CatapultGo::GenBomb() {
+    // A bomb still in the hand (a shot came before the throw released the last one) is kept:
+    // taking another would leave the first in the bucket for good, out of its pool.
+    if (BombGo* held = bomb.Get(); held && held->move_flag == 0 && held->GetSceneObject()->IsActiveSelf()) return;
     BaseFramework::PoolHelper::InitPool<BombGo>("BombGo", "PoolPrototype/Bomb");
     BombGo* popped = BaseFramework::PoolHelper::Pop<BombGo>("BombGo");
     engine::Transform* t = popped->GetTransform();

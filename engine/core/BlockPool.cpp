@@ -13,6 +13,7 @@
 #endif
 
 namespace engine {
+#ifndef ENGINE_BLOCKS_TO_HEAP
 namespace {
 
 // Size classes of 32 bytes up to 4 KiB; larger blocks go to the general heap.
@@ -62,6 +63,7 @@ void Refill(FreeBlock*& head, std::size_t blockBytes) {
 }
 
 }  // namespace
+#endif
 
 void* BlockPool::Allocate(std::size_t size) {
 #ifndef ENGINE_BLOCKS_TO_HEAP

@@ -3,6 +3,8 @@
 
 #include "app/GameWorld.h"
 #include "battle/BattleSeams.h"
+#include "battle/BombGo.h"
+#include "battle/CatapultGo.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/BuildingStore.h"
@@ -56,6 +58,7 @@ protected:
     }
     void TearDown() override {
         BaseFramework::MonoPool<EffectGo>::instance()->pools.erase(Fragment::DUST_EFFECT);
+        BaseFramework::MonoPool<BombGo>::instance()->pools.erase("BombGo");
         SceneManager::Reset();
         BattleSeams::Clear();
         engine::KeyValueStore::Default().DeleteAll();
@@ -151,3 +154,23 @@ TEST_F(BattleWorld, ALandingRaisesOneDustPuffThatGoesBackToItsPool) {
 }
 
 }  // namespace
+
+// Regression: a shot that came before the throw had released the last bomb took a second bomb
+// and left the first in the bucket for good (a fast attack interval piled bombs up, out of
+// their pool).
+TEST_F(BattleWorld, AShotBeforeTheLastBombLeftTheHandKeepsThatBomb) {
+    world->GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
+    engine::SceneObject* c = world->CreateObject("CatapultGo");
+    auto* catapult = c->AddComponent<CatapultGo>();
+    catapult->spawnPos = world->CreateObject("SpawnPos", c->GetTransform())->GetTransform();
+    catapult->GenBomb();
+    BombGo* first = catapult->bomb.Get();
+    ASSERT_NE(first, nullptr);
+    catapult->GenBomb();
+    EXPECT_EQ(catapult->bomb.Get(), first);
+    EXPECT_EQ(catapult->spawnPos->GetChildCount(), 1) << "one bomb in the hand";
+    catapult->DoShot();  // released: it flies
+    catapult->GenBomb();
+    EXPECT_NE(catapult->bomb.Get(), first) << "after a release the next shot takes a new bomb";
+    EXPECT_EQ(catapult->spawnPos->GetChildCount(), 1);
+}

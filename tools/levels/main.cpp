@@ -241,9 +241,11 @@ Json BuildingPrototype(const levels::Building& b, int sceneID) {
 
 // The throw: the arm swings from lying back (65°) over the top, releases near upright and
 // settles back. Rotation is about the arm's z (the axle); the catapult throws along its +x.
-constexpr float THROW_LENGTH = 0.9f;
+// The whole throw fits in the shortest attack interval (0.5 s), so the arm is back at rest
+// before the next volley's trigger.
+constexpr float THROW_LENGTH = 0.45f;
 constexpr float BOMB_SIZE = 0.55f;  // the bomb's diameter, held and in flight
-constexpr float RELEASE_TIME = 0.22f;
+constexpr float RELEASE_TIME = 0.12f;
 
 Json CatapultController() {
     Json idle{{"length", 1.0f}, {"loop", true},
@@ -252,9 +254,9 @@ Json CatapultController() {
               {"events", Json::array()}};
     Json swing{{"length", THROW_LENGTH}, {"loop", false},
                {"curves", Json::array({{{"path", ""}, {"property", "localEulerAngles"}, {"interpolation", "smooth"},
-                                        {"keys", Json::array({Json::array({0, 0, 0, 65}), Json::array({0.08, 0, 0, 70}),
-                                                              Json::array({RELEASE_TIME, 0, 0, 0}), Json::array({0.3, 0, 0, -18}),
-                                                              Json::array({0.4, 0, 0, -10}), Json::array({THROW_LENGTH, 0, 0, 65})})}}})},
+                                        {"keys", Json::array({Json::array({0, 0, 0, 65}), Json::array({0.04, 0, 0, 70}),
+                                                              Json::array({RELEASE_TIME, 0, 0, 0}), Json::array({0.16, 0, 0, -18}),
+                                                              Json::array({0.22, 0, 0, -10}), Json::array({THROW_LENGTH, 0, 0, 65})})}}})},
                {"events", Json::array({{{"time", RELEASE_TIME}, {"function", "CatapultShot"}, {"float", 0}, {"int", 0}, {"string", ""}}})}};
     return {{"parameters", Json::array({{{"name", "Shot"}, {"type", "Trigger"}}})},
             {"defaultState", "Idle"},
