@@ -1,4 +1,7 @@
 #include "app/GameWiring.h"
+#include "battle/guide/GuideDialog.h"
+#include "ui/main/MainScreenComponents.h"
+#include "ui/main/MainScreenSeams.h"
 
 #include "battle/BattleComponents.h"
 #include "battle/BattleModule.h"
@@ -46,6 +49,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::AudioSourceCell::Register(registry);
     BaseFramework::UI::RegisterDialogComponents(registry);
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
+    RegisterMainScreenComponents(registry);
+    RegisterGuideComponents(registry);
     LanguageHelper::Register(registry);
     GameManager::Register(registry);
     RegisterBattleComponents(registry);
@@ -58,6 +63,7 @@ void WireGameSeams() {
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
     BattleSeams::Clear();
+    MainScreenSeams::Clear();
     // Until the loading dialog exists, its start is played as it will play it: when the dialog
     // starts (the first frame's timer pass, after the root object's creation has switched the
     // engine log off), the saved location at once, and the fight when its 2-second bar is full

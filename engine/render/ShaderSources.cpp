@@ -274,6 +274,25 @@ void main() {
 }
 )";
 
+// The guide's overlay: _Color everywhere but a clear circle around the focus. _Origin.xy is the
+// focus's offset from the screen's middle in pixels, _Origin.z its size in canvas units (the
+// circle's diameter); _Screen is the screen's size in pixels and its pixels per canvas unit.
+constexpr std::string_view UI_GUIDE_MASK_FS = R"(
+in vec2 v_UV;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform vec4 _Origin;
+uniform vec4 _Screen;
+out vec4 o_Color;
+void main() {
+    vec2 fromMiddle = gl_FragCoord.xy - floor(_Screen.xy * 0.5);
+    float radius = _Origin.z * 0.5 * max(_Screen.z, 1.0e-4);
+    float edge = max(radius * 0.08, 2.0);
+    float cover = smoothstep(radius - edge, radius, length(fromMiddle - _Origin.xy));
+    o_Color = vec4(_Color.rgb, _Color.a * v_Color.a * cover);
+}
+)";
+
 constexpr std::pair<std::string_view, std::string_view> FRAGMENTS[] = {
     {"Lit", LIT_FS},
     {"Lit/Ground", LIT_FS},
@@ -283,6 +302,7 @@ constexpr std::pair<std::string_view, std::string_view> FRAGMENTS[] = {
     {"Line", UNLIT_FS},
     {"UI/Default", UNLIT_FS},
     {"UI/Gray", UI_GRAY_FS},
+    {"UI/GuideMask", UI_GUIDE_MASK_FS},
     {"Hidden/Sky", SKY_FS},
     {"Hidden/ShadowDepth", SHADOW_FS},
     {"Hidden/PlanarShadow", PLANAR_SHADOW_FS},

@@ -1,0 +1,171 @@
+#include "ui/main/MainDialog.h"
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleModule.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "core/log/Log.h"
+#include "data/player/CounterInfo.h"
+#include "data/player/UserInfo.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIText.h"
+#include "ui/ext/ButtonExtension.h"
+#include "ui/ext/UtilHelper.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/BetterSlider.h"
+#include "ui/main/MainScreenSeams.h"
+
+using BaseFramework::EventCallback;
+using BaseFramework::EventManager;
+
+namespace {
+constexpr const char* TAG = "MainDialog";
+
+// One level handler over its ladder: the last row is never bought, so its level shows the top.
+template <typename Bean>
+void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) {
+    if (!button || !beans) return;
+    const auto n = static_cast<std::int32_t>(beans->size());
+    if (lv + 1 == n) {
+        button->SetIsMaxLv();
+        button->UpdateText("Lv.Max", "∞");
+        return;
+    }
+    if (lv < 0 || lv >= n) {
+        BaseFramework::Log::E(TAG, "level {0} is outside its table of {1} rows", lv, n);
+        return;
+    }
+    button->SetPrice(BigInt((*beans)[static_cast<size_t>(lv)].Price));
+    button->UpdateText("Lv." + std::to_string(lv + 1), button->price.ToUnitFormat());
+}
+
+void Buy(const std::function<bool()>& levelUp) {
+    if (levelUp) levelUp();
+}
+}  // namespace
+
+void MainDialog::Register(engine::ComponentRegistry& registry) {
+    registry.Add<MainDialog>("MainDialog")
+        .Inherit<BaseFramework::UI::BaseDialog>()
+        .Field("txtGold", &MainDialog::txtGold)
+        .Field("btnSetting", &MainDialog::btnSetting)
+        .Field("btnRemoveAD", &MainDialog::btnRemoveAD)
+        .Field("sld", &MainDialog::sld)
+        .Field("btnBomb", &MainDialog::btnBomb)
+        .Field("atkPower", &MainDialog::atkPower)
+        .Field("atkSpeed", &MainDialog::atkSpeed)
+        .Field("atkNum", &MainDialog::atkNum);
+}
+
+void MainDialog::OnStart() {
+    engine::Ref<MainDialog> self(this);
+    auto bind = [&](engine::Button* button, void (MainDialog::*handler)()) {
+        if (!button) return;
+        ButtonExtension::AddClick(button, [self, handler] {
+            if (MainDialog* d = self.Get()) (d->*handler)();
+        });
+    };
+    bind(btnSetting.Get(), &MainDialog::OnBtnSetting_Clicked);
+    bind(btnRemoveAD.Get(), &MainDialog::OnBtnRemoveAD_Clicked);
+    bind(btnBomb.Get(), &MainDialog::OnBtnBomb_Clicked);
+    if (atkPower) bind(atkPower->btn.Get(), &MainDialog::OnBtnAtkPower_Clicked);
+    if (atkSpeed) bind(atkSpeed->btn.Get(), &MainDialog::OnBtnAtkSpeed_Clicked);
+    if (atkNum) bind(atkNum->btn.Get(), &MainDialog::OnBtnAtkNum_Clicked);
+
+    EventManager::AddEvent(EventID::GOLD_CHANGED, EventCallback<>(this, &MainDialog::OnGold_Changed));
+    EventManager::AddEvent(EventID::ATKPOWER_CHANGED, EventCallback<>(this, &MainDialog::OnPower_Changed));
+    EventManager::AddEvent(EventID::ATKSPD_CHANGED, EventCallback<>(this, &MainDialog::OnSpeed_Changed));
+    EventManager::AddEvent(EventID::ATKNUM_CHANGED, EventCallback<>(this, &MainDialog::OnNum_Changed));
+    EventManager::AddEvent(EventID::COLLECTEDNUM_CHANGED, EventCallback<>(this, &MainDialog::UpdateCollectedNum));
+
+    OnPower_Changed();
+    OnSpeed_Changed();
+    OnNum_Changed();
+    OnGold_Changed();
+    if (CounterInfo::instance().removedAD && btnRemoveAD) btnRemoveAD->GetSceneObject()->SetActive(false);
+
+    if (BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get())
+        taskNum = static_cast<float>(building->mapBean.CollectNum);
+    else
+        BaseFramework::Log::W(TAG, "no building under attack: the bar keeps its target {0}", taskNum);
+    UpdateCollectedNum();
+}
+
+void MainDialog::OnDestroy() {
+    EventManager::RemoveEvent(EventID::GOLD_CHANGED, EventCallback<>(this, &MainDialog::OnGold_Changed));
+    EventManager::RemoveEvent(EventID::ATKPOWER_CHANGED, EventCallback<>(this, &MainDialog::OnPower_Changed));
+    EventManager::RemoveEvent(EventID::ATKSPD_CHANGED, EventCallback<>(this, &MainDialog::OnSpeed_Changed));
+    EventManager::RemoveEvent(EventID::ATKNUM_CHANGED, EventCallback<>(this, &MainDialog::OnNum_Changed));
+    EventManager::RemoveEvent(EventID::COLLECTEDNUM_CHANGED, EventCallback<>(this, &MainDialog::UpdateCollectedNum));
+    BaseDialog::OnDestroy();
+}
+
+void MainDialog::SetTaskNum(std::int32_t num) {
+    taskNum = static_cast<float>(num);
+    UpdateCollectedNum();
+}
+
+void MainDialog::UpdateCollectedNum() {
+    const float c = static_cast<float>(UserInfo::instance().CollectedNum);
+    const float t = taskNum;
+    engine::Button* bomb = btnBomb.Get();
+    if (t <= c) {
+        if (sld) sld->SetValue(1);
+        if (btnBombState != 2 && bomb) {
+            btnBombState = 2;
+            UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
+            bomb->GetTransform()->SetLocalScale({1, 1, 1});
+            engine::Tweens::LocalScale(bomb->GetTransform(), 1.3f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+        }
+        return;
+    }
+    if (sld) sld->SetValue(c / t);
+    if (btnBombState != 1 && bomb) {
+        btnBombState = 1;
+        UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::HALF_GRAY, true);
+        engine::Tweens::Kill(bomb->GetTransform());
+        bomb->GetTransform()->SetLocalScale({1, 1, 1});
+    }
+}
+
+void MainDialog::OnGold_Changed() {
+    const BigInt& gold = UserInfo::instance().Gold;
+    if (txtGold) txtGold->SetText(gold.ToUnitFormat());
+    for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
+        if (b) b->OnGold_Changed(gold);
+}
+
+void MainDialog::OnPower_Changed() {
+    ShowLevel(atkPower.Get(), CounterInfo::instance().atkPowerLevel(), GameLogic::Battle::BattleModule::instance()->atkPowerBeanList);
+}
+void MainDialog::OnSpeed_Changed() {
+    ShowLevel(atkSpeed.Get(), CounterInfo::instance().atkSpeedLevel(), GameLogic::Battle::BattleModule::instance()->atkSpdBeanList);
+}
+void MainDialog::OnNum_Changed() {
+    ShowLevel(atkNum.Get(), CounterInfo::instance().atkNumLevel(), GameLogic::Battle::BattleModule::instance()->atkNumBeanList);
+}
+
+void MainDialog::OnBtnSetting_Clicked() {}
+
+void MainDialog::OnBtnRemoveAD_Clicked() {
+    CounterInfo::instance().removedAD = true;
+    if (btnRemoveAD) btnRemoveAD->GetSceneObject()->SetActive(false);
+}
+
+void MainDialog::OnBtnBomb_Clicked() {
+    if (BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get()) building->WapeOutAllPart();
+    UserInfo::instance().ClearCollectedNum();
+    UpdateCollectedNum();
+}
+
+void MainDialog::OnBtnAtkPower_Clicked() { Buy(MainScreenSeams::AtkPowerLevelUp); }
+void MainDialog::OnBtnAtkSpeed_Clicked() { Buy(MainScreenSeams::AtkSpeedLevelUp); }
+void MainDialog::OnBtnAtkNum_Clicked() { Buy(MainScreenSeams::AtkNumLevelUp); }

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Ref.h"
+#include "ui/framework/BaseDialog.h"
+
+namespace engine {
+class Button;
+class ComponentRegistry;
+class UIText;
+}  // namespace engine
+class AtkBtn;
+class BetterSlider;
+
+/// The screen that stays open during play: gold, the three upgrade buttons, the collection bar
+/// and its bomb, settings and remove-ads. Opened once on layer 0, never closed.
+/// Content: "txtGold", "btnSetting", "btnRemoveAD", "sld", "btnBomb", "atkPower", "atkSpeed",
+/// "atkNum" (paths).
+class MainDialog : public BaseFramework::UI::BaseDialog {
+public:
+    /// Registers the type with the dialog's content fields.
+    static void Register(engine::ComponentRegistry& registry);
+
+    engine::Ref<engine::UIText> txtGold;      ///< the gold, unit-formatted
+    engine::Ref<engine::Button> btnSetting;   ///< settings
+    engine::Ref<engine::Button> btnRemoveAD;  ///< remove ads
+    engine::Ref<BetterSlider> sld;            ///< the collection bar
+    engine::Ref<engine::Button> btnBomb;      ///< wipes the building once the bar is full
+    engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
+    float taskNum = 0;                ///< landed fragments that fill the bar
+    std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
+
+    void OnStart() override;    ///< binds the buttons, listens to the records, shows them
+    void OnDestroy() override;  ///< stops listening, then the dialog's own step
+
+    /// Sets the collection target and shows the bar against it.
+    void SetTaskNum(std::int32_t num);
+    /// The bar and the bomb's state from the collected count.
+    void UpdateCollectedNum();
+    void OnGold_Changed();
+    void OnPower_Changed();
+    void OnSpeed_Changed();
+    void OnNum_Changed();
+    void OnBtnSetting_Clicked();
+    void OnBtnRemoveAD_Clicked();
+    void OnBtnBomb_Clicked();
+    void OnBtnAtkPower_Clicked();
+    void OnBtnAtkSpeed_Clicked();
+    void OnBtnAtkNum_Clicked();
+};

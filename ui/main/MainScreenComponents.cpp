@@ -1,0 +1,21 @@
+#include "ui/main/MainScreenComponents.h"
+
+#include <typeindex>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/BetterSlider.h"
+#include "ui/main/BottomMenu.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/PageView.h"
+#include "ui/main/ToggleMenu.h"
+
+void RegisterMainScreenComponents(engine::ComponentRegistry& registry) {
+    if (registry.Find(std::type_index(typeid(MainDialog)))) return;
+    AtkBtn::Register(registry);
+    BetterSlider::Register(registry);
+    PageView::Register(registry);
+    BottomMenu::Register(registry);
+    ToggleMenu::Register(registry);
+    MainDialog::Register(registry);
+}
