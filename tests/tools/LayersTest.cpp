@@ -29,19 +29,31 @@ const std::map<std::string, int> LAYER = {
     {"platform", 11},
     {"data", 12},
     {"res", 13},
-    {"battle", 14}, {"ext", 14},
-    {"ui", 15},
-    {"app", 16},
+    // The UI framework (dialogs, click binding, grey-out, fitting, input helpers, effects) sits
+    // below the battle, which opens dialogs; the game's screens sit above it, reading the battle.
+    {"ui", 14},
+    {"battle", 15}, {"ext", 15},
+    {"ui/main", 16}, {"ui/dialog", 16}, {"ui/dialogs", 16}, {"ui/hud", 16}, {"ui/screens", 16},
+    {"app", 17},
 };
 
-// "engine/<area>" for the engine's folders, the top folder for the game's.
+// The folders of the game's screens, which stand apart from the rest of ui/ (its framework).
+bool IsScreenFolder(const std::string& folder) {
+    return folder == "ui/main" || folder == "ui/dialog" || folder == "ui/dialogs" || folder == "ui/hud" ||
+           folder == "ui/screens";
+}
+
+// "engine/<area>" for the engine's folders, "ui/<screens>" for the screens, the top folder for
+// the rest.
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find('/');
     if (slash == std::string::npos) return path;
     std::string top = path.substr(0, slash);
-    if (top != "engine") return top;
+    if (top != "engine" && top != "ui") return top;
     size_t next = path.find('/', slash + 1);
-    return next == std::string::npos ? top : path.substr(0, next);
+    std::string area = next == std::string::npos ? top : path.substr(0, next);
+    if (top == "ui" && !IsScreenFolder(area)) return top;
+    return area;
 }
 
 TEST(Layers, NoFolderIncludesAFolderAboveOrBesideIt) {
