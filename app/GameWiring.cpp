@@ -29,7 +29,15 @@
 #include "res/AudioSourceCell.h"
 #include "res/SoundManager.h"
 #include "ui/UIEffectsComponents.h"
+#include "ui/dialog/LoadingDialog.h"
+#include "ui/dialog/ScreenComponents.h"
+#include "ui/dialog/ScreenSeams.h"
+#include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogComponents.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/hud/HudDialog.h"
+
+using BaseFramework::UI::DialogManager;
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Engine types first: game types may inherit their fields.
@@ -46,6 +54,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::AudioSourceCell::Register(registry);
     BaseFramework::UI::RegisterDialogComponents(registry);
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
+    RegisterScreenComponents(registry);
     LanguageHelper::Register(registry);
     GameManager::Register(registry);
     RegisterBattleComponents(registry);
@@ -58,22 +67,16 @@ void WireGameSeams() {
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
     BattleSeams::Clear();
-    // Until the loading dialog exists, its start is played as it will play it: when the dialog
-    // starts (the first frame's timer pass, after the root object's creation has switched the
-    // engine log off), the saved location at once, and the fight when its 2-second bar is full
-    // (unless the building is already down).
-    BattleSeams::OpenLoadingDialog = [] {
-        BaseFramework::TimerManager::Start([] {
-            GameLogic::Battle::BattleModule::instance()->ResumeFight();
-            BaseFramework::TimerManager::Start([] {
-                BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
-                if (building && !building->CheckIFOver())
-                    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
-            }, 2.0f);
-        }, 0.0f);
+    // The loading dialog starts the battle: the saved location at its start, the fight when its
+    // bar is full.
+    BattleSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
+    GameSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
+    BattleSeams::OpenSettleDialog = [] { DialogManager::Open<SettleDialog>(0); };
+    BattleSeams::OpenHudDialog = [] { DialogManager::Open<HudDialog>(0); };
+    BattleSeams::ShowGoldHud = [](const BigInt& price, engine::Vec3 worldPos) {
+        if (HudDialog* hud = HudDialog::Instance.Get()) hud->ShowGoldHud(price, worldPos);
     };
-    GameSeams::OpenLoadingDialog = [] {
-        if (BattleSeams::OpenLoadingDialog) BattleSeams::OpenLoadingDialog();
-    };
+    // The main screen and the guide wire these when they exist.
+    ScreenSeams::Clear();
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }
