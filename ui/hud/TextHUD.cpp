@@ -7,6 +7,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
+#include "res/GameAtlas.h"
 #include "res/TPAtlasManager.h"
 
 void TextHUD::Register(engine::ComponentRegistry& registry) {
@@ -29,7 +30,7 @@ void TextHUD::ShowGoldTxt(const BigInt& num) {
     p.y += static_cast<float>(engine::Random::Range(-40, 40));
     r->SetLocalPosition(p);
     engine::Tweens::Kill(r);
-    if (engine::UIImage* image = icon.Get()) image->SetSprite(BaseFramework::TPAtlasManager::GetSprite("SpriteAtlas/MainUIAtlas", "icn01"));
+    if (engine::UIImage* image = icon.Get()) image->SetSprite(BaseFramework::TPAtlasManager::GetSprite(GameAtlas::MAIN_UI, GameAtlas::ICN_COIN));
     if (engine::UIText* text = txt.Get()) text->SetText("+" + num.ToUnitFormat());
     engine::Ref<TextHUD> self(this);
     engine::Sequence sequence = engine::Tweens::NewSequence();
