@@ -1,18 +1,16 @@
 #include "app/GameWiring.h"
-#include "battle/guide/GuideDialog.h"
-#include "ui/main/MainScreenComponents.h"
-#include "ui/main/MainScreenSeams.h"
 
 #include "battle/BattleComponents.h"
 #include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
+#include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/timer/TimerManager.h"
 #include "data/player/PlayerDataSeams.h"
-
 #include "core/app/GameManager.h"
 #include "core/app/GameSeams.h"
 #include "core/pool/MonoPoolRoot.h"
@@ -32,7 +30,18 @@
 #include "res/AudioSourceCell.h"
 #include "res/SoundManager.h"
 #include "ui/UIEffectsComponents.h"
+#include "ui/dialog/LoadingDialog.h"
+#include "ui/dialog/ScreenComponents.h"
+#include "ui/dialog/ScreenSeams.h"
+#include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogComponents.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/hud/HudDialog.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/MainScreenComponents.h"
+#include "ui/main/MainScreenSeams.h"
+
+using BaseFramework::UI::DialogManager;
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Engine types first: game types may inherit their fields.
@@ -51,6 +60,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
     RegisterMainScreenComponents(registry);
     RegisterGuideComponents(registry);
+    RegisterScreenComponents(registry);
     LanguageHelper::Register(registry);
     GameManager::Register(registry);
     RegisterBattleComponents(registry);
@@ -64,22 +74,18 @@ void WireGameSeams() {
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
     BattleSeams::Clear();
     MainScreenSeams::Clear();
-    // Until the loading dialog exists, its start is played as it will play it: when the dialog
-    // starts (the first frame's timer pass, after the root object's creation has switched the
-    // engine log off), the saved location at once, and the fight when its 2-second bar is full
-    // (unless the building is already down).
-    BattleSeams::OpenLoadingDialog = [] {
-        BaseFramework::TimerManager::Start([] {
-            GameLogic::Battle::BattleModule::instance()->ResumeFight();
-            BaseFramework::TimerManager::Start([] {
-                BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
-                if (building && !building->CheckIFOver())
-                    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
-            }, 2.0f);
-        }, 0.0f);
+    // The loading dialog starts the battle: the saved location at its start, the fight when its
+    // bar is full.
+    BattleSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
+    GameSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
+    BattleSeams::OpenSettleDialog = [] { DialogManager::Open<SettleDialog>(0); };
+    BattleSeams::OpenHudDialog = [] { DialogManager::Open<HudDialog>(0); };
+    BattleSeams::ShowGoldHud = [](const BigInt& price, engine::Vec3 worldPos) {
+        if (HudDialog* hud = HudDialog::Instance.Get()) hud->ShowGoldHud(price, worldPos);
     };
-    GameSeams::OpenLoadingDialog = [] {
-        if (BattleSeams::OpenLoadingDialog) BattleSeams::OpenLoadingDialog();
-    };
+    // When the loading bar is full: the main screen on layer 0, then the guide looks at its step.
+    ScreenSeams::Clear();
+    ScreenSeams::OpenMainDialog = [] { DialogManager::Open<MainDialog>(0); };
+    ScreenSeams::GuideAnalysis = [] { GuideModule::instance()->Analysis(); };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

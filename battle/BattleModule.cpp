@@ -1,5 +1,6 @@
 #include "battle/BattleModule.h"
 
+#include "battle/BattleSeams.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CatapultModule.h"
@@ -59,6 +60,8 @@ void BattleModule::DeliverToNextScene() {
         BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
 }
 
-void BattleModule::LoadPlayerTextHud() {}
+void BattleModule::LoadPlayerTextHud() {
+    if (BattleSeams::OpenHudDialog) BattleSeams::OpenHudDialog();
+}
 
 }  // namespace GameLogic::Battle

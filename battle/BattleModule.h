@@ -27,7 +27,7 @@ public:
     std::int32_t GetNextLocationID() const;
     /// Delivers the next location and starts its fight unless its building is down.
     void DeliverToNextScene();
-    /// Opens the floating-text layer (the layer comes with the screens; see BattleSeams::ShowGoldHud).
+    /// Opens the floating-text layer (BattleSeams::OpenHudDialog).
     static void LoadPlayerTextHud();
     /// Sets the derived attack values of CounterInfo from its levels (no event).
     void RefreshCounterValues() const;

@@ -10,6 +10,8 @@
 struct BattleSeams {
     /// The loading dialog on layer 0; it starts the battle (ResumeFight, then "fighting" 2 s later).
     static inline std::function<void()> OpenLoadingDialog;
+    /// The floating-text layer on layer 0.
+    static inline std::function<void()> OpenHudDialog;
     /// The settlement dialog on layer 0.
     static inline std::function<void()> OpenSettleDialog;
     /// A floating gold text for the price, rising from the world position.
@@ -18,6 +20,7 @@ struct BattleSeams {
     /// Unwires every hook.
     static void Clear() {
         OpenLoadingDialog = nullptr;
+        OpenHudDialog = nullptr;
         OpenSettleDialog = nullptr;
         ShowGoldHud = nullptr;
     }

@@ -33,7 +33,7 @@ const std::map<std::string, int> LAYER = {
     // below the battle, which opens dialogs; the game's screens sit above it, reading the battle.
     {"ui", 14},
     {"battle", 15}, {"ext", 15},
-    {"ui/main", 16}, {"ui/dialog", 16}, {"ui/dialogs", 16}, {"ui/hud", 16}, {"ui/screens", 16},
+    {"ui/screens", 16},  // ui/main, ui/dialog, ui/hud
     {"app", 17},
 };
 
@@ -52,7 +52,7 @@ std::string FolderOf(const std::string& path) {
     if (top != "engine" && top != "ui") return top;
     size_t next = path.find('/', slash + 1);
     std::string area = next == std::string::npos ? top : path.substr(0, next);
-    if (top == "ui" && !IsScreenFolder(area)) return top;
+    if (top == "ui") return IsScreenFolder(area) ? "ui/screens" : top;  // the screens are one layer
     return area;
 }
 

@@ -1,0 +1,20 @@
+#include "ui/dialog/ScreenComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "ui/dialog/LoadingDialog.h"
+#include "ui/dialog/MessageBoxDialog.h"
+#include "ui/dialog/SettleDialog.h"
+#include "ui/dialog/ToastDialog.h"
+#include "ui/hud/HudDialog.h"
+#include "ui/hud/TextHUD.h"
+
+void RegisterScreenComponents(engine::ComponentRegistry& registry) {
+    LoadingDialog::Register(registry);
+    SettleDialog::Register(registry);
+    MessageBoxDialog::Register(registry);
+    ToastDialog::Register(registry);
+    GMDialog::Register(registry);
+    HudDialog::Register(registry);
+    PlayerTextHud::Register(registry);
+    TextHUD::Register(registry);
+}
