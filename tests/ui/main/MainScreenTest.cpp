@@ -13,6 +13,7 @@
 #include "battle/guide/GuideModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
+#include "core/event/EventManager.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/Screen.h"
@@ -156,10 +157,18 @@ TEST_F(MainScreen, TheBombTakesClicksOnlyWhenTheBarIsFullAndWipesTheBuilding) {
     EXPECT_GT(bomb->GetTransform()->GetLocalScale().x, 1.05f) << "the full bomb pulses";
     EXPECT_TRUE(bomb->IsInteractable());
     EXPECT_TRUE(bomb->GetComponent<engine::UIImage>()->IsRaycastTarget());
-    // A pointer click on the full, pulsing bomb does not arrive yet (open fault); the handler is
-    // called directly here.
-    dialog->OnBtnBomb_Clicked();
-    EXPECT_EQ(UserInfo::instance().CollectedNum, 0);
+    // The click empties the bar at once; the fragments it brings down land and fill it again.
+    struct FirstCount {
+        int value = -1;
+        void OnChanged() {
+            if (value < 0) value = UserInfo::instance().CollectedNum;
+        }
+    } first;
+    const BaseFramework::EventCallback<> watch(&first, &FirstCount::OnChanged);
+    BaseFramework::EventManager::AddEvent(EventID::COLLECTEDNUM_CHANGED, watch);
+    ClickOn(bomb);  // through the pointer, as a player presses it
+    BaseFramework::EventManager::RemoveEvent(EventID::COLLECTEDNUM_CHANGED, watch);
+    EXPECT_EQ(first.value, 0);
     EXPECT_EQ(dialog->btnBombState, 1);
     EXPECT_FLOAT_EQ(bomb->GetTransform()->GetLocalScale().x, 1.0f);
     BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
