@@ -57,6 +57,7 @@ void WireGameSeams() {
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
+    GameSeams::PayOfflineIncome = [] { GameLogic::Battle::BattleModule::instance()->PayOfflineIncome(); };
     BattleSeams::Clear();
     // Until the loading dialog exists, its start is played as it will play it: when the dialog
     // starts (the first frame's timer pass, after the root object's creation has switched the
