@@ -90,7 +90,7 @@ protected:
 // The three upgrades share one shape; each row says where its ladder, level and value live.
 struct Upgrade {
     const char* name;
-    bool (BattleModule::*buy)();
+    bool (*buy)();
     std::int32_t (*level)();
     void (*setLevel)(std::int32_t);
     std::string (*price)(std::size_t row);
@@ -106,15 +106,15 @@ CounterInfo& Counter() { return CounterInfo::instance(); }
 BattleModule& Battle() { return *BattleModule::instance(); }
 
 const Upgrade UPGRADES[] = {
-    {"attack power", &BattleModule::AtkPowerLevelUp, [] { return Counter().atkPowerLevel(); },
+    {"attack power", [] { return Battle().AtkPowerLevelUp(); }, [] { return Counter().atkPowerLevel(); },
      [](std::int32_t v) { Counter().atkPowerLevel(v); }, [](std::size_t r) { return (*Battle().atkPowerBeanList)[r].Price; },
      [] { return Battle().atkPowerBeanList->size(); }, EventID::ATKPOWER_CHANGED, "Fx_shengji03",
      [] { return Counter().atkPower.ToString(); }, [](std::size_t r) { return BigInt((*Battle().atkPowerBeanList)[r].PowerVal).ToString(); }},
-    {"attack speed", &BattleModule::AtkSpeedLevelUp, [] { return Counter().atkSpeedLevel(); },
+    {"attack speed", [] { return Battle().AtkSpeedLevelUp(); }, [] { return Counter().atkSpeedLevel(); },
      [](std::int32_t v) { Counter().atkSpeedLevel(v); }, [](std::size_t r) { return (*Battle().atkSpdBeanList)[r].Price; },
      [] { return Battle().atkSpdBeanList->size(); }, EventID::ATKSPD_CHANGED, "Fx_shengji02",
      [] { return std::to_string(Counter().atkSpd); }, [](std::size_t r) { return std::to_string((*Battle().atkSpdBeanList)[r].SpdIntervalTime); }},
-    {"catapult count", &BattleModule::AtkNumLevelUp, [] { return Counter().atkNumLevel(); },
+    {"catapult count", [] { return Battle().AtkNumLevelUp(); }, [] { return Counter().atkNumLevel(); },
      [](std::int32_t v) { Counter().atkNumLevel(v); }, [](std::size_t r) { return (*Battle().atkNumBeanList)[r].Price; },
      [] { return Battle().atkNumBeanList->size(); }, EventID::ATKNUM_CHANGED, "Fx_shengji01",
      [] { return std::to_string(Counter().atkNum); }, [](std::size_t r) { return std::to_string((*Battle().atkNumBeanList)[r].NumVal); }},
@@ -127,7 +127,7 @@ TEST_F(Economy, EachUpgradeBuysTheNextLevelAtItsRowsPriceWithItsEventsAndEffect)
         const std::int32_t lv = u.level();
         UserInfo::instance().Gold = BigInt(u.price(static_cast<std::size_t>(lv)));  // exactly the price
         events.clear();
-        EXPECT_TRUE((battle->*u.buy)());
+        EXPECT_TRUE(u.buy());
         EXPECT_EQ(u.level(), lv + 1);
         EXPECT_EQ(UserInfo::instance().Gold, BigInt(0));
         EXPECT_EQ(u.value(), u.rowValue(static_cast<std::size_t>(lv + 1)));
@@ -151,7 +151,7 @@ TEST_F(Economy, AnUpgradeShortOfGoldOrAtTheTopChangesNothingAndShowsItsToast) {
         const std::string before = u.value();
         events.clear();
         toasts.clear();
-        EXPECT_FALSE((battle->*u.buy)());
+        EXPECT_FALSE(u.buy());
         EXPECT_EQ(u.level(), 0);
         EXPECT_EQ(u.value(), before);
         EXPECT_EQ(UserInfo::instance().Gold, short1);
@@ -164,7 +164,7 @@ TEST_F(Economy, AnUpgradeShortOfGoldOrAtTheTopChangesNothingAndShowsItsToast) {
         const BigInt rich = UserInfo::instance().Gold;
         events.clear();
         toasts.clear();
-        EXPECT_FALSE((battle->*u.buy)());
+        EXPECT_FALSE(u.buy());
         EXPECT_EQ(u.level(), static_cast<std::int32_t>(u.rows() - 1));
         EXPECT_EQ(UserInfo::instance().Gold, rich);
         EXPECT_TRUE(events.empty());
