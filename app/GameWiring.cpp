@@ -34,6 +34,7 @@
 #include "ui/dialog/ScreenComponents.h"
 #include "ui/dialog/ScreenSeams.h"
 #include "ui/dialog/SettleDialog.h"
+#include "ui/dialog/ToastDialog.h"
 #include "ui/framework/DialogComponents.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/hud/HudDialog.h"
@@ -72,6 +73,7 @@ void WireGameSeams() {
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
+    GameSeams::PayOfflineIncome = [] { GameLogic::Battle::BattleModule::instance()->PayOfflineIncome(); };
     BattleSeams::Clear();
     MainScreenSeams::Clear();
     // The loading dialog starts the battle: the saved location at its start, the fight when its
@@ -87,5 +89,10 @@ void WireGameSeams() {
     ScreenSeams::Clear();
     ScreenSeams::OpenMainDialog = [] { DialogManager::Open<MainDialog>(0); };
     ScreenSeams::GuideAnalysis = [] { GuideModule::instance()->Analysis(); };
+    // The economy: the upgrade buttons buy, the refusals show as toasts, time away is paid.
+    MainScreenSeams::AtkPowerLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkPowerLevelUp(); };
+    MainScreenSeams::AtkSpeedLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkSpeedLevelUp(); };
+    MainScreenSeams::AtkNumLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkNumLevelUp(); };
+    BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

@@ -1,16 +1,25 @@
 #include "battle/BattleModule.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/BattleSeams.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
+#include "battle/CatapultGo.h"
 #include "battle/CatapultModule.h"
+#include "battle/EffectModule.h"
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
 #include "data/config/ConfigHelper.h"
+#include "data/language/LocalizationManager.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
+#include "data/player/UserInfo.h"
+#include "engine/platform/LocalClock.h"
 
 namespace GameLogic::Battle {
 
@@ -54,6 +63,10 @@ std::int32_t BattleModule::GetNextLocationID() const {
 
 void BattleModule::DeliverToNextScene() {
     Deliver(GetNextLocationID());
+    // The settlement has just emptied the store and paid its reward; until the next save only
+    // memory would hold the reward and the new location. Saving here, after the delivery, writes
+    // the new location's fresh building rather than the finished one.
+    PlayerData::SaveAllNow();
     // The main screen's collection target follows with the screens.
     BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     if (building && !building->CheckIFOver())
@@ -62,6 +75,104 @@ void BattleModule::DeliverToNextScene() {
 
 void BattleModule::LoadPlayerTextHud() {
     if (BattleSeams::OpenHudDialog) BattleSeams::OpenHudDialog();
+}
+
+namespace {
+constexpr int MSG_TOP_LEVEL = 2;
+constexpr int MSG_NOT_ENOUGH_GOLD = 12;
+
+void ShowToast(int key) {
+    if (BattleSeams::ShowToast) BattleSeams::ShowToast(LocalizationManager::Instance().Get(key));
+}
+}  // namespace
+
+// A saved level outside its ladder reads as the nearest row (TableRow), as the derived values do,
+// so a level beyond the top is at the top and a negative one buys row 1.
+template <class Bean>
+bool BattleModule::PayForNextLevel(const std::vector<Bean>& ladder, std::int32_t level, const char* what, std::size_t& row) {
+    row = TableRow::Of(level, ladder.size(), what);
+    if (row + 1 >= ladder.size()) {
+        ShowToast(MSG_TOP_LEVEL);
+        return false;
+    }
+    if (!UserInfo::instance().ConsumeGold(BigInt(ladder[row].Price))) {
+        ShowToast(MSG_NOT_ENOUGH_GOLD);
+        return false;
+    }
+    return true;
+}
+
+bool BattleModule::AtkPowerLevelUp() {
+    CounterInfo& counter = CounterInfo::instance();
+    std::size_t row = 0;
+    if (!PayForNextLevel(*atkPowerBeanList, counter.atkPowerLevel(), "atkPowerLv", row)) return false;
+    counter.atkPower = BigInt((*atkPowerBeanList)[row + 1].PowerVal);
+    counter.atkPowerLevel(static_cast<std::int32_t>(row + 1));
+    PlayLevelupEffect(3);
+    return true;
+}
+
+bool BattleModule::AtkSpeedLevelUp() {
+    CounterInfo& counter = CounterInfo::instance();
+    std::size_t row = 0;
+    if (!PayForNextLevel(*atkSpdBeanList, counter.atkSpeedLevel(), "atkSpdLv", row)) return false;
+    counter.atkSpd = (*atkSpdBeanList)[row + 1].SpdIntervalTime;
+    counter.atkSpeedLevel(static_cast<std::int32_t>(row + 1));
+    PlayLevelupEffect(2);
+    return true;
+}
+
+bool BattleModule::AtkNumLevelUp() {
+    CounterInfo& counter = CounterInfo::instance();
+    std::size_t row = 0;
+    if (!PayForNextLevel(*atkNumBeanList, counter.atkNumLevel(), "atkNumLv", row)) return false;
+    counter.atkNum = (*atkNumBeanList)[row + 1].NumVal;
+    counter.atkNumLevel(static_cast<std::int32_t>(row + 1));
+    CatapultModule::instance()->UpdateCatapultNum();
+    PlayLevelupEffect(1);
+    return true;
+}
+
+void BattleModule::PlayLevelupEffect(int state) {
+    const std::string name = BaseFramework::Format("Fx_shengji0{0}", state);
+    for (const auto& ref : CatapultModule::instance()->catapults)
+        if (CatapultGo* cata = ref.Get()) EffectModule::instance()->PlayEffect(name, cata->GetTransform(), true, engine::Vec3::Zero());
+}
+
+// Time away is paid from the later of the last save and what this run has already paid, so two
+// resume reports between saves pay each second once. A clock behind the last save (set back by
+// hand or by a time-zone change) would give a negative amount: nothing is paid then, and the
+// gold never goes down for it.
+void BattleModule::PayOfflineIncome() {
+    CounterInfo& counter = CounterInfo::instance();
+    if (counter.leaveTime == 0) return;
+    const double ticks = static_cast<double>(engine::LocalClock::NowTicks());
+    const auto now = static_cast<std::int64_t>(ticks / static_cast<double>(engine::LocalClock::TICKS_PER_SECOND));
+    if (now < counter.leaveTime) {
+        BaseFramework::Log::W("OfflineIncome", "the local clock ({0} s) is behind the last save ({1} s); nothing is paid", now,
+                              counter.leaveTime);
+        return;
+    }
+    const std::int64_t from = std::max(counter.leaveTime, _offlinePaidUntil);
+    if (now <= from) return;
+    const BigInt hp(GetMapBeanByLocationID(counter.locationID).HP);
+    BigInt gold = OfflineIncome(static_cast<float>(now - from), counter.atkSpd, counter.atkPower, hp);
+    _offlinePaidUntil = now;
+    if (!(gold > BigInt(0))) return;
+    UserInfo::instance().AddGold(gold);
+    if (BattleSeams::ShowOfflineIncome) BattleSeams::ShowOfflineIncome(gold);
+}
+
+BigInt BattleModule::OfflineIncome(float awaySeconds, float atkSpd, const BigInt& atkPower, const BigInt& hp) {
+    if (!(awaySeconds > 0)) return BigInt(0);
+    const float volleys = (1.0f / atkSpd) * awaySeconds;
+    // A zero or broken interval from the tables gives no finite count of volleys.
+    if (!std::isfinite(volleys * 1000000.0f)) {
+        BaseFramework::Log::E("OfflineIncome", "no income for an attack interval of {0} s over {1} s", atkSpd, awaySeconds);
+        return BigInt(0);
+    }
+    const BigInt damage = atkPower * volleys;
+    return damage * hp;
 }
 
 }  // namespace GameLogic::Battle

@@ -4,6 +4,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "data/config/ConfigBeans.h"
+#include "numbers/BigInt.h"
 
 namespace GameLogic::Battle {
 
@@ -32,9 +33,30 @@ public:
     /// Sets the derived attack values of CounterInfo from its levels (no event).
     void RefreshCounterValues() const;
 
+    /// Buys the next attack-power level with gold: true when bought (raises "GOLD_CHANGED", then
+    /// "ATKPOWER_CHANGED"); at the top of the ladder or short of gold shows its toast and changes nothing.
+    bool AtkPowerLevelUp();
+    /// The same for attack speed ("ATKSPD_CHANGED"); the catapults take the new interval at once.
+    bool AtkSpeedLevelUp();
+    /// The same for the catapult count ("ATKNUM_CHANGED"); the new catapult stands before the effect plays.
+    bool AtkNumLevelUp();
+    /// Plays "Fx_shengji0{state}" on every standing catapult (1 count, 2 speed, 3 power).
+    void PlayLevelupEffect(int state);
+
+    /// Pays the gold of the time away since the last save (CounterInfo.leaveTime), only the part
+    /// not yet paid in this run; a local clock behind the last save pays nothing. Run by the root
+    /// object after a resume report.
+    void PayOfflineIncome();
+    /// What awaySeconds of volleys earn: ((1 / atkSpd) × away) × atkPower × hp; 0 for no time away.
+    static BigInt OfflineIncome(float awaySeconds, float atkSpd, const BigInt& atkPower, const BigInt& hp);
+
 private:
     friend class BaseFramework::Singleton<BattleModule>;
     BattleModule() = default;
+    template <class Bean>
+    bool PayForNextLevel(const std::vector<Bean>& ladder, std::int32_t level, const char* what, std::size_t& row);
+
+    std::int64_t _offlinePaidUntil = 0;  // local seconds up to which time away has been paid in this run
 };
 
 }  // namespace GameLogic::Battle

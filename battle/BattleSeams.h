@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/math/Math.h"
 #include "numbers/BigInt.h"
@@ -17,11 +18,18 @@ struct BattleSeams {
     /// A floating gold text for the price, rising from the world position.
     static inline std::function<void(const BigInt& price, engine::Vec3 worldPos)> ShowGoldHud;
 
+    /// A short toast with the text (an upgrade at its top level or short of gold).
+    static inline std::function<void(const std::string& text)> ShowToast;
+    /// The offline income just paid (more than zero), for the screens to show it.
+    static inline std::function<void(const BigInt& gold)> ShowOfflineIncome;
+
     /// Unwires every hook.
     static void Clear() {
         OpenLoadingDialog = nullptr;
         OpenHudDialog = nullptr;
         OpenSettleDialog = nullptr;
         ShowGoldHud = nullptr;
+        ShowToast = nullptr;
+        ShowOfflineIncome = nullptr;
     }
 };

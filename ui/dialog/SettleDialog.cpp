@@ -59,9 +59,7 @@ void SettleDialog::NextScene() {
     // The erase takes the finished building's progress and fragments with it, so a location
     // delivered again starts whole.
     engine::KeyValueStore::Default().DeleteAll();
+    // The delivery writes the records at once (they live only in memory now), so a crash loses
+    // neither the reward nor the location.
     GameLogic::Battle::BattleModule::instance()->DeliverToNextScene();
-    // The records now live only in memory: write them at once, after the delivery so that the
-    // counter's building entry is the new location's, and a crash loses neither the reward nor
-    // the location.
-    PlayerData::SaveAllNow();
 }
