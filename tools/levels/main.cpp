@@ -33,9 +33,9 @@ constexpr int FRAGMENT_LAYER = 9;
 // The camera: orthographic, looking down the throw at the building; its size at zoom 1 frames
 // the largest building with the catapult row.
 constexpr float CAMERA_PITCH = 18.0f;
-constexpr float CAMERA_SIZE_FAR = 10.5f;
-constexpr float CAMERA_SIZE_NEAR = 6.5f;
-constexpr V3 CAMERA_FOCUS{0, 4.2f, -3.5f};
+constexpr float CAMERA_SIZE_FAR = 13.0f;
+constexpr float CAMERA_SIZE_NEAR = 8.0f;
+constexpr V3 CAMERA_FOCUS{0, 1.6f, -3.5f};
 constexpr float CAMERA_DISTANCE = 40.0f;
 
 Json Arr(V3 v) { return Json::array({std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000, std::round(v.z * 1000) / 1000}); }
