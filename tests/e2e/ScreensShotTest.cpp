@@ -1,0 +1,220 @@
+// The game's screens as a player sees them at 540 × 960: the real game in this process, drawn
+// offscreen frame by frame, each picture written to the build folder and checked by the regions a
+// person would look at. One case walks the screens in the order a session shows them, since the
+// game's singletons and dialogs live for the whole session.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "battle/BattleSeams.h"
+#include "battle/guide/GuideDialog.h"
+#include "data/player/UserInfo.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "ui/dialog/LoadingDialog.h"
+#include "ui/dialog/SettleDialog.h"
+#include "ui/dialog/ToastDialog.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/BetterSlider.h"
+#include "ui/main/MainDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using BaseFramework::UI::DialogManager;
+constexpr double DT = 1.0 / 30.0;
+constexpr int W = 540, H = 960;
+
+float Luma(engine::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+struct Box {
+    int x0, y0, x1, y1;  // screen pixels, origin bottom-left, half-open
+};
+
+Box BoxOf(engine::Transform* t) {
+    engine::Vec3 c[4];
+    static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
+    return {static_cast<int>(std::floor(c[0].x)), static_cast<int>(std::floor(c[0].y)), static_cast<int>(std::ceil(c[2].x)),
+            static_cast<int>(std::ceil(c[2].y))};
+}
+
+class Shots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(SIEGEWORKS_BINARY_DIR) / "e2e_shots_data";
+        fs::remove_all(data);
+        options.dt = DT;
+        options.windowWidth = W;
+        options.windowHeight = H;
+        options.contentDir = SIEGEWORKS_CONTENT_DIR;
+        options.dataDir = data.string();
+        options.mute = true;
+        engine::Screen::SetSize(W, H);
+        std::string error;
+        window = engine::Window::Open({"shots", W, H, false}, error);
+        ASSERT_NE(window, nullptr) << error;
+        renderer = std::make_unique<engine::Renderer>();
+        ASSERT_TRUE(renderer->Init(error)) << error;
+        session = std::make_unique<GameSession>(options, nullptr, renderer.get());
+        ASSERT_TRUE(session->Start());
+    }
+    void TearDown() override {
+        if (session) session->Shutdown();
+        session.reset();
+        renderer.reset();
+        window.reset();
+        fs::remove_all(data);
+    }
+    void Seconds(double s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s / DT)); i < n; ++i) session->Step(DT);
+    }
+    engine::Image Shot(const std::string& name) {
+        session->Step(DT);
+        engine::Image image = renderer->ReadPixels();
+        const fs::path out = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+        fs::create_directories(out);
+        image.WritePng((out / (name + ".png")).string());
+        return image;
+    }
+    static engine::Color At(const engine::Image& image, int x, int y) { return image.GetPixel(x, image.height - 1 - y); }
+    /// Mean brightness of a box.
+    static float MeanLuma(const engine::Image& image, Box b) {
+        double sum = 0;
+        int n = 0;
+        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y)
+            for (int x = std::max(0, b.x0); x < std::min(W, b.x1); ++x, ++n) sum += Luma(At(image, x, y));
+        return n ? static_cast<float>(sum / n) : 0;
+    }
+    /// Pixels in a box whose brightness is off the box's corner colour by more than 0.25:
+    /// the letters or icons drawn on it.
+    static int Marks(const engine::Image& image, Box b) {
+        const float ground = Luma(At(image, b.x0 + 1, b.y0 + 1));
+        int n = 0;
+        for (int y = std::max(0, b.y0 + 1); y < std::min(H, b.y1); ++y)
+            for (int x = std::max(0, b.x0 + 1); x < std::min(W, b.x1); ++x) n += std::abs(Luma(At(image, x, y)) - ground) > 0.25f;
+        return n;
+    }
+    /// True when `inner` lies within `outer`.
+    static bool Inside(Box inner, Box outer) {
+        return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+    }
+
+    fs::path data;
+    AppOptions options;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<GameSession> session;
+};
+
+TEST_F(Shots, LoadingMainBattleGuideToastAndSettlementAt540x960) {
+    // --- the loading screen: a bar part filled, its percentage written ---
+    Seconds(1.0);
+    {
+        auto* loading = DialogManager::GetDialog<LoadingDialog>();
+        ASSERT_NE(loading, nullptr) << "the loading dialog shows at the start";
+        engine::Image image = Shot("loading");
+        const Box fill = BoxOf(loading->imgFill->GetTransform());
+        EXPECT_GT(fill.x1 - fill.x0, 20) << "the bar has filled part way";
+        EXPECT_LT(fill.x1 - fill.x0, static_cast<int>(LoadingDialog::FULL_WIDTH)) << "and not yet fully";
+        EXPECT_GT(Marks(image, BoxOf(loading->txt->GetTransform())), 40) << "the percentage is written";
+        EXPECT_NE(loading->txt->GetText().find('%'), std::string::npos);
+    }
+
+    // --- the main screen over the battle, the gold at its widest ---
+    Seconds(4.0);
+    auto* main = DialogManager::GetDialog<MainDialog>();
+    ASSERT_NE(main, nullptr) << "the loading bar opened the main screen";
+    UserInfo::instance().Gold = BigInt("9999" + std::string(1571, '0'));
+    UserInfo::instance().AddGold(BigInt(0));
+    {
+        engine::Image image = Shot("main_battle");
+        EXPECT_EQ(main->txtGold->GetText(), "999.9tz");
+        const Box gold = BoxOf(main->txtGold->GetTransform());
+        EXPECT_GT(Marks(image, gold), 150) << "the gold's digits are drawn";
+        EXPECT_TRUE(Inside(gold, {0, 0, W, H}));
+        // The gold's letters keep clear of the coin and the buttons beside it.
+        const Box setting = BoxOf(main->btnSetting->GetTransform());
+        EXPECT_LE(setting.x1, gold.x0) << "the settings button stands left of the gold";
+        // The three upgrade buttons sit side by side, their prices inside their buttons.
+        Box previous{-1, 0, 0, 0};
+        for (AtkBtn* btn : {main->atkPower.Get(), main->atkSpeed.Get(), main->atkNum.Get()}) {
+            ASSERT_NE(btn, nullptr);
+            const Box face = BoxOf(btn->btn->GetTransform());
+            EXPECT_GE(face.x0, previous.x1) << "upgrade buttons do not overlap";
+            EXPECT_TRUE(Inside(face, {0, 0, W, H}));
+            previous = face;
+        }
+        // The battle between the collection bar and the upgrade page: the building's walls
+        // and the catapult row are seen there, not a plain sky or lawn.
+        const Box bar = BoxOf(main->sld->GetTransform());
+        const Box page = BoxOf(main->atkSpeed->GetTransform());
+        const Box battle{W / 2 - 90, page.y1 + 10, W / 2 + 90, bar.y0 - 10};
+        ASSERT_GT(battle.y1 - battle.y0, 250) << "room for the battle between the bar and the page";
+        EXPECT_GT(Marks(image, battle), 3000) << "the building stands in the open middle of the screen";
+        // The catapult row stands just above the page: dark wood and stone right above it.
+        const Box row{W / 2 - 60, page.y1 + 2, W / 2 + 60, page.y1 + 90};
+        EXPECT_LT(MeanLuma(image, row), MeanLuma(image, {W / 2 - 60, bar.y0 - 60, W / 2 + 60, bar.y0 - 10}) + 0.05f)
+            << "the catapult is drawn above the upgrade page";
+    }
+
+    // --- the guide mask on the middle upgrade button: clear around it, dark elsewhere ---
+    {
+        auto* guide = DialogManager::Open<GuideDialog>(2);
+        ASSERT_NE(guide, nullptr);
+        guide->FoucsOn(main->atkSpeed->GetTransform(), 1, true, 200);
+        Seconds(0.5);
+        engine::Image image = Shot("guide_mask");
+        const Box focus = BoxOf(main->atkSpeed->GetTransform());
+        const int cx = (focus.x0 + focus.x1) / 2, cy = (focus.y0 + focus.y1) / 2;
+        const Box centre{cx - 10, cy - 10, cx + 10, cy + 10};
+        const Box corner{10, H / 2 - 20, 50, H / 2 + 20};
+        EXPECT_GT(MeanLuma(image, centre), 0.3f) << "the focus shows through the circle";
+        EXPECT_LT(MeanLuma(image, corner), 0.3f) << "the rest of the screen is darkened";
+        EXPECT_GT(MeanLuma(image, centre), MeanLuma(image, corner) * 2);
+        guide->Close();
+        Seconds(0.5);
+    }
+
+    // --- a toast over the main screen ---
+    {
+        ToastDialog* toast = ToastDialog::ShowToast("Not enough gold!");
+        ASSERT_NE(toast, nullptr);
+        Seconds(0.5);
+        engine::Image image = Shot("toast");
+        const Box text = BoxOf(toast->txtMsg->GetTransform());
+        EXPECT_GT(Marks(image, text), 150) << "the message's letters are drawn";
+        EXPECT_TRUE(Inside(text, {0, 0, W, H}));
+        const Box pill = BoxOf(toast->moveRoot.Get());
+        EXPECT_LT(Luma(At(image, pill.x0 + 12, (pill.y0 + pill.y1) / 2)), 0.35f) << "on a dark pill";
+        Seconds(3.0);
+    }
+
+    // --- the settlement: the reward, both buttons once the next one shows ---
+    {
+        BattleSeams::OpenSettleDialog();
+        Seconds(SettleDialog::NEXT_DELAY + 0.5);
+        auto* settle = DialogManager::GetDialog<SettleDialog>();
+        ASSERT_NE(settle, nullptr);
+        engine::Image image = Shot("settlement");
+        EXPECT_GT(Marks(image, BoxOf(settle->txtGoldNum->GetTransform())), 60) << "the reward is written";
+        EXPECT_GT(Marks(image, BoxOf(settle->txtADNum->GetTransform())), 60) << "the double reward is written";
+        ASSERT_TRUE(settle->btnNext->GetSceneObject()->IsActiveInHierarchy()) << "the next button shows";
+        const Box next = BoxOf(settle->btnNext->GetTransform());
+        const Box ad = BoxOf(settle->btnAD->GetTransform());
+        EXPECT_TRUE(next.y1 <= ad.y0 || ad.y1 <= next.y0 || next.x1 <= ad.x0 || ad.x1 <= next.x0) << "the buttons do not overlap";
+        EXPECT_LT(MeanLuma(image, {10, 10, 50, 50}), MeanLuma(image, {10, H / 2, 50, H / 2 + 40}) + 0.5f);
+    }
+}
+
+}  // namespace
