@@ -6,12 +6,22 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
 #include <new>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "battle/BattleSeams.h"
+#include "data/player/UserInfo.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
@@ -185,6 +195,120 @@ void BM_TweenSteadyPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenSteadyPlay);
 
+// --- the game's own screens ------------------------------------------------------------------
+
+// The real game, headless, past its loading bar: the main screen over the battle, the hud of
+// floating gold texts above it.
+struct MainScreenGame {
+    std::filesystem::path data;
+    std::unique_ptr<GameSession> session;
+    UIDrawList list;
+    static constexpr double DT = 1.0 / 30.0;
+
+    MainScreenGame() {
+        EngineLog::SetEchoToStderr(false);
+        data = std::filesystem::temp_directory_path() / ("bench_ui_data_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        AppOptions options;
+        options.headless = true;
+        options.dt = DT;
+        options.contentDir = SIEGEWORKS_CONTENT_DIR;
+        options.dataDir = data.string();
+        Screen::SetSize(options.windowWidth, options.windowHeight);
+        session = std::make_unique<GameSession>(options);
+        if (!session->Start()) {
+            session.reset();
+            return;
+        }
+        for (int i = 0; i < 150; ++i) session->Step(DT);  // the loading bar done, the battle fighting
+    }
+    ~MainScreenGame() {
+        if (session) session->Shutdown();
+        session.reset();
+        std::filesystem::remove_all(data);
+    }
+    /// Keeps 36 gold texts in the air: one more each frame while fewer have been shown recently.
+    void Float(int frame) {
+        if (BattleSeams::ShowGoldHud && frame % 2 == 0) BattleSeams::ShowGoldHud(BigInt(1234567), {0, 4, 0});
+    }
+};
+
+std::unique_ptr<MainScreenGame> g_game;
+MainScreenGame* TheGame(benchmark::State& state) {
+    if (!g_game) g_game = std::make_unique<MainScreenGame>();
+    if (!g_game->session) state.SkipWithError("the game did not start");
+    return g_game->session ? g_game.get() : nullptr;
+}
+
+double MedianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The UI pass of the main screen: the gold changes (its text re-laid out through the record's
+// event) and every dialog is drawn into the list, with floating texts rising above it. The frame
+// that advances the tweens and spawns the texts runs outside the timed part.
+void BM_MainScreenUIPass(benchmark::State& state) {
+    MainScreenGame* game = TheGame(state);
+    if (!game) return;
+    UISystem& ui = *game->session->GetWorld().Get<UISystem>();
+    int frame = 0;
+    for (int i = 0; i < 240; ++i) {  // the texts' pool grown, every digit baked
+        game->Float(frame++);
+        UserInfo::instance().AddGold(BigInt(37));
+        game->list.Clear();
+        ui.BuildDrawList(game->list);
+        game->session->Step(MainScreenGame::DT);
+    }
+    std::vector<double> ms;
+    long long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game->Float(frame++);
+        game->session->Step(MainScreenGame::DT);
+        state.ResumeTiming();
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        UserInfo::instance().AddGold(BigInt(37));
+        game->list.Clear();
+        ui.BuildDrawList(game->list);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["screen_ms"] = MedianOf(ms);
+    state.counters["allocs_per_iter"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["quads"] = static_cast<double>(game->list.Vertices().size() / 4);
+}
+BENCHMARK(BM_MainScreenUIPass)->Iterations(300);
+
+// The whole headless frame of the busy battle with the main screen and the hud open, the gold
+// changing and texts rising.
+void BM_GameFrameScreensOpen(benchmark::State& state) {
+    MainScreenGame* game = TheGame(state);
+    if (!game) return;
+    int frame = 0;
+    for (int i = 0; i < 60; ++i) game->session->Step(MainScreenGame::DT);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game->Float(frame++);
+        UserInfo::instance().AddGold(BigInt(37));
+        game->session->Step(MainScreenGame::DT);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["game_frame_ms"] = MedianOf(ms);
+}
+BENCHMARK(BM_GameFrameScreensOpen)->Iterations(300)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_game.reset();  // before the game's singletons go
+    benchmark::Shutdown();
+    return 0;
+}
