@@ -38,7 +38,7 @@ std::vector<Stay> Stays(const std::string& out, std::string& lastAtk) {
         lastAtk = m[3];
         if (stays.empty() || stays.back().location != location) {
             if (!stays.empty()) stays.back().to = t;
-            stays.push_back({location, t, t});
+            stays.push_back({location, stays.empty() ? 0 : t, t});
         }
         stays.back().to = t;
     }
