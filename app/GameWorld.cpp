@@ -1,5 +1,6 @@
 #include "app/GameWorld.h"
 
+#include "app/AutoPlayer.h"
 #include "app/GameWiring.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
@@ -27,6 +28,7 @@ std::unique_ptr<engine::World> BuildGameWorld(const GameWorldOptions& options) {
     world->Add<engine::PhysicsSystem>(Stage::Physics);
     world->Add<engine::PhysicsContacts>(Stage::Contacts);
     world->Add<engine::TweenSystem>(Stage::Tweens);
+    if (AutoPlayer::IsRequested()) world->Add<AutoPlayer>(Stage::LateUpdate);
     world->SetRendering(options.renderer != nullptr);
     if (!options.contentDir.empty()) world->GetResources().SetRoot(options.contentDir);
     return world;

@@ -13,12 +13,15 @@
 #include "data/player/UserInfo.h"
 
 namespace {
-// The battle's part of the progress line: location, battle state, gold, fragments still attached.
+// The battle's part of the progress line: location, battle state, gold, fragments still attached,
+// and the three upgrade levels as the screen shows them (power, speed, catapults; 1 is a new game).
 void PrintBattle() {
     const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
-    std::printf(" location=%d battle=%d gold=%s fragments=%d", CounterInfo::instance().locationID,
+    const CounterInfo& counters = CounterInfo::instance();
+    std::printf(" location=%d battle=%d gold=%s fragments=%d atk=%d,%d,%d", counters.locationID,
                 CatapultModule::instance()->battleState, UserInfo::instance().Gold.ToString().c_str(),
-                building ? building->AttachedFragmentCount() : 0);
+                building ? building->AttachedFragmentCount() : 0, counters.atkPowerLevel() + 1,
+                counters.atkSpeedLevel() + 1, counters.atkNumLevel() + 1);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/AutoPlayer.h"
 #include "engine/scene/Clock.h"
 
 std::string UsageText(const char* program) {
@@ -19,7 +20,7 @@ std::string UsageText(const char* program) {
            "  --headless          run the game without a window; needs --seconds\n"
            "  --seconds N         headless: game seconds to run, N/S frames rounded; a line at each whole second\n"
            "  --dt S              headless and screenshot runs: frame step, above 0 and at most 1/3 s (default 1/30)\n"
-           "  --autoplay          headless: play by itself (takes effect once the battle exists)\n"
+           "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
            "  --help              print this text and exit\n";
@@ -119,5 +120,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Screen::SetSafeAreaInsets(options->safeArea);
+    AutoPlayer::SetRequested(options->autoplay);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

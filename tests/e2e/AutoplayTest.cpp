@@ -1,0 +1,84 @@
+// Half an hour of the bot from a fresh save with the shipped tables, through the real executable:
+// it must get past the first locations, and the run prints how long each one took.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 30 game minutes. The step is coarse so that a sanitizer build plays it in CI time, and at most
+// 0.16 s so that the physics (at most 8 fixed steps a frame) is never left behind.
+constexpr int SECONDS = 1800;
+constexpr const char* DT = "0.125";
+
+struct Stay {
+    int location = 0;
+    int from = 0;  ///< the first progress line (second) at the location
+    int to = 0;    ///< the first line at the next location, or the end of the run
+};
+
+// The locations in the order the progress lines show them.
+std::vector<Stay> Stays(const std::string& out, std::string& lastAtk) {
+    static const std::regex line(R"(^t=(\d+)s .* location=(\d+) .* atk=(\d+,\d+,\d+))");
+    std::vector<Stay> stays;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (!std::regex_search(text, m, line)) continue;
+        const int t = std::stoi(m[1]), location = std::stoi(m[2]);
+        lastAtk = m[3];
+        if (stays.empty() || stays.back().location != location) {
+            if (!stays.empty()) stays.back().to = t;
+            stays.push_back({location, stays.empty() ? 0 : t, t});
+        }
+        stays.back().to = t;
+    }
+    return stays;
+}
+
+TEST(Autoplay, HalfAnHourFromAFreshSaveReachesLocationThreeAndPrintsEachLocationsTime) {
+    const fs::path data = e2e::Scratch("autoplay_data");
+    const e2e::Outcome run = e2e::RunGame("--headless --autoplay --seconds " + std::to_string(SECONDS) +
+                                          " --dt " + DT + " --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string atk;
+    const std::vector<Stay> stays = Stays(run.out, atk);
+    ASSERT_FALSE(stays.empty()) << run.out.substr(0, 2000);
+
+    std::printf("location  entered  seconds  (atk at the end %s)\n", atk.c_str());
+    for (size_t i = 0; i < stays.size(); ++i) {
+        const Stay& s = stays[i];
+        const bool finished = i + 1 < stays.size();
+        std::printf("%8d  %6ds  %6ds%s\n", s.location, s.from, s.to - s.from + (finished ? 0 : 1),
+                    finished ? "" : "  (still playing)");
+    }
+    EXPECT_GE(stays.back().location, 3) << "the bot should be past the third building in 30 minutes";
+    EXPECT_NE(atk, "1,1,1") << "the bot bought nothing";
+    fs::remove_all(data);
+}
+
+TEST(Autoplay, TheSameFlagsPlayTheSameGame) {
+    const fs::path a = e2e::Scratch("autoplay_a"), b = e2e::Scratch("autoplay_b");
+    const std::string args = std::string("--headless --autoplay --seconds 40 --dt ") + DT + " --data-dir ";
+    const e2e::Outcome first = e2e::RunGame(args + a.string());
+    const e2e::Outcome second = e2e::RunGame(args + b.string());
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    // The first upgrade is bought in the first half minute (the cheap speed level).
+    std::string atk;
+    Stays(first.out, atk);
+    EXPECT_NE(atk, "1,1,1") << first.out;
+    fs::remove_all(a);
+    fs::remove_all(b);
+}
+
+}  // namespace
