@@ -6,8 +6,9 @@
 //   BM_BattlePhysics physics_ms (one fixed step of the physics system), bullet_ms and
 //                    bullet_ratio (the same colliders and bodies mirrored into bare Bullet and
 //                    stepped from the same state, in the same fixed step)
-//   BM_BattleRender  render_ms (the render stage, drawn offscreen at 540 × 960 with the scene's
-//                    shadows, finished on the GPU)
+//   BM_BattleRender  render_ms (the battle's render stage, drawn offscreen at 540 × 960 with the
+//                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
+//                    with the game's screens over it)
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -498,18 +499,36 @@ void BM_BattleRender(benchmark::State& state) {
         b.renderer->Finish();
         draws.push_back(Ms(start, Clock::now()));
     };
+    // The battle alone (the screens' UI pass has its own figure in bench_ui), then with the
+    // screens over it, for the whole picture.
+    engine::Transform* dialogs = nullptr;
+    for (engine::SceneObject* root : world.GetRoots())
+        if (root->GetName() == "DialogRoot") dialogs = root->GetTransform();
+    auto measure = [&](bool screens) {
+        if (dialogs) dialogs->GetSceneObject()->SetActive(screens);
+        draws.clear();
+        for (int i = 0; i < 30; ++i) {
+            b.session->Step(FRAME);
+            b.window->Swap();
+        }
+        return Median(draws);
+    };
+    double battle = 0, withScreens = 0;
+    int drawCalls = 0;
     for (auto _ : state) {
-        b.session->Step(FRAME);
-        b.window->Swap();
+        battle = measure(false);
+        drawCalls = b.renderer->Stats().drawCalls;
+        withScreens = measure(true);
     }
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
     if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT")) b.renderer->ReadPixels().WritePng(shot);
     world.SetRendering(false);
-    state.counters["render_ms"] = Median(draws);
-    state.counters["draws"] = b.renderer->Stats().drawCalls;
+    state.counters["render_ms"] = battle;
+    state.counters["render_with_screens_ms"] = withScreens;
+    state.counters["draws"] = drawCalls;
 }
-BENCHMARK(BM_BattleRender)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleRender)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
