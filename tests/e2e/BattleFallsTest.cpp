@@ -3,7 +3,13 @@
 // calls; the other runs the real executable twice to see a restart restore the building.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "GameProcess.h"
@@ -109,6 +115,77 @@ TEST(BattleFalls, ARestartContinuesTheBuildingWithItsBrokenFragmentsHidden) {
     EXPECT_EQ(b[0].location, a.back().location);
     EXPECT_EQ(b[0].gold, a.back().gold);
     fs::remove_all(content);
+    fs::remove_all(data);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the real executable with its standard output on a pipe; the caller reads and may kill it.
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+};
+
+Child Spawn(const std::string& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>/dev/null";
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    return {pid, ::fdopen(fds[0], "r")};
+}
+
+// Killed with no chance to save, the game starts again from its store as last saved: the store
+// opens, and the building is as the last save left it (writes since then are lost with the
+// process; saving more often is a later change).
+TEST(BattleFalls, KilledMidFightTheGameGoesOnFromItsLastSave) {
+    const fs::path data = e2e::Scratch("kill_data");
+    const std::string args = "--headless --dt 0.02 --data-dir " + data.string();
+    // A first run that quits (and so saves) mid-fight.
+    const e2e::Outcome first = e2e::RunGame(args + " --seconds 40");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<e2e::ProgressLine> a = e2e::ProgressLines(first.out);
+    ASSERT_FALSE(a.empty());
+    const int full = a.front().fragments, saved = a.back().fragments;
+    ASSERT_LT(saved, full) << "nothing broke in the first run";
+
+    // A second run, killed once it has broken more than the save holds.
+    Child child = Spawn(args + " --seconds 100000");
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(child.out, nullptr);
+    std::string text;
+    int seen = -1;
+    char line[1024];
+    while (std::fgets(line, sizeof line, child.out)) {
+        text = line;
+        const std::vector<e2e::ProgressLine> parsed = e2e::ProgressLines(text);
+        if (parsed.empty()) continue;
+        seen = parsed[0].fragments;
+        if (seen < saved) break;
+    }
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    std::fclose(child.out);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed: " << text;
+    ASSERT_LT(seen, saved);
+
+    const e2e::Outcome again = e2e::RunGame(args + " --seconds 1");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("cannot use the save file"), std::string::npos) << again.err;
+    const std::vector<e2e::ProgressLine> b = e2e::ProgressLines(again.out);
+    ASSERT_EQ(b.size(), 1u) << again.out;
+    EXPECT_EQ(b[0].fragments, saved) << "the building as the last save left it (the killed run was at " << seen << ")";
+    EXPECT_EQ(b[0].location, a.back().location);
     fs::remove_all(data);
 }
 
