@@ -29,7 +29,7 @@ namespace {
 constexpr const char* MANIFEST_BUNDLE = "StreamingAssets";
 constexpr const char* MANIFEST_FILE = "assetbundlemanifest.manifest";
 
-struct BundleSpec {
+struct BundlePlan {
     std::string name;
     fs::path folder;
     std::vector<std::string> dependencies;
@@ -48,60 +48,60 @@ std::string ReadAll(const fs::path& file) {
     return out.str();
 }
 
-std::vector<BundleSpec> ReadSpecs(const fs::path& content) {
-    fs::path specFile = content / "bundles.json";
-    nlohmann::json json = nlohmann::json::parse(ReadAll(specFile), nullptr, false);
+std::vector<BundlePlan> ReadPlans(const fs::path& content) {
+    fs::path listFile = content / "bundles.json";
+    nlohmann::json json = nlohmann::json::parse(ReadAll(listFile), nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("bundles") || !json["bundles"].is_array())
-        Fail(specFile.string() + ": expected {\"bundles\": [...]}");
-    std::vector<BundleSpec> specs;
+        Fail(listFile.string() + ": expected {\"bundles\": [...]}");
+    std::vector<BundlePlan> plans;
     std::set<std::string> names;
     for (const auto& b : json["bundles"]) {
-        if (!b.is_object() || !b.contains("name") || !b["name"].is_string()) Fail(specFile.string() + ": a bundle without a name");
-        BundleSpec spec;
-        spec.name = b["name"].get<std::string>();
-        if (!engine::BundleArchive::IsSafeName(spec.name) || spec.name == MANIFEST_BUNDLE)
-            Fail(specFile.string() + ": '" + spec.name + "' cannot be a bundle name");
-        if (!names.insert(spec.name).second) Fail(specFile.string() + ": a second bundle named '" + spec.name + "'");
-        std::string folder = b.value("folder", spec.name);
-        if (!engine::BundleArchive::IsSafeName(folder)) Fail(specFile.string() + ": '" + folder + "' is not a folder inside the content");
-        spec.folder = content / folder;
-        if (!fs::is_directory(spec.folder)) Fail(specFile.string() + ": no folder " + spec.folder.string());
+        if (!b.is_object() || !b.contains("name") || !b["name"].is_string()) Fail(listFile.string() + ": a bundle without a name");
+        BundlePlan plan;
+        plan.name = b["name"].get<std::string>();
+        if (!engine::BundleArchive::IsSafeName(plan.name) || plan.name == MANIFEST_BUNDLE)
+            Fail(listFile.string() + ": '" + plan.name + "' cannot be a bundle name");
+        if (!names.insert(plan.name).second) Fail(listFile.string() + ": a second bundle named '" + plan.name + "'");
+        std::string folder = b.value("folder", plan.name);
+        if (!engine::BundleArchive::IsSafeName(folder)) Fail(listFile.string() + ": '" + folder + "' is not a folder inside the content");
+        plan.folder = content / folder;
+        if (!fs::is_directory(plan.folder)) Fail(listFile.string() + ": no folder " + plan.folder.string());
         for (const auto& d : b.value("dependencies", nlohmann::json::array())) {
-            if (!d.is_string()) Fail(specFile.string() + ": " + spec.name + ": a dependency that is not a name");
-            spec.dependencies.push_back(d.get<std::string>());
+            if (!d.is_string()) Fail(listFile.string() + ": " + plan.name + ": a dependency that is not a name");
+            plan.dependencies.push_back(d.get<std::string>());
         }
-        specs.push_back(std::move(spec));
+        plans.push_back(std::move(plan));
     }
     // Every dependency must be built here, and none may lead back to its bundle.
-    std::map<std::string, const BundleSpec*> byName;
-    for (const auto& s : specs) byName[s.name] = &s;
-    for (const auto& s : specs)
+    std::map<std::string, const BundlePlan*> byName;
+    for (const auto& s : plans) byName[s.name] = &s;
+    for (const auto& s : plans)
         for (const auto& d : s.dependencies)
-            if (!byName.contains(d)) Fail(specFile.string() + ": " + s.name + " depends on the unknown bundle '" + d + "'");
+            if (!byName.contains(d)) Fail(listFile.string() + ": " + s.name + " depends on the unknown bundle '" + d + "'");
     std::map<std::string, int> state;  // 1 visiting, 2 done
-    std::function<void(const BundleSpec&)> visit = [&](const BundleSpec& s) {
+    std::function<void(const BundlePlan&)> visit = [&](const BundlePlan& s) {
         state[s.name] = 1;
         for (const auto& d : s.dependencies) {
-            if (state[d] == 1) Fail(specFile.string() + ": the dependencies of '" + s.name + "' lead back to it");
+            if (state[d] == 1) Fail(listFile.string() + ": the dependencies of '" + s.name + "' lead back to it");
             if (state[d] == 0) visit(*byName[d]);
         }
         state[s.name] = 2;
     };
-    for (const auto& s : specs)
+    for (const auto& s : plans)
         if (state[s.name] == 0) visit(s);
-    return specs;
+    return plans;
 }
 
-engine::BundleArchive Collect(const BundleSpec& spec) {
+engine::BundleArchive Collect(const BundlePlan& plan) {
     engine::BundleArchive archive;
-    archive.name = spec.name;
-    archive.dependencies = spec.dependencies;
+    archive.name = plan.name;
+    archive.dependencies = plan.dependencies;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(spec.folder))
+    for (const auto& entry : fs::recursive_directory_iterator(plan.folder))
         if (entry.is_regular_file()) files.push_back(entry.path());
     std::sort(files.begin(), files.end());  // the same bytes on every build
     for (const fs::path& file : files) {
-        std::string path = fs::relative(file, spec.folder).generic_string();
+        std::string path = fs::relative(file, plan.folder).generic_string();
         if (!engine::BundleArchive::IsSafeName(path)) Fail(file.string() + ": not a usable content path");
         archive.files.emplace_back(path, ReadAll(file));
     }
@@ -139,11 +139,11 @@ int main(int argc, char** argv) {
     std::string key = ReadAll(keyFile);
     if (key.size() != 32) Fail("the key in " + keyFile.string() + " is " + std::to_string(key.size()) + " bytes, not 32");
 
-    std::vector<BundleSpec> specs = ReadSpecs(in);
+    std::vector<BundlePlan> plans = ReadPlans(in);
     nlohmann::json manifest = {{"bundles", nlohmann::json::array()}};
-    for (const BundleSpec& spec : specs) {
-        WriteEncrypted(out, spec.name, Collect(spec).Write(), key);
-        manifest["bundles"].push_back({{"name", spec.name}, {"dependencies", spec.dependencies}});
+    for (const BundlePlan& plan : plans) {
+        WriteEncrypted(out, plan.name, Collect(plan).Write(), key);
+        manifest["bundles"].push_back({{"name", plan.name}, {"dependencies", plan.dependencies}});
     }
     engine::BundleArchive manifestBundle;
     manifestBundle.name = MANIFEST_BUNDLE;
