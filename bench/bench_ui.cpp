@@ -39,23 +39,8 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIToolkit.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* Counted(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Counted(size); }
-void* operator new[](std::size_t size) { return Counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Every heap allocation is counted.
+#include "CountingAllocator.h"
 
 namespace {
 

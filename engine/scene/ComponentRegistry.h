@@ -79,12 +79,11 @@ public:
     template <typename T>
     class Builder {
     public:
-        Builder(ComponentType& type, bool fresh) : _type(type), _fresh(fresh) {}
+        explicit Builder(ComponentType& type) : _type(type) {}
         /// A content field bound to a member; V needs a FieldCodec.
         template <typename V, typename Owner>
         Builder& Field(std::string name, V Owner::*member) {
             static_assert(std::is_base_of_v<Owner, T>);
-            if (!_fresh) return *this;
             FieldInfo info;
             info.name = std::move(name);
             info.load = [member, fieldName = info.name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
@@ -98,7 +97,7 @@ public:
         }
         /// A content field with its own reader and copier (values that must go through setters).
         Builder& Field(FieldInfo info) {
-            if (_fresh) _type.fields.push_back(std::move(info));
+            _type.fields.push_back(std::move(info));
             return *this;
         }
         /// A content field read and cloned through a getter and a setter (values whose change
@@ -106,7 +105,6 @@ public:
         template <typename V, typename Owner, typename Set>
         Builder& Property(std::string name, V (Owner::*getter)() const, void (Owner::*setter)(Set)) {
             static_assert(std::is_base_of_v<Owner, T>);
-            if (!_fresh) return *this;
             FieldInfo info;
             info.name = std::move(name);
             info.load = [getter, setter, fieldName = info.name](Component& c, const nlohmann::json& j, LoadContext& ctx) {
@@ -125,7 +123,6 @@ public:
         template <typename Base>
         Builder& Inherit() {
             static_assert(std::is_base_of_v<Base, T>);
-            if (!_fresh) return *this;
             const ComponentType* base = Global().Find(std::type_index(typeid(Base)));
             if (!base) throw std::logic_error("base type registered after " + _type.name);
             for (const FieldInfo& f : base->fields) _type.fields.push_back(f);
@@ -134,7 +131,6 @@ public:
 
     private:
         ComponentType& _type;
-        bool _fresh;
     };
 
     /// Registers T under `name`; throws std::logic_error if T or the name is registered already.
@@ -154,7 +150,7 @@ public:
         _byName[ref.name] = &ref;
         _byType[key] = &ref;
         _types.push_back(std::move(type));
-        return Builder<T>(ref, true);
+        return Builder<T>(ref);
     }
 
     const ComponentType* Find(std::string_view name) const;

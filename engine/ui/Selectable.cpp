@@ -47,6 +47,11 @@ Graphic* Selectable::GetTargetGraphic() const {
     return GetComponent<Graphic>();
 }
 
+UIImage* Selectable::GetTargetImage() const {
+    if (auto* image = dynamic_cast<UIImage*>(GetTargetGraphic())) return image;
+    return GetComponent<UIImage>();
+}
+
 void Selectable::RefreshState() {
     State next = !IsInteractable() ? State::Disabled
                  : _pointerDown    ? State::Pressed

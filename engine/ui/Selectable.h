@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class UIImage;
+
 class Sprite;
 
 /// Base of the widgets a pointer works (buttons, sliders): whether it can be used, and how its
@@ -40,6 +42,9 @@ public:
     void SetTransition(Transition t);
     /// The graphic the transitions act on: the content's choice, else the one on this object.
     Graphic* GetTargetGraphic() const;
+    /// The image that shows this selectable: the target graphic when it is an image, else the
+    /// image on this object; nullptr when there is none.
+    UIImage* GetTargetImage() const;
     /// The state shown now.
     State GetState() const { return _state; }
 

@@ -5,14 +5,6 @@
 #include "engine/ui/UIImage.h"
 
 namespace BaseFramework::UI {
-namespace {
-engine::UIImage* ImageOf(engine::Button* button) {
-    if (!button) return nullptr;
-    if (auto* image = dynamic_cast<engine::UIImage*>(button->GetTargetGraphic())) return image;
-    return button->GetComponent<engine::UIImage>();
-}
-}  // namespace
-
 void TwoStatusButton::Register(engine::ComponentRegistry& registry) {
     registry.Add<TwoStatusButton>("TwoStatusButton")
         .Field("isActive", &TwoStatusButton::isActive)
@@ -23,7 +15,7 @@ void TwoStatusButton::OnCreate() {
     _button = GetComponent<engine::Button>();
     engine::Button* button = _button.Get();
     if (!button) return;
-    if (engine::UIImage* image = ImageOf(button)) _activeSprite = image->GetSprite();
+    if (engine::UIImage* image = button->GetTargetImage()) _activeSprite = image->GetSprite();
     engine::Ref<TwoStatusButton> self(this);
     button->onClick.AddListener([self] {
         if (TwoStatusButton* b = self.Get()) b->Flip();
@@ -32,7 +24,9 @@ void TwoStatusButton::OnCreate() {
 
 void TwoStatusButton::Flip() {
     isActive = !isActive;
-    if (engine::UIImage* image = ImageOf(_button.Get())) image->SetSprite(isActive ? _activeSprite : inactiveSprite);
+    engine::Button* button = _button.Get();
+    if (engine::UIImage* image = button ? button->GetTargetImage() : nullptr)
+        image->SetSprite(isActive ? _activeSprite : inactiveSprite);
 }
 
 }  // namespace BaseFramework::UI

@@ -8,14 +8,6 @@
 #include "res/GameAtlas.h"
 #include "res/TPAtlasManager.h"
 
-namespace {
-engine::UIImage* ImageOf(engine::Button* button) {
-    if (!button) return nullptr;
-    if (auto* image = dynamic_cast<engine::UIImage*>(button->GetTargetGraphic())) return image;
-    return button->GetComponent<engine::UIImage>();
-}
-}  // namespace
-
 void AtkBtn::Register(engine::ComponentRegistry& registry) {
     registry.Add<AtkBtn>("AtkBtn")
         .Field("txtCosume", &AtkBtn::txtCosume)
@@ -24,7 +16,8 @@ void AtkBtn::Register(engine::ComponentRegistry& registry) {
 }
 
 void AtkBtn::OnCreate() {
-    if (engine::UIImage* image = ImageOf(btn.Get())) sptNormal = image->GetSprite();
+    engine::Button* button = btn.Get();
+    if (engine::UIImage* image = button ? button->GetTargetImage() : nullptr) sptNormal = image->GetSprite();
 }
 
 void AtkBtn::OnGold_Changed(const BigInt& gold) { SetBtnState(!isMaxLv && !(gold < price)); }
@@ -33,7 +26,7 @@ void AtkBtn::SetBtnState(bool isNormal) {
     engine::Button* button = btn.Get();
     if (!button) return;
     button->SetInteractable(isNormal);
-    if (engine::UIImage* image = ImageOf(button))
+    if (engine::UIImage* image = button->GetTargetImage())
         image->SetSprite(isNormal ? sptNormal : BaseFramework::TPAtlasManager::GetSprite(GameAtlas::MAIN_UI, "frm07"));
 }
 

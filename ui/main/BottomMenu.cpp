@@ -55,8 +55,7 @@ void BottomMenu::OnPageChanged(int pageIdx) {
 void BottomMenu::Restyle(int idx, engine::Vec2 size, const std::shared_ptr<engine::Sprite>& sprite) {
     if (idx < 0 || idx >= static_cast<int>(tbs.size()) || !tbs[static_cast<size_t>(idx)]) return;
     engine::Button* tab = tbs[static_cast<size_t>(idx)].Get();
-    auto* image = dynamic_cast<engine::UIImage*>(tab->GetTargetGraphic());
-    if (!image) image = tab->GetComponent<engine::UIImage>();
+    engine::UIImage* image = tab->GetTargetImage();
     if (!image) return;
     if (engine::UIRect* r = image->GetRect()) engine::Tweens::SizeDelta(r, size, fadeTime);
     image->SetSprite(sprite);
