@@ -17,6 +17,7 @@ UserInfo& PlayerData::userInfo() { return Shared<UserInfo>(); }
 DeviceInfo& PlayerData::deviceInfo() { return Shared<DeviceInfo>(); }
 VersionInfo& PlayerData::versionInfo() { return Shared<VersionInfo>(); }
 AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
+OptionsInfo& PlayerData::optionsInfo() { return Shared<OptionsInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
@@ -36,6 +37,7 @@ void PlayerData::WriteBatch() {
     counterInfo().Save();
     deviceInfo().Save();
     userInfo().Save();
+    if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
     engine::KeyValueStore::Default().Save();
 }
 
@@ -47,6 +49,7 @@ void PlayerData::Forget() {
     DeviceInfo::Forget();
     VersionInfo::Forget();
     AccountInfo::Forget();
+    OptionsInfo::Forget();
     _started = false;
     lastTime = 0;
 }

@@ -2,6 +2,7 @@
 #include "data/player/AccountInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/DeviceInfo.h"
+#include "data/player/OptionsInfo.h"
 #include "data/player/SettingInfo.h"
 #include "data/player/TimeInfo.h"
 #include "data/player/UserInfo.h"
@@ -18,10 +19,12 @@ public:
     static DeviceInfo& deviceInfo();
     static VersionInfo& versionInfo();
     static AccountInfo& accountInfo();
+    /// The comfort settings (notation, motion, UI scale, autosave interval).
+    static OptionsInfo& optionsInfo();
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
-    /// UserInfo, in that order, and flushes the store; does nothing within 3 s of game time of the
-    /// last batch (or of the start). Called on focus loss and pause.
+    /// UserInfo, in that order, then OptionsInfo when it has been loaded, and flushes the store;
+    /// does nothing within 3 s of game time of the last batch (or of the start). Called on focus loss and pause.
     static void SaveAll();
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
     static void SaveAllNow();

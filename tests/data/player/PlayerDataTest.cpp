@@ -405,3 +405,27 @@ TEST_F(Player, RecordsWriteTheSampleGraphsBytes) {
     accountSample.Key("BePVID_AccountInfo");
     EXPECT_EQ(SerializeUtil::SerializeToBinary(account), SerializeUtil::SerializeToBinary(accountSample));
 }
+
+namespace {
+
+TEST_F(Player, ComfortSettingsReadBackAndHoldToTheirRanges) {
+    {
+        OptionsInfo& options = PlayerData::optionsInfo();
+        EXPECT_FLOAT_EQ(options.autosaveSeconds(), 3.0f);
+        EXPECT_EQ(options.uiScalePercent(), 100);
+        options.notation(OptionsInfo::Notation::Digits);
+        options.reducedMotion(true);
+        options.uiScalePercent(400);
+        options.autosaveSeconds(0.0f);
+        PlayerData::SaveAllNow();  // the batch writes the record once it is loaded
+    }
+    PlayerData::Forget();
+    const OptionsInfo& options = PlayerData::optionsInfo();
+    EXPECT_EQ(options.PrefsKey(), "BePVID_OptionsInfo");
+    EXPECT_EQ(options.notation(), OptionsInfo::Notation::Digits);
+    EXPECT_TRUE(options.reducedMotion());
+    EXPECT_EQ(options.uiScalePercent(), OptionsInfo::MAX_UI_SCALE);
+    EXPECT_FLOAT_EQ(options.autosaveSeconds(), OptionsInfo::MIN_AUTOSAVE_SECONDS);
+}
+
+}  // namespace
