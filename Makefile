@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench deps clean
+.PHONY: all build run test bench balance deps clean
 
 all: build
 
@@ -24,6 +24,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The autoplay bot plays the shipped tables for BALANCE_SECONDS of game time in the real game:
+# writes $(BUILD)/balance/balance.csv and balance.png.
+BALANCE_SECONDS ?= 3600
+balance: build
+	$(BUILD)/tools/balance/siegeworks_balance --seconds $(BALANCE_SECONDS) --out $(BUILD)/balance
 
 clean:
 	rm -rf $(BUILD)
