@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Seconds of a steady clock: the autosave counts real time, whatever the frame step.
+// Seconds of a steady clock, to time a save.
 double RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -53,8 +53,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     const SaveBackups backups(data);
     if (store.IsPersistent()) backups.Make(store);
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
+    // The autosave counts the world's real time: the steady clock in a window, the runner's own
+    // in a headless run (where time runs as fast as the frames are stepped).
     _autosave = std::make_unique<AutosaveTimer>(
-        RealSeconds(), AutosaveTimer::Actions{.save =
+        _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
                                                   [] {
                                                       const double start = RealSeconds();
                                                       const bool written = PlayerData::Autosave();
@@ -108,7 +110,7 @@ void GameSession::Step(double dt) {
     _world->Step(dt);
     if (!engine::Application::isPlaying()) return;
     const engine::Clock& clock = _world->GetClock();
-    _autosave->Tick(RealSeconds(), clock.time, clock.paused, PlayerData::optionsInfo().autosaveSeconds());
+    _autosave->Tick(clock.RealtimeSinceStartup(), clock.time, clock.paused, PlayerData::optionsInfo().autosaveSeconds());
 }
 
 void GameSession::Shutdown() {
