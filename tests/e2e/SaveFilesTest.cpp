@@ -106,6 +106,7 @@ TEST(SaveFiles, ADamagedSaveGoesOnFromItsBackupAndTellsThePlayer) {
     AppOptions options;
     options.headless = true;
     options.dataDir = data.string();
+    options.contentDir = SIEGEWORKS_CONTENT_DIR;
     engine::Screen::SetSize(options.windowWidth, options.windowHeight);
     {
         GameSession session(options);
