@@ -20,6 +20,8 @@ struct AppOptions {
     double screenshotAt = 0;
     std::string contentDir;          ///< empty: the content folder beside the executable
     engine::SafeAreaInsets safeArea;  ///< pixels kept clear at each edge (a notch to try layouts with)
+    std::string exportSave;          ///< non-empty: write the save to this file and exit
+    std::string importSave;          ///< non-empty: replace the save with this file's and exit
 };
 
 /// Parses argv; on a bad flag or value gives nothing and sets `error` to one line naming the

@@ -2,10 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/BootCheck.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SaveBackups.h"
+#include "ui/dialog/MessageBoxDialog.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -13,6 +17,18 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Seconds of a steady clock, to time a save.
+double RealSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
+constexpr double SLOW_SAVE_SECONDS = 0.008;
+
+}  // namespace
 
 std::string FindContentDir(const AppOptions& options) {
     if (!options.contentDir.empty()) return options.contentDir;
@@ -32,8 +48,25 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     engine::EngineLog::OpenFile(data / "siegeworks.log");
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
-    engine::KeyValueStore::Default().Open(data / "prefs.db");
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    _recovery = SaveRecovery::OpenStore(store, data);
+    const SaveBackups backups(data);
+    if (store.IsPersistent()) backups.Make(store);
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
+    // The autosave counts the world's real time: the steady clock in a window, the runner's own
+    // in a headless run (where time runs as fast as the frames are stepped).
+    _autosave = std::make_unique<AutosaveTimer>(
+        _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
+                                                  [] {
+                                                      const double start = RealSeconds();
+                                                      const bool written = PlayerData::Autosave();
+                                                      const double took = RealSeconds() - start;
+                                                      if (took > SLOW_SAVE_SECONDS)
+                                                          engine::EngineLog::Warning("[Autosave] the save took " +
+                                                                                     std::to_string(took * 1000.0) + " ms");
+                                                      return written;
+                                                  },
+                                              .backup = [backups] { backups.Make(engine::KeyValueStore::Default()); }});
 }
 
 GameSession::~GameSession() {
@@ -62,7 +95,22 @@ bool GameSession::Start() {
     _world->PostAppEvent(engine::AppEvent::Resume);
     _world->PostAppEvent(engine::AppEvent::FocusGained);
     engine::Application::SetPlaying(true);
+    if (!_recovery.notice.empty()) {
+        if (MessageBoxDialog* box = MessageBoxDialog::ShowMessage(_recovery.notice, MessageBoxDialog::BtnType::OK)) {
+            engine::Ref<MessageBoxDialog> self(box);
+            box->SetOkCallBack([self] {
+                if (MessageBoxDialog* d = self.Get()) d->Close();
+            });
+        }
+    }
     return true;
+}
+
+void GameSession::Step(double dt) {
+    _world->Step(dt);
+    if (!engine::Application::isPlaying()) return;
+    const engine::Clock& clock = _world->GetClock();
+    _autosave->Tick(clock.RealtimeSinceStartup(), clock.time, clock.paused, PlayerData::optionsInfo().autosaveSeconds());
 }
 
 void GameSession::Shutdown() {

@@ -4,6 +4,8 @@
 
 #include "app/AppOptions.h"
 #include "app/GameWorld.h"
+#include "data/player/AutosaveTimer.h"
+#include "data/player/SaveRecovery.h"
 #include "engine/scene/World.h"
 
 /// One run of the game, shared by the window and headless runners: the world, the content
@@ -18,18 +20,22 @@ public:
 
     /// Loads the first scene and reports the start-up resume and focus; false on a content error.
     bool Start();
-    /// Runs one frame of `dt` seconds.
-    void Step(double dt) { _world->Step(dt); }
+    /// Runs one frame of `dt` seconds, then the autosave when it is due.
+    void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
     void Shutdown();
 
     engine::World& GetWorld() { return *_world; }
     const std::string& GetContentDir() const { return _contentDir; }
+    /// What the opening of the save restored (SaveRecovery), shown to the player at Start.
+    const SaveRecovery::Outcome& GetRecovery() const { return _recovery; }
 
 private:
     AppOptions _options;
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
+    SaveRecovery::Outcome _recovery;
+    std::unique_ptr<AutosaveTimer> _autosave;
     bool _shutDown = false;
 };
 

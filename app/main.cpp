@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
+#include "app/SaveCommands.h"
 #include "engine/scene/Clock.h"
 
 std::string UsageText(const char* program) {
@@ -23,6 +24,8 @@ std::string UsageText(const char* program) {
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
+           "  --export-save FILE  write the whole save (of --data-dir) to FILE as one checked text, then exit\n"
+           "  --import-save FILE  replace the save with FILE's, only when FILE is whole; the old save is backed up\n"
            "  --help              print this text and exit\n";
 }
 
@@ -81,9 +84,15 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                                 " is above the engine's longest frame step (1/3 s); use a smaller step");
                 o.dt = number;
             }
-        } else if (flag == "--data-dir" || flag == "--content" || flag == "--screenshot") {
-            if (!takeValue() || !*v) return fail(flag + " needs a " + (flag == "--screenshot" ? "file" : "folder"));
-            (flag == "--data-dir" ? o.dataDir : flag == "--content" ? o.contentDir : o.screenshotFile) = v;
+        } else if (flag == "--data-dir" || flag == "--content" || flag == "--screenshot" || flag == "--export-save" ||
+                   flag == "--import-save") {
+            const bool folder = flag == "--data-dir" || flag == "--content";
+            if (!takeValue() || !*v) return fail(flag + " needs a " + (folder ? "folder" : "file"));
+            (flag == "--data-dir"      ? o.dataDir
+             : flag == "--content"     ? o.contentDir
+             : flag == "--screenshot"  ? o.screenshotFile
+             : flag == "--export-save" ? o.exportSave
+                                       : o.importSave) = v;
         } else if (flag == "--window") {
             if (!takeValue()) return fail("--window needs a size WxH");
             int w = 0, h = 0;
@@ -103,6 +112,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         }
     }
     if (o.help) return o;
+    if (!o.exportSave.empty() && !o.importSave.empty()) return fail("give either --export-save or --import-save, not both");
     if (o.headless && o.seconds <= 0) return fail("--headless needs --seconds N (game seconds to run)");
     if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");
     return o;
@@ -120,6 +130,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Screen::SetSafeAreaInsets(options->safeArea);
+    if (!options->exportSave.empty()) return ExportSave(*options);
+    if (!options->importSave.empty()) return ImportSave(*options);
     AutoPlayer::SetRequested(options->autoplay);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

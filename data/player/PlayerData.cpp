@@ -30,7 +30,15 @@ void PlayerData::SaveAllNow() {
     WriteBatch();
 }
 
-void PlayerData::WriteBatch() {
+bool PlayerData::Autosave() {
+    EnsureStarted();
+    const float kept = lastTime;
+    const bool written = WriteBatch();
+    lastTime = kept;
+    return written;
+}
+
+bool PlayerData::WriteBatch() {
     lastTime = engine::Time::time();
     settingInfo().Save();
     timeInfo().Save();
@@ -38,7 +46,38 @@ void PlayerData::WriteBatch() {
     deviceInfo().Save();
     userInfo().Save();
     if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
-    engine::KeyValueStore::Default().Save();
+    return engine::KeyValueStore::Default().Save();
+}
+
+namespace {
+template <class T>
+void CheckRecord(const engine::KeyValueStore::Entries& entries, std::vector<std::string>& unreadable) {
+    const std::string key = T::Key();
+    auto it = entries.find(key);
+    if (it == entries.end()) return;
+    const std::string* text = std::get_if<std::string>(&it->second);
+    try {
+        if (text && !text->empty()) {
+            (void)BaseFramework::SerializeUtil::Deserialize<T>(*text);
+            return;
+        }
+    } catch (const std::exception&) {
+    }
+    unreadable.push_back(key);
+}
+}  // namespace
+
+std::vector<std::string> PlayerData::UnreadableRecords(const engine::KeyValueStore::Entries& entries) {
+    std::vector<std::string> unreadable;
+    CheckRecord<SettingInfo>(entries, unreadable);
+    CheckRecord<TimeInfo>(entries, unreadable);
+    CheckRecord<CounterInfo>(entries, unreadable);
+    CheckRecord<UserInfo>(entries, unreadable);
+    CheckRecord<DeviceInfo>(entries, unreadable);
+    CheckRecord<VersionInfo>(entries, unreadable);
+    CheckRecord<AccountInfo>(entries, unreadable);
+    CheckRecord<OptionsInfo>(entries, unreadable);
+    return unreadable;
 }
 
 void PlayerData::Forget() {

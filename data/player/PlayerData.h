@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "data/player/AccountInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/DeviceInfo.h"
@@ -28,6 +31,13 @@ public:
     static void SaveAll();
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
     static void SaveAllNow();
+    /// The same batch for the autosave: written whatever the rule says, and the rule's clock is
+    /// left alone, so a focus loss or pause just after still writes. False when the flush failed.
+    static bool Autosave();
+
+    /// The keys of the stored records in `entries` that cannot be read back (a text that does not
+    /// decode, or an entry of another kind); records that are absent are not counted.
+    static std::vector<std::string> UnreadableRecords(const engine::KeyValueStore::Entries& entries);
 
     /// Drops every shared record and restarts the batch clock and the version refresh, so that
     /// the next use loads from the store again (tests, fresh games in one process).
@@ -35,7 +45,7 @@ public:
 
 private:
     static void EnsureStarted();
-    static void WriteBatch();
+    static bool WriteBatch();
     template <class T>
     static T& Shared() {
         EnsureStarted();

@@ -60,6 +60,11 @@ public:
 
     /// Appended to a record's key to keep the text of an entry that could not be read.
     static constexpr const char* BACKUP_SUFFIX = "_unreadable";
+    /// The key the unreadable text of the entry under key is kept under: key + BACKUP_SUFFIX, or,
+    /// when an earlier text already lies there, the first of key + BACKUP_SUFFIX + "2", "3", …
+    /// that is free in `store`.
+    static std::string UnreadableKey(const std::string& key,
+                                     const engine::KeyValueStore& store = engine::KeyValueStore::Default());
 
     /// The key the record is stored under.
     const std::string& PrefsKey() const { return prefsKey; }
@@ -81,11 +86,13 @@ private:
 template <class T>
 class PlayerDataInfoOf : public PlayerDataInfo {
 public:
-    /// The record of this type, loaded or created under "BePVID_" + the type's name.
+    /// The record of this type, loaded or created under Key().
     static T& instance() {
-        if (!_instance) _instance = Load<T>(BaseFramework::Format("{0}_{1}", GameConfig::PLAYERSTR, BaseFramework::ShortTypeName<T>()));
+        if (!_instance) _instance = Load<T>(Key());
         return *_instance;
     }
+    /// "BePVID_" + the type's name.
+    static std::string Key() { return BaseFramework::Format("{0}_{1}", GameConfig::PLAYERSTR, BaseFramework::ShortTypeName<T>()); }
     /// Drops the shared record; the next access loads it again (tests, fresh games).
     static void Forget() { _instance.reset(); }
     /// Whether the shared record has been made in this run.

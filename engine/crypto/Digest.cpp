@@ -22,6 +22,7 @@ std::optional<std::array<std::uint8_t, N>> Digest(const EVP_MD* type, std::strin
 }  // namespace
 
 std::optional<std::array<std::uint8_t, 20>> Sha1(std::string_view bytes) { return Digest<20>(EVP_sha1(), bytes); }
+std::optional<std::array<std::uint8_t, 32>> Sha256(std::string_view bytes) { return Digest<32>(EVP_sha256(), bytes); }
 std::optional<std::array<std::uint8_t, 16>> Md5(std::string_view bytes) { return Digest<16>(EVP_md5(), bytes); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -26,6 +27,35 @@ struct Statement {
 };
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// SQLite's quick check of every page and index: one row "ok" when the file is whole.
+bool PagesReadWhole(sqlite3* db) {
+    Statement q(db, "PRAGMA quick_check(1)");
+    if (!q || sqlite3_step(q.stmt) != SQLITE_ROW) return false;
+    const unsigned char* verdict = sqlite3_column_text(q.stmt, 0);
+    return verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
+}
+
+// The entries of the prefs table of db into out; false when the table cannot be read to its end.
+bool ReadEntries(sqlite3* db, KeyValueStore::Entries& out) {
+    Statement q(db, "SELECT key, kind, value FROM prefs");
+    if (!q) return false;
+    int rc;
+    while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(q.stmt, 0)));
+        switch (sqlite3_column_int(q.stmt, 1)) {
+            case KIND_INT: out[key] = sqlite3_column_int(q.stmt, 2); break;
+            case KIND_FLOAT: out[key] = static_cast<float>(sqlite3_column_double(q.stmt, 2)); break;
+            default: {
+                const unsigned char* text = sqlite3_column_text(q.stmt, 2);
+                out[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                       static_cast<size_t>(sqlite3_column_bytes(q.stmt, 2)));
+            }
+        }
+    }
+    return rc == SQLITE_DONE;
+}
 
 }  // namespace
 
@@ -52,28 +82,40 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](OpenFailure kind, const std::string& why) {
         EngineLog::Error("[KeyValueStore] cannot use the save file " + file.string() + " (" + why +
                          "); progress is kept in memory only for this run and the file is left as it was");
         if (db) sqlite3_close(db);
+        _openFailure = kind;
         return false;
     };
-    if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "cannot open");
+    // What went wrong with the last call on db, told apart by its primary code.
+    auto failed = [&](const std::string& extra = "") {
+        const int code = sqlite3_errcode(db) & 0xff;
+        const OpenFailure kind = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenFailure::Damaged
+                                 : code == SQLITE_BUSY || code == SQLITE_LOCKED  ? OpenFailure::Busy
+                                                                                 : OpenFailure::Unavailable;
+        return fail(kind, sqlite3_errmsg(db) + extra);
+    };
+    if (rc != SQLITE_OK) return fail(OpenFailure::Unavailable, db ? sqlite3_errmsg(db) : "cannot open");
     sqlite3_busy_handler(db, &KeyValueStore::OnBusy, this);
     // Reading the schema first tells a foreign file apart before anything is written to it.
-    if (!Exec(db, "SELECT count(*) FROM sqlite_master")) return fail(sqlite3_errmsg(db));
-    if (!Exec(db, "BEGIN IMMEDIATE")) return fail(std::string(sqlite3_errmsg(db)) + ", another program holds it");
+    if (!Exec(db, "SELECT count(*) FROM sqlite_master")) return failed();
+    if (!Exec(db, "BEGIN IMMEDIATE")) return failed(", another program holds it");
     Exec(db, "COMMIT");
+    if (!PagesReadWhole(db)) return fail(OpenFailure::Damaged, "its pages do not read back whole");
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
         !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
-        return fail(sqlite3_errmsg(db));
+        return failed();
     _db = db;
     _file = file;
     if (!Load()) {
         _db = nullptr;
+        _file.clear();
         _values.clear();
-        return fail(sqlite3_errmsg(db));
+        return failed();
     }
+    _openFailure = OpenFailure::None;
     return true;
 }
 
@@ -103,24 +145,63 @@ void KeyValueStore::Close() {
     _clearAll = false;
 }
 
-bool KeyValueStore::Load() {
-    Statement q(_db, "SELECT key, kind, value FROM prefs");
-    if (!q) return false;
-    int rc;
-    while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(q.stmt, 0)));
-        switch (sqlite3_column_int(q.stmt, 1)) {
-            case KIND_INT: _values[key] = sqlite3_column_int(q.stmt, 2); break;
-            case KIND_FLOAT: _values[key] = static_cast<float>(sqlite3_column_double(q.stmt, 2)); break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(q.stmt, 2);
-                _values[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
-                                           static_cast<size_t>(sqlite3_column_bytes(q.stmt, 2)));
-            }
-        }
+bool KeyValueStore::Load() { return ReadEntries(_db, _values); }
+
+std::optional<KeyValueStore::Entries> KeyValueStore::ReadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Entries entries;
+    const bool ok = rc == SQLITE_OK && PagesReadWhole(db) && ReadEntries(db, entries);
+    sqlite3_close(db);
+    if (!ok) return std::nullopt;
+    return entries;
+}
+
+bool KeyValueStore::BackupTo(const std::filesystem::path& file) const {
+    if (!_db) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path part = file;
+    part += ".part";
+    std::filesystem::remove(part, ec);
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(part.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        // All pages in one step: the store is small, and a copy taken in steps would start over
+        // whenever the game saves in between.
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", _db, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(dest);
+        if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE) rc = sqlite3_errcode(dest);
     }
-    return rc == SQLITE_DONE;
+    const std::string why = dest ? sqlite3_errmsg(dest) : "cannot open";
+    sqlite3_close(dest);
+    if (rc == SQLITE_DONE) std::filesystem::rename(part, file, ec);
+    if (rc != SQLITE_DONE || ec) {
+        std::filesystem::remove(part, ec);
+        EngineLog::Error("[KeyValueStore] cannot copy the save to " + file.string() + " (" +
+                         (rc != SQLITE_DONE ? why : ec.message()) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::MoveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+        EngineLog::Error("[KeyValueStore] cannot move " + from.string() + " to " + to.string() + " (" + ec.message() + ")");
+        return false;
+    }
+    for (const char* side : {"-wal", "-shm"}) {
+        std::filesystem::path a = from, b = to;
+        a += side;
+        b += side;
+        std::error_code ignored;
+        if (std::filesystem::exists(a, ignored)) std::filesystem::rename(a, b, ignored);
+    }
+    return true;
 }
 
 void KeyValueStore::Set(std::string_view key, Value value) {

@@ -23,6 +23,17 @@ public:
         std::function<void(int ms)> sleep;  ///< sleeps that long; empty: the thread sleeps
     };
 
+    using Value = std::variant<int, float, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    /// Why the last Open failed.
+    enum class OpenFailure {
+        None,         ///< it opened
+        Damaged,      ///< the file is not a database, or its pages do not read back whole
+        Busy,         ///< another program holds the file
+        Unavailable,  ///< it cannot be opened or created at all (rights, a folder in its place)
+    };
+
     KeyValueStore() = default;
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -36,6 +47,7 @@ public:
     /// Opens (creating on first use) the database file and loads it. A file that is not a
     /// database, or is locked, is left untouched: one log line, and the store stays in memory.
     bool Open(const std::filesystem::path& file);
+    OpenFailure LastOpenFailure() const { return _openFailure; }
     /// Drops the file (saving nothing) and empties the store.
     void Close();
     /// True while backed by a file.
@@ -58,10 +70,22 @@ public:
     /// in which case the changes are kept for the next try.
     bool Save();
     size_t Count() const { return _values.size(); }
+    /// Every entry as it stands in memory.
+    const Entries& GetEntries() const { return _values; }
+    /// Sets an entry of any kind (written by the next Save).
+    void Set(std::string_view key, Value value);
+
+    /// Copies the saved database (not the unsaved changes) to `file` with SQLite's online backup,
+    /// through a temporary file beside it, so that `file` is either the whole copy or absent. False
+    /// (logged) without a database or on failure.
+    bool BackupTo(const std::filesystem::path& file) const;
+    /// The entries of the database `file`, read without changing it; nothing when it cannot be
+    /// opened, fails SQLite's check of its pages, or has no readable table of entries.
+    static std::optional<Entries> ReadFile(const std::filesystem::path& file);
+    /// Renames a database file together with its write-ahead log and shared-memory files.
+    static bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
-    using Value = std::variant<int, float, std::string>;
-    void Set(std::string_view key, Value value);
     bool Load();
     /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
     static int OnBusy(void* self, int attempt);
@@ -73,6 +97,7 @@ private:
     sqlite3* _db = nullptr;
     std::filesystem::path _file;
     LockWait _lockWait;
+    OpenFailure _openFailure = OpenFailure::None;
     int _lockWaited = 0;  // milliseconds, for the lock being waited for now
 };
 

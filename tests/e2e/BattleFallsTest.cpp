@@ -122,31 +122,12 @@ TEST(BattleFalls, ARestartContinuesTheBuildingWithItsBrokenFragmentsHidden) {
 
 namespace {
 
-// Runs the real executable with its standard output on a pipe; the caller reads and may kill it.
-struct Child {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-};
-
-Child Spawn(const std::string& args) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>/dev/null";
-        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    return {pid, ::fdopen(fds[0], "r")};
-}
+using e2e::Child;
+using e2e::Spawn;
 
 // Killed with no chance to save, the game starts again from its store as last saved: the store
-// opens, and the building is as the last save left it (writes since then are lost with the
-// process; saving more often is a later change).
+// opens, and the building is as a save left it: the quit's, or a later autosave's (the kill test
+// of KillTest.cpp measures how much a kill loses).
 TEST(BattleFalls, KilledMidFightTheGameGoesOnFromItsLastSave) {
     const fs::path data = e2e::Scratch("kill_data");
     const std::string args = "--headless --dt 0.02 --data-dir " + data.string();
@@ -184,7 +165,8 @@ TEST(BattleFalls, KilledMidFightTheGameGoesOnFromItsLastSave) {
     EXPECT_EQ(again.err.find("cannot use the save file"), std::string::npos) << again.err;
     const std::vector<e2e::ProgressLine> b = e2e::ProgressLines(again.out);
     ASSERT_EQ(b.size(), 1u) << again.out;
-    EXPECT_EQ(b[0].fragments, saved) << "the building as the last save left it (the killed run was at " << seen << ")";
+    EXPECT_LE(b[0].fragments, saved) << "the building as a save left it (the killed run was at " << seen << ")";
+    EXPECT_GT(b[0].fragments, 0);
     EXPECT_EQ(b[0].location, a.back().location);
     fs::remove_all(data);
 }

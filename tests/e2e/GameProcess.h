@@ -1,5 +1,6 @@
 // Runs the real executable, as a player or a script would, and keeps what it printed.
 #pragma once
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -57,6 +58,29 @@ inline Outcome RunGame(const std::string& args, const std::string& env = "") {
     run.err = ReadAll(errFile);
     fs::remove_all(errDir);
     return run;
+}
+
+/// A run of the real executable with its standard output on a pipe; the caller reads and may kill it.
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+};
+
+/// Starts build/siegeworks with `args`, standard error dropped.
+inline Child Spawn(const std::string& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks " + args + " 2>/dev/null";
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    return {pid, ::fdopen(fds[0], "r")};
 }
 
 }  // namespace e2e

@@ -340,6 +340,42 @@ TEST_F(Player, UnreadableEntryStartsFromDefaultsAndKeepsItsText) {
         // The entry now holds a readable record, so the next run starts cleanly.
         EXPECT_NO_THROW(SerializeUtil::Deserialize<CounterInfo>(store.GetString("BePVID_CounterInfo")));
     }
+    // A second unreadable text does not go over the first one kept.
+    PlayerData::Forget();
+    store.SetString("BePVID_CounterInfo_unreadable", "kept before");
+    store.SetString("BePVID_CounterInfo", "damaged again");
+    ErrorLines errors;
+    CounterInfo::instance();
+    EXPECT_EQ(store.GetString("BePVID_CounterInfo_unreadable"), "kept before");
+    EXPECT_EQ(store.GetString("BePVID_CounterInfo_unreadable2"), "damaged again");
+}
+
+// The autosave writes the whole batch at any time, and leaves the 3-second rule's clock to the
+// lifecycle saves: a focus loss right after an autosave still writes.
+TEST_F(Player, AutosaveWritesTheBatchAndLeavesTheRuleAlone) {
+    const std::filesystem::path file = UseFile();
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>("progress"); };
+    PlayerData::counterInfo().locationID = 1;
+    world.GetClock().time = 1.0f;
+    PlayerData::userInfo().CollectedNum = 3;
+    EXPECT_TRUE(PlayerData::Autosave());
+    {
+        engine::KeyValueStore reader;
+        ASSERT_TRUE(reader.Open(file));
+        EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(reader.GetString("BePVID_UserInfo")).CollectedNum, 3);
+        EXPECT_EQ(reader.GetString("BePVID_1"), "progress");
+        EXPECT_TRUE(reader.HasKey("BePVID_OptionsInfo") || !OptionsInfo::IsLoaded());
+    }
+    world.GetClock().time = 2.9f;
+    PlayerData::userInfo().CollectedNum = 4;
+    PlayerData::SaveAll();  // within 3 s of the start: the rule holds
+    EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(store.GetString("BePVID_UserInfo")).CollectedNum, 3);
+    world.GetClock().time = 3.0f;
+    PlayerData::Autosave();
+    PlayerData::userInfo().CollectedNum = 5;
+    world.GetClock().time = 3.1f;
+    PlayerData::SaveAll();  // the autosave at 3.0 did not restart the rule
+    EXPECT_EQ(SerializeUtil::Deserialize<UserInfo>(store.GetString("BePVID_UserInfo")).CollectedNum, 5);
 }
 
 // The real records write exactly the sample graphs that the serializer's interop test proves

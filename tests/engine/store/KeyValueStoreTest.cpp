@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -72,6 +73,7 @@ TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
     std::ofstream(junk, std::ios::binary) << bytes;
     KeyValueStore store;
     EXPECT_FALSE(store.Open(junk));
+    EXPECT_EQ(store.LastOpenFailure(), KeyValueStore::OpenFailure::Damaged);
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(engine::EngineLog::Count(engine::LogSeverity::Error), 1);
     store.SetInt("a", 1);
@@ -89,6 +91,7 @@ TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
     KeyValueStore second;
     second.SetLockWait({250, [&](int ms) { waited += ms; }});
     EXPECT_FALSE(second.Open(locked));
+    EXPECT_EQ(second.LastOpenFailure(), KeyValueStore::OpenFailure::Busy);
     EXPECT_FALSE(second.IsPersistent());
     EXPECT_EQ(waited, 250);
 
@@ -100,7 +103,59 @@ TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
                            if (waited == 30) sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
                        }});
     EXPECT_TRUE(third.Open(locked));
+    EXPECT_EQ(third.LastOpenFailure(), KeyValueStore::OpenFailure::None);
     EXPECT_TRUE(third.IsPersistent());
     EXPECT_EQ(waited, 30);
     sqlite3_close(holder);
+}
+
+// A database whose header is fine but whose pages were overwritten opens no more than a foreign
+// file does: the check of its pages tells it apart before the game plays on a part of it.
+TEST_F(StoreTest, OverwrittenPagesReadAsDamaged) {
+    const fs::path file = dir / "prefs.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+        ASSERT_TRUE(store.Save());
+    }
+    ASSERT_TRUE(KeyValueStore::ReadFile(file).has_value());
+    std::string bytes = Read(file);
+    ASSERT_GT(bytes.size(), 8192u);
+    for (size_t i = 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(i * 37);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(KeyValueStore::ReadFile(file).has_value());
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(file));
+    EXPECT_EQ(store.LastOpenFailure(), KeyValueStore::OpenFailure::Damaged);
+    EXPECT_EQ(Read(file), bytes);
+}
+
+TEST_F(StoreTest, BackupCopiesTheSavedEntriesWholeAndMoveTakesTheLogAlong) {
+    const fs::path file = dir / "prefs.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("level", 4);
+    store.SetFloat("volume", 0.25f);
+    store.SetString("text", std::string("a\0b", 3));
+    ASSERT_TRUE(store.Save());
+    store.SetInt("unsaved", 1);
+    const fs::path copy = dir / "backups" / "prefs-1.db";
+    ASSERT_TRUE(store.BackupTo(copy));
+    EXPECT_FALSE(fs::exists(dir / "backups" / "prefs-1.db.part"));
+    const std::optional<KeyValueStore::Entries> entries = KeyValueStore::ReadFile(copy);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, (KeyValueStore::Entries{{"level", 4}, {"volume", 0.25f}, {"text", std::string("a\0b", 3)}}));
+    EXPECT_FALSE(KeyValueStore::ReadFile(dir / "absent.db").has_value());
+
+    // A killed game leaves its latest commits in the write-ahead log: they move with the file.
+    for (const char* name : {"killed.db", "killed.db-wal", "killed.db-shm"}) std::ofstream(dir / name) << name;
+    ASSERT_TRUE(KeyValueStore::MoveFile(dir / "killed.db", dir / "aside.db"));
+    for (const char* name : {"killed.db", "killed.db-wal", "killed.db-shm"}) EXPECT_FALSE(fs::exists(dir / name));
+    EXPECT_EQ(Read(dir / "aside.db-wal"), "killed.db-wal");
+    EXPECT_EQ(Read(dir / "aside.db-shm"), "killed.db-shm");
+    EXPECT_FALSE(KeyValueStore::MoveFile(dir / "killed.db", dir / "again.db"));
+
+    KeyValueStore memory;
+    EXPECT_FALSE(memory.BackupTo(dir / "none.db"));
 }

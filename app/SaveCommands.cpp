@@ -1,0 +1,80 @@
+#include "app/SaveCommands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "data/player/PlayerData.h"
+#include "data/player/SaveBackups.h"
+#include "data/player/SaveRecovery.h"
+#include "data/player/SaveText.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Refuse(const std::string& line) {
+    std::fprintf(stderr, "siegeworks: %s\n", line.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int ExportSave(const AppOptions& options) {
+    const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
+    const fs::path prefs = data / "prefs.db";
+    std::error_code ec;
+    if (!fs::exists(prefs, ec)) return Refuse("there is no save to export in " + data.string());
+    const std::optional<engine::KeyValueStore::Entries> entries = engine::KeyValueStore::ReadFile(prefs);
+    if (!entries) return Refuse("the save " + prefs.string() + " cannot be read; nothing was exported");
+    const fs::path file = options.exportSave;
+    fs::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << SaveText::Write(*entries);
+        out.close();
+        if (!out) {
+            fs::remove(part, ec);
+            return Refuse("cannot write " + file.string());
+        }
+    }
+    fs::rename(part, file, ec);
+    if (ec) {
+        fs::remove(part, ec);
+        return Refuse("cannot write " + file.string() + " (" + ec.message() + ")");
+    }
+    std::printf("siegeworks: wrote the save (%zu entries) to %s\n", entries->size(), file.string().c_str());
+    return 0;
+}
+
+int ImportSave(const AppOptions& options) {
+    const fs::path file = options.importSave;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Refuse("cannot read " + file.string() + "; the save is unchanged");
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto read = SaveText::Read(text.str());
+    if (const std::string* why = std::get_if<std::string>(&read))
+        return Refuse(file.string() + " is refused: " + *why + "; the save is unchanged");
+    const engine::KeyValueStore::Entries& entries = std::get<engine::KeyValueStore::Entries>(read);
+    if (std::vector<std::string> bad = PlayerData::UnreadableRecords(entries); !bad.empty())
+        return Refuse(file.string() + " is refused: its record " + bad.front() + " cannot be read; the save is unchanged");
+
+    const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
+    engine::KeyValueStore store;
+    const SaveRecovery::Outcome opened = SaveRecovery::OpenStore(store, data);
+    if (!store.IsPersistent()) return Refuse("the save in " + data.string() + " cannot be opened; nothing was imported");
+    if (!opened.notice.empty()) std::fprintf(stderr, "siegeworks: %s\n", opened.notice.c_str());
+    const std::optional<fs::path> backup = SaveBackups(data).Make(store);
+    if (!backup) return Refuse("the save could not be backed up first; nothing was imported");
+    store.DeleteAll();
+    for (const auto& [key, value] : entries) store.Set(key, value);
+    if (!store.Save()) return Refuse("the save could not be written; it is as it was (a copy is in " + backup->string() + ")");
+    std::printf("siegeworks: the save now holds the %zu entries of %s; the one before is kept as %s\n", entries.size(),
+                file.string().c_str(), backup->string().c_str());
+    return 0;
+}

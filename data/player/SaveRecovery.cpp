@@ -1,0 +1,115 @@
+#include "data/player/SaveRecovery.h"
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "core/log/Log.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SaveBackups.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* TAG = "SaveRecovery";
+
+// "2024-05-01 14:03", the local time the backup was written.
+std::string WrittenAt(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(file, ec);
+    if (ec) return "an unknown time";
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+std::string BackupName(const SaveBackups::Whole& whole) {
+    return "the backup of " + WrittenAt(whole.backup.file) + " (backups/" + whole.backup.file.filename().string() + ")";
+}
+
+// Puts the backup's file in the store's place through a file beside it, so that a stop midway
+// leaves either the old place empty or the whole copy.
+bool PutInPlace(const fs::path& backup, const fs::path& file) {
+    fs::path part = file;
+    part += ".part";
+    std::error_code ec;
+    fs::copy_file(backup, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, file, ec);
+    if (ec) {
+        BaseFramework::Log::E(TAG, "cannot copy {0} to {1} ({2})", backup.string(), file.string(), ec.message());
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path SaveRecovery::DamagedName(const fs::path& dataFolder) {
+    for (int n = 1;; ++n) {
+        fs::path candidate = dataFolder / ("prefs-damaged-" + std::to_string(n) + ".db");
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec) return candidate;
+    }
+}
+
+SaveRecovery::Outcome SaveRecovery::OpenStore(engine::KeyValueStore& store, const fs::path& dataFolder) {
+    Outcome outcome;
+    const fs::path file = dataFolder / "prefs.db";
+    const SaveBackups backups(dataFolder);
+    if (!store.Open(file)) {
+        if (store.LastOpenFailure() != engine::KeyValueStore::OpenFailure::Damaged) return outcome;
+        const std::optional<SaveBackups::Whole> whole = backups.NewestWhole();
+        const fs::path aside = DamagedName(dataFolder);
+        if (!engine::KeyValueStore::MoveFile(file, aside)) return outcome;
+        outcome.damagedFile = aside;
+        if (!whole || !PutInPlace(whole->backup.file, file)) {
+            BaseFramework::Log::E(TAG, "the save file {0} is damaged and no backup reads whole; it is kept as {1} and the game starts afresh",
+                                  file.string(), aside.filename().string());
+            store.Open(file);
+            return outcome;
+        }
+        if (!store.Open(file)) return outcome;
+        outcome.notice = "Your save could not be read: the file prefs.db is damaged.\nThe game goes on from " + BackupName(*whole) +
+                         ".\nThe damaged file is kept as " + aside.filename().string() + ".";
+        BaseFramework::Log::E(TAG, "the save file {0} is damaged; restored {1}, the damaged file is kept as {2}", file.string(),
+                              whole->backup.file.string(), aside.filename().string());
+        return outcome;
+    }
+
+    const std::vector<std::string> unreadable = PlayerData::UnreadableRecords(store.GetEntries());
+    if (unreadable.empty()) return outcome;
+    const std::optional<SaveBackups::Whole> whole = backups.NewestWhole();
+    if (!whole) return outcome;  // each record starts from its defaults when first asked for
+    std::vector<std::pair<std::string, engine::KeyValueStore::Value>> texts, keptBefore;
+    for (const std::string& key : unreadable) texts.emplace_back(key, store.GetEntries().at(key));
+    for (const auto& [key, value] : store.GetEntries())
+        if (key.find(PlayerDataInfo::BACKUP_SUFFIX) != std::string::npos) keptBefore.emplace_back(key, value);
+    store.DeleteAll();
+    for (const auto& [key, value] : whole->entries) store.Set(key, value);
+    // Texts kept aside before stay kept, beside whatever the backup holds.
+    for (const auto& [key, value] : keptBefore) {
+        auto there = store.GetEntries().find(key);
+        if (there == store.GetEntries().end())
+            store.Set(key, value);
+        else if (there->second != value)
+            store.Set(PlayerDataInfo::UnreadableKey(key, store), value);
+    }
+    std::string kept, names;
+    for (const auto& [key, value] : texts) {
+        const std::string aside = PlayerDataInfo::UnreadableKey(key, store);
+        store.Set(aside, value);
+        kept += (kept.empty() ? "" : ", ") + aside;
+        names += (names.empty() ? "" : ", ") + key;
+    }
+    store.Save();
+    outcome.notice = "Part of your save could not be read (" + names + ").\nThe game goes on from " + BackupName(*whole) +
+                     ".\nThe damaged text is kept under " + kept + ".";
+    BaseFramework::Log::E(TAG, "{0} cannot be read; restored {1}, the damaged text is kept under {2}", names,
+                          whole->backup.file.string(), kept);
+    return outcome;
+}
