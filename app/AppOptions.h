@@ -20,6 +20,7 @@ struct AppOptions {
     double screenshotAt = 0;
     std::string contentDir;          ///< empty: the content folder beside the executable
     engine::SafeAreaInsets safeArea;  ///< pixels kept clear at each edge (a notch to try layouts with)
+    double clockOffsetHours = 0;     ///< the game's local clock runs this many hours ahead (behind when negative)
 };
 
 /// Parses argv; on a bad flag or value gives nothing and sets `error` to one line naming the
@@ -27,6 +28,8 @@ struct AppOptions {
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);
 /// The usage text: one line per flag.
 std::string UsageText(const char* program);
+/// Shifts the game's local clock by `hours` from the device's (0 restores the device clock).
+void ApplyClockOffset(double hours);
 
 /// The window runner (app/WindowRunner.cpp): opens the window and runs the frame loop; exit code.
 int RunWindowed(const AppOptions& options);

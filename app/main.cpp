@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/scene/Clock.h"
 
 std::string UsageText(const char* program) {
@@ -23,6 +24,7 @@ std::string UsageText(const char* program) {
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
+           "  --clock-offset H    the game's local clock H hours ahead of the device's (negative: behind), |H| <= 876000\n"
            "  --help              print this text and exit\n";
 }
 
@@ -35,6 +37,15 @@ bool ParseNumber(const char* text, double& out) {
 }
 
 }  // namespace
+
+void ApplyClockOffset(double hours) {
+    if (hours == 0) {
+        engine::LocalClock::SetSource(nullptr);
+        return;
+    }
+    const auto shift = static_cast<std::int64_t>(std::llround(hours * 3600.0 * static_cast<double>(engine::LocalClock::TICKS_PER_SECOND)));
+    engine::LocalClock::SetSource([shift] { return engine::LocalClock::DeviceNowTicks() + shift; });
+}
 
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
     AppOptions o;
@@ -81,6 +92,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                                 " is above the engine's longest frame step (1/3 s); use a smaller step");
                 o.dt = number;
             }
+        } else if (flag == "--clock-offset") {
+            if (!takeValue()) return fail("--clock-offset needs a number of hours");
+            if (!ParseNumber(v, number)) return fail("--clock-offset: " + quoted() + " is not a number of hours");
+            if (std::fabs(number) > 876000)
+                return fail("--clock-offset: " + quoted() + " is out of range; give at most 876000 hours either way");
+            o.clockOffsetHours = number;
         } else if (flag == "--data-dir" || flag == "--content" || flag == "--screenshot") {
             if (!takeValue() || !*v) return fail(flag + " needs a " + (flag == "--screenshot" ? "file" : "folder"));
             (flag == "--data-dir" ? o.dataDir : flag == "--content" ? o.contentDir : o.screenshotFile) = v;
@@ -120,6 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Screen::SetSafeAreaInsets(options->safeArea);
+    ApplyClockOffset(options->clockOffsetHours);
     AutoPlayer::SetRequested(options->autoplay);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }
