@@ -22,6 +22,7 @@ struct AppOptions {
     engine::SafeAreaInsets safeArea;  ///< pixels kept clear at each edge (a notch to try layouts with)
     std::string exportSave;          ///< non-empty: write the save to this file and exit
     std::string importSave;          ///< non-empty: replace the save with this file's and exit
+    double clockOffsetHours = 0;     ///< the game's local clock runs this many hours ahead (behind when negative)
 };
 
 /// Parses argv; on a bad flag or value gives nothing and sets `error` to one line naming the
@@ -29,6 +30,8 @@ struct AppOptions {
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error);
 /// The usage text: one line per flag.
 std::string UsageText(const char* program);
+/// Shifts the game's local clock by `hours` from the device's (0 restores the device clock).
+void ApplyClockOffset(double hours);
 
 /// The window runner (app/WindowRunner.cpp): opens the window and runs the frame loop; exit code.
 int RunWindowed(const AppOptions& options);

@@ -35,6 +35,7 @@
 #include "ui/dialog/ScreenSeams.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/dialog/ToastDialog.h"
+#include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/framework/DialogComponents.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/hud/HudDialog.h"
@@ -94,5 +95,6 @@ void WireGameSeams() {
     MainScreenSeams::AtkSpeedLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkSpeedLevelUp(); };
     MainScreenSeams::AtkNumLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkNumLevelUp(); };
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
+    BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

@@ -7,6 +7,7 @@
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
 #include "app/SaveCommands.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/scene/Clock.h"
 
 std::string UsageText(const char* program) {
@@ -26,6 +27,7 @@ std::string UsageText(const char* program) {
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
            "  --export-save FILE  write the whole save (of --data-dir) to FILE as one checked text, then exit\n"
            "  --import-save FILE  replace the save with FILE's, only when FILE is whole; the old save is backed up\n"
+           "  --clock-offset H    the game's local clock H hours ahead of the device's (negative: behind), |H| <= 876000\n"
            "  --help              print this text and exit\n";
 }
 
@@ -38,6 +40,15 @@ bool ParseNumber(const char* text, double& out) {
 }
 
 }  // namespace
+
+void ApplyClockOffset(double hours) {
+    if (hours == 0) {
+        engine::LocalClock::SetSource(nullptr);
+        return;
+    }
+    const auto shift = static_cast<std::int64_t>(std::llround(hours * 3600.0 * static_cast<double>(engine::LocalClock::TICKS_PER_SECOND)));
+    engine::LocalClock::SetSource([shift] { return engine::LocalClock::DeviceNowTicks() + shift; });
+}
 
 std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& error) {
     AppOptions o;
@@ -84,6 +95,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                                 " is above the engine's longest frame step (1/3 s); use a smaller step");
                 o.dt = number;
             }
+        } else if (flag == "--clock-offset") {
+            if (!takeValue()) return fail("--clock-offset needs a number of hours");
+            if (!ParseNumber(v, number)) return fail("--clock-offset: " + quoted() + " is not a number of hours");
+            if (std::fabs(number) > 876000)
+                return fail("--clock-offset: " + quoted() + " is out of range; give at most 876000 hours either way");
+            o.clockOffsetHours = number;
         } else if (flag == "--data-dir" || flag == "--content" || flag == "--screenshot" || flag == "--export-save" ||
                    flag == "--import-save") {
             const bool folder = flag == "--data-dir" || flag == "--content";
@@ -130,6 +147,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Screen::SetSafeAreaInsets(options->safeArea);
+    ApplyClockOffset(options->clockOffsetHours);
     if (!options->exportSave.empty()) return ExportSave(*options);
     if (!options->importSave.empty()) return ImportSave(*options);
     AutoPlayer::SetRequested(options->autoplay);

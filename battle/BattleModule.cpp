@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "battle/BattleSeams.h"
 #include "battle/BuildingGo.h"
@@ -156,23 +157,47 @@ void BattleModule::PayOfflineIncome() {
     const std::int64_t from = std::max(counter.leaveTime, _offlinePaidUntil);
     if (now <= from) return;
     const BigInt hp(GetMapBeanByLocationID(counter.locationID).HP);
-    BigInt gold = OfflineIncome(static_cast<float>(now - from), counter.atkSpd, counter.atkPower, hp);
+    const OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
     _offlinePaidUntil = now;
-    if (!(gold > BigInt(0))) return;
-    UserInfo::instance().AddGold(gold);
-    if (BattleSeams::ShowOfflineIncome) BattleSeams::ShowOfflineIncome(gold);
+    if (!(report.gold > BigInt(0))) return;
+    UserInfo::instance().AddGold(report.gold);
+    BaseFramework::Log::I("OfflineIncome", "paid {0} gold for {1} s away: {2} volleys x {3} attack power x {4} fragment hit points",
+                          report.gold.ToString(), report.awaySeconds, report.volleys, report.atkPower.ToString(),
+                          report.hp.ToString());
+    if (BattleSeams::ShowOfflineIncome) BattleSeams::ShowOfflineIncome(report);
 }
 
-BigInt BattleModule::OfflineIncome(float awaySeconds, float atkSpd, const BigInt& atkPower, const BigInt& hp) {
-    if (!(awaySeconds > 0)) return BigInt(0);
+namespace {
+// (1 / atkSpd) × away in float arithmetic, the reciprocal first; nothing for no time away, or
+// for a zero or broken interval from the tables (no finite count of volleys).
+std::optional<float> VolleysAway(float awaySeconds, float atkSpd) {
+    if (!(awaySeconds > 0)) return std::nullopt;
     const float volleys = (1.0f / atkSpd) * awaySeconds;
-    // A zero or broken interval from the tables gives no finite count of volleys.
     if (!std::isfinite(volleys * 1000000.0f)) {
         BaseFramework::Log::E("OfflineIncome", "no income for an attack interval of {0} s over {1} s", atkSpd, awaySeconds);
-        return BigInt(0);
+        return std::nullopt;
     }
-    const BigInt damage = atkPower * volleys;
-    return damage * hp;
+    return volleys;
+}
+}  // namespace
+
+BigInt BattleModule::OfflineIncome(float awaySeconds, float atkSpd, const BigInt& atkPower, const BigInt& hp) {
+    const std::optional<float> volleys = VolleysAway(awaySeconds, atkSpd);
+    return volleys ? (atkPower * *volleys) * hp : BigInt(0);
+}
+
+OfflineIncomeReport BattleModule::ReckonOfflineIncome(std::int64_t awaySeconds, float atkSpd, const BigInt& atkPower,
+                                                      const BigInt& hp) {
+    OfflineIncomeReport report;
+    report.awaySeconds = awaySeconds;
+    report.atkPower = atkPower;
+    report.hp = hp;
+    if (const std::optional<float> volleys = VolleysAway(static_cast<float>(awaySeconds), atkSpd)) {
+        report.volleys = *volleys;
+        report.damage = atkPower * *volleys;
+        report.gold = report.damage * hp;
+    }
+    return report;
 }
 
 }  // namespace GameLogic::Battle

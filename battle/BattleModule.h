@@ -4,6 +4,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "data/config/ConfigBeans.h"
+#include "battle/OfflineIncomeReport.h"
 #include "numbers/BigInt.h"
 
 namespace GameLogic::Battle {
@@ -49,6 +50,9 @@ public:
     void PayOfflineIncome();
     /// What awaySeconds of volleys earn: ((1 / atkSpd) × away) × atkPower × hp; 0 for no time away.
     static BigInt OfflineIncome(float awaySeconds, float atkSpd, const BigInt& atkPower, const BigInt& hp);
+    /// The same with its factors, for the screens to show how it was reckoned.
+    static OfflineIncomeReport ReckonOfflineIncome(std::int64_t awaySeconds, float atkSpd, const BigInt& atkPower,
+                                                   const BigInt& hp);
 
 private:
     friend class BaseFramework::Singleton<BattleModule>;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "battle/OfflineIncomeReport.h"
 #include "engine/math/Math.h"
 #include "numbers/BigInt.h"
 
@@ -20,8 +21,8 @@ struct BattleSeams {
 
     /// A short toast with the text (an upgrade at its top level or short of gold).
     static inline std::function<void(const std::string& text)> ShowToast;
-    /// The offline income just paid (more than zero), for the screens to show it.
-    static inline std::function<void(const BigInt& gold)> ShowOfflineIncome;
+    /// The offline income just paid (more than zero) and how it was reckoned, for the screens.
+    static inline std::function<void(const OfflineIncomeReport& income)> ShowOfflineIncome;
 
     /// Unwires every hook.
     static void Clear() {

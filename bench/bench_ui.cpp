@@ -1,6 +1,7 @@
 // The UI pass of a main-screen-like layout (30 widgets, 12 texts changing every frame) and the
-// tween engine in steady play. Counters: cpu_ms per frame, and allocations per iteration once
-// warm (operator new is replaced below to count them).
+// tween engine in steady play, then the game's own screens over the busy battle. Counters: cpu_ms
+// per frame, screen_ms (the main screen's UI pass), game_frame_ms (the whole headless frame), and
+// allocations per iteration once warm (operator new is replaced below to count them).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "battle/BattleSeams.h"
+#include "battle/BuildingGo.h"
 #include "data/player/UserInfo.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
@@ -41,6 +43,8 @@
 
 // Every heap allocation is counted.
 #include "CountingAllocator.h"
+// The busy battle the game-frame benchmark runs under the screens.
+#include "BusyBattle.h"
 
 namespace {
 
@@ -182,22 +186,24 @@ BENCHMARK(BM_TweenSteadyPlay);
 
 // --- the game's own screens ------------------------------------------------------------------
 
-// The real game, headless, past its loading bar: the main screen over the battle, the hud of
-// floating gold texts above it.
+// The real game, headless, on the busy battle's content, past its loading bar: the main screen
+// over the battle, the hud of floating gold texts above it.
 struct MainScreenGame {
-    std::filesystem::path data;
+    std::filesystem::path content, data;
     std::unique_ptr<GameSession> session;
     UIDrawList list;
     static constexpr double DT = 1.0 / 30.0;
 
     MainScreenGame() {
         EngineLog::SetEchoToStderr(false);
-        data = std::filesystem::temp_directory_path() / ("bench_ui_data_" + std::to_string(::getpid()));
+        content = busy::Content("sw_bench_ui");
+        if (content.empty()) return;
+        data = content.string() + "_data";
         std::filesystem::remove_all(data);
         AppOptions options;
         options.headless = true;
         options.dt = DT;
-        options.contentDir = SIEGEWORKS_CONTENT_DIR;
+        options.contentDir = content.string();
         options.dataDir = data.string();
         Screen::SetSize(options.windowWidth, options.windowHeight);
         session = std::make_unique<GameSession>(options);
@@ -210,6 +216,7 @@ struct MainScreenGame {
     ~MainScreenGame() {
         if (session) session->Shutdown();
         session.reset();
+        if (!content.empty()) std::filesystem::remove_all(content);
         std::filesystem::remove_all(data);
     }
     /// Keeps 36 gold texts in the air: one more each frame while fewer have been shown recently.
@@ -247,6 +254,7 @@ void BM_MainScreenUIPass(benchmark::State& state) {
         game->session->Step(MainScreenGame::DT);
     }
     std::vector<double> ms;
+    ms.reserve(300);  // the record of the times allocates nothing while measuring
     long long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -258,8 +266,9 @@ void BM_MainScreenUIPass(benchmark::State& state) {
         UserInfo::instance().AddGold(BigInt(37));
         game->list.Clear();
         ui.BuildDrawList(game->list);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     state.counters["screen_ms"] = MedianOf(ms);
     state.counters["allocs_per_iter"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -267,14 +276,20 @@ void BM_MainScreenUIPass(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenUIPass)->Iterations(300);
 
-// The whole headless frame of the busy battle with the main screen and the hud open, the gold
-// changing and texts rising.
+// The whole headless frame of the busy battle (a fresh largest building under five catapults'
+// half-second volleys, 10 s warm) with the main screen and the hud open, the gold changing and
+// texts rising.
 void BM_GameFrameScreensOpen(benchmark::State& state) {
     MainScreenGame* game = TheGame(state);
     if (!game) return;
     int frame = 0;
-    for (int i = 0; i < 60; ++i) game->session->Step(MainScreenGame::DT);
+    busy::RestartBuilding();
+    for (int i = 0; i < 300; ++i) {
+        game->Float(frame++);
+        game->session->Step(MainScreenGame::DT);
+    }
     std::vector<double> ms;
+    ms.reserve(300);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         game->Float(frame++);
@@ -283,6 +298,10 @@ void BM_GameFrameScreensOpen(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["game_frame_ms"] = MedianOf(ms);
+    const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+    state.counters["fragments_left"] = building ? building->AttachedFragmentCount() : 0;
+    state.counters["catapults"] = static_cast<double>(CatapultModule::instance()->catapults.size());
+    state.counters["fighting"] = CatapultModule::instance()->battleState == 0 ? 1 : 0;
 }
 BENCHMARK(BM_GameFrameScreensOpen)->Iterations(300)->Unit(benchmark::kMillisecond);
 

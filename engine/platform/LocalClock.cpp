@@ -11,8 +11,9 @@ std::function<std::int64_t()>& Source() {
 }
 }  // namespace
 
-std::int64_t LocalClock::NowTicks() {
-    if (Source()) return Source()();
+std::int64_t LocalClock::NowTicks() { return Source() ? Source()() : DeviceNowTicks(); }
+
+std::int64_t LocalClock::DeviceNowTicks() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);

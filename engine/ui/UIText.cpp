@@ -58,7 +58,16 @@ void UIText::Register(ComponentRegistry& registry) {
 
 const std::shared_ptr<Font>& UIText::GetFont() const { return _font ? _font : Font::Default(); }
 
-void UIText::Decode() { DecodeUtf8(_text, _codepoints); }
+namespace {
+// The room a text's buffers get at their first use: a label, a price or a gold figure that
+// changes every frame and grows by a digit now and then never reallocates.
+constexpr std::size_t SHORT_TEXT = 24;
+}  // namespace
+
+void UIText::Decode() {
+    if (_codepoints.capacity() < SHORT_TEXT) _codepoints.reserve(SHORT_TEXT);
+    DecodeUtf8(_text, _codepoints);
+}
 
 void UIText::BreakLines(Font& font, float maxWidth, bool wrap, std::vector<Line>& out) {
     out.clear();
@@ -145,6 +154,7 @@ void UIText::Layout(Font& font, const LayoutKey& key) {
     // Glyph pictures are in screen pixels at the rasterised size; bring them back to canvas units.
     const float unitsPerPixel = size / static_cast<float>(key.pixelSize);
     _quads.clear();
+    if (_quads.capacity() < SHORT_TEXT) _quads.reserve(SHORT_TEXT);
     float baseline = top - font.Ascent(size);
     for (const Line& line : _lines) {
         float pen = column == 0 ? r.XMin() : column == 1 ? r.XMin() + (r.width - line.width) * 0.5f : r.XMax() - line.width;

@@ -229,8 +229,8 @@ TEST(OfflineIncome, IsTheDamageOfTheVolleysAwayTimesTheFragmentHitPoints) {
 }
 
 TEST_F(Economy, TimeAwayIsPaidOnceAndAClockBehindTheLastSavePaysNothing) {
-    std::vector<BigInt> shown;
-    BattleSeams::ShowOfflineIncome = [&](const BigInt& g) { shown.push_back(g); };
+    std::vector<OfflineIncomeReport> shown;
+    BattleSeams::ShowOfflineIncome = [&](const OfflineIncomeReport& r) { shown.push_back(r); };
     CounterInfo& counter = Counter();
     counter.atkSpd = 2;
     counter.atkPower = BigInt(3);
@@ -253,7 +253,16 @@ TEST_F(Economy, TimeAwayIsPaidOnceAndAClockBehindTheLastSavePaysNothing) {
     SetClockSeconds(T0 + 1600);
     battle->PayOfflineIncome();
     EXPECT_EQ(UserInfo::instance().Gold, BigInt(100) + BigInt(2400) * hp);
-    EXPECT_EQ(shown, (std::vector<BigInt>{BigInt(1500) * hp, BigInt(900) * hp}));
+    // Each payment is shown with how it was reckoned.
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].awaySeconds, 1000);
+    EXPECT_FLOAT_EQ(shown[0].volleys, 500);
+    EXPECT_EQ(shown[0].atkPower, BigInt(3));
+    EXPECT_EQ(shown[0].damage, BigInt(1500));
+    EXPECT_EQ(shown[0].hp, hp);
+    EXPECT_EQ(shown[0].gold, BigInt(1500) * hp);
+    EXPECT_EQ(shown[1].awaySeconds, 600);
+    EXPECT_EQ(shown[1].gold, BigInt(900) * hp);
 
     // The clock set back before the last save: nothing paid, a warning, the gold untouched.
     const BigInt before = UserInfo::instance().Gold;

@@ -24,6 +24,7 @@
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/dialog/ToastDialog.h"
+#include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
@@ -117,7 +118,7 @@ protected:
     std::unique_ptr<GameSession> session;
 };
 
-TEST_F(Shots, LoadingMainBattleGuideToastAndSettlementAt540x960) {
+TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
     // --- the loading screen: a bar part filled, its percentage written ---
     Seconds(1.0);
     {
@@ -198,6 +199,50 @@ TEST_F(Shots, LoadingMainBattleGuideToastAndSettlementAt540x960) {
         const Box pill = BoxOf(toast->moveRoot.Get());
         EXPECT_LT(Luma(At(image, pill.x0 + 12, (pill.y0 + pill.y1) / 2)), 0.35f) << "on a dark pill";
         Seconds(3.0);
+    }
+
+    // --- the welcome back over the main screen: two days away at high levels, the widest gold ---
+    {
+        OfflineIncomeReport income;
+        income.awaySeconds = 2 * 86400 + 5 * 3600;
+        income.volleys = 89999;
+        income.atkPower = BigInt("9999" + std::string(200, '0'));
+        income.hp = BigInt("9999" + std::string(1370, '0'));
+        income.gold = BigInt("9999" + std::string(1571, '0'));
+        BattleSeams::ShowOfflineIncome(income);
+        Seconds(0.2);
+        auto* welcome = DialogManager::GetDialog<WelcomeBackDialog>();
+        ASSERT_NE(welcome, nullptr) << "the paid income opens the welcome back";
+        engine::Image image = Shot("welcome_back");
+        EXPECT_EQ(welcome->txtGold->GetText(), "+999.9tz");
+        const Box panel = BoxOf(welcome->content.Get());
+        EXPECT_TRUE(Inside(panel, {0, 0, W, H}));
+        EXPECT_GT(Marks(image, BoxOf(welcome->txtAway->GetTransform())), 150) << "the time away is written";
+        EXPECT_GT(Marks(image, BoxOf(welcome->txtGold->GetTransform())), 300) << "the gold is written";
+        EXPECT_LE(welcome->txtGold->GetPreferredWidth(), static_cast<engine::UIRect*>(welcome->txtGold->GetTransform())->GetRect().width)
+            << "the widest gold fits its box";
+        // The three factors side by side within the panel, each written inside its own cell.
+        Box previous{-1, 0, 0, 0};
+        for (engine::UIText* factor : {welcome->txtVolleys.Get(), welcome->txtPower.Get(), welcome->txtHp.Get()}) {
+            SCOPED_TRACE(factor->GetText());
+            const Box text = BoxOf(factor->GetTransform());
+            const Box cell = BoxOf(factor->GetTransform()->GetParent());
+            EXPECT_GT(Marks(image, text), 60) << "the factor is written";
+            EXPECT_LE(static_cast<float>(text.x1 - text.x0), static_cast<float>(cell.x1 - cell.x0))
+                << "the text box fits its cell";
+            EXPECT_LE(factor->GetPreferredWidth(), static_cast<engine::UIRect*>(factor->GetTransform())->GetRect().width)
+                << "the letters fit their box";
+            EXPECT_TRUE(Inside(cell, panel));
+            EXPECT_GE(cell.x0, previous.x1) << "the cells do not overlap";
+            previous = cell;
+        }
+        const Box collect = BoxOf(welcome->btnCollect->GetTransform());
+        EXPECT_TRUE(Inside(collect, panel));
+        EXPECT_LT(collect.y1, BoxOf(welcome->txtHp->GetTransform()->GetParent()).y0) << "the button stands below the factors";
+        // The collect button is the one way out: pressing it closes the dialog.
+        welcome->OnBtnCollect();
+        Seconds(0.2);
+        EXPECT_EQ(DialogManager::GetDialog<WelcomeBackDialog>(), nullptr);
     }
 
     // --- the settlement: the reward, both buttons once the next one shows ---

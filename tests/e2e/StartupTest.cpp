@@ -107,7 +107,7 @@ TEST(Startup, HelpListsEveryFlagOnItsOwnLineAndTheReadmeDoesToo) {
         EXPECT_NE(readme.find("`" + flag), std::string::npos) << flag << " is not in the README";
     }
     for (const char* flag : {"--headless", "--seconds", "--dt", "--data-dir", "--content", "--verbose", "--mute",
-                             "--window", "--screenshot", "--at", "--autoplay", "--help"})
+                             "--window", "--screenshot", "--at", "--autoplay", "--clock-offset", "--help"})
         EXPECT_TRUE(flags.count(flag)) << flag;
 }
 
@@ -128,6 +128,9 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--data-dir", "--data-dir needs a folder"},
         {"--headless --seconds 1 --screenshot a.png", "--screenshot needs a window"},
         {"--bogus", "unknown flag '--bogus'"},
+        {"--clock-offset", "--clock-offset needs a number of hours"},
+        {"--clock-offset 1h", "--clock-offset: '1h' is not a number of hours"},
+        {"--clock-offset -900000", "--clock-offset: '-900000' is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -5,6 +5,7 @@
 #include "ui/dialog/MessageBoxDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/dialog/ToastDialog.h"
+#include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/hud/HudDialog.h"
 #include "ui/hud/TextHUD.h"
 
@@ -14,6 +15,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     MessageBoxDialog::Register(registry);
     ToastDialog::Register(registry);
     GMDialog::Register(registry);
+    WelcomeBackDialog::Register(registry);
     HudDialog::Register(registry);
     PlayerTextHud::Register(registry);
     TextHUD::Register(registry);

@@ -1,0 +1,77 @@
+// The welcome back from its shipped layout: what it shows of an offline income, a second payment
+// while it is up, and its one button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/UIText.h"
+#include "ui/DialogFixture.h"
+#include "ui/dialog/WelcomeBackDialog.h"
+
+using namespace BaseFramework::UI;
+
+namespace {
+
+OfflineIncomeReport Income(std::int64_t away, float volleys, const char* power, const char* hp) {
+    OfflineIncomeReport r;
+    r.awaySeconds = away;
+    r.volleys = volleys;
+    r.atkPower = BigInt(power);
+    r.damage = r.atkPower * volleys;
+    r.hp = BigInt(hp);
+    r.gold = r.damage * r.hp;
+    return r;
+}
+
+class WelcomeBack : public dialogtest::DialogFixture {};
+
+TEST_F(WelcomeBack, ShowsTheTimeTheGoldAndItsFactorsAddsASecondPaymentAndCollectCloses) {
+    WelcomeBackDialog* dialog = WelcomeBackDialog::Show(Income(3600, 1440, "2", "6"));
+    ASSERT_NE(dialog, nullptr);
+    Step();
+    EXPECT_NE(dialog->txtAway->GetText().find("1 h 0 min"), std::string::npos) << dialog->txtAway->GetText();
+    EXPECT_EQ(dialog->txtGold->GetText(), "+" + BigInt(17280).ToUnitFormat());
+    EXPECT_EQ(dialog->txtVolleys->GetText(), "1,440");
+    EXPECT_EQ(dialog->txtPower->GetText(), "2");
+    EXPECT_EQ(dialog->txtHp->GetText(), "6");
+
+    // A second payment before the first is collected: one dialog, the sums, the later factors.
+    EXPECT_EQ(WelcomeBackDialog::Show(Income(600, 240, "3", "6")), dialog);
+    EXPECT_EQ(dialog->report.awaySeconds, 4200);
+    EXPECT_EQ(dialog->report.gold, BigInt(17280 + 240 * 3 * 6));
+    EXPECT_EQ(dialog->txtVolleys->GetText(), "1,680");
+    EXPECT_EQ(dialog->txtPower->GetText(), "3");
+    EXPECT_NE(dialog->txtAway->GetText().find("1 h 10 min"), std::string::npos);
+
+    engine::Ref<WelcomeBackDialog> kept(dialog);
+    StepSeconds(0.2f);
+    pointer.Click(ScreenPointOf(dialog->btnCollect->GetTransform()));
+    Step();
+    Step();
+    EXPECT_FALSE(kept) << "collect closed and destroyed the dialog";
+    EXPECT_FALSE(DialogManager::IsDialogShowing<WelcomeBackDialog>());
+
+    // The next payment opens a fresh one with only its own amount.
+    WelcomeBackDialog* next = WelcomeBackDialog::Show(Income(45, 18, "2", "6"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->report.awaySeconds, 45);
+    EXPECT_NE(next->txtAway->GetText().find("45 s"), std::string::npos);
+}
+
+TEST(WelcomeBackText, SpansAndVolleysFitTheirBoxes) {
+    const struct {
+        std::int64_t seconds;
+        const char* text;
+    } spans[] = {{0, "0 s"}, {-5, "0 s"}, {59, "59 s"}, {60, "1 min"}, {3599, "59 min"},
+                 {3600, "1 h 0 min"}, {86399, "23 h 59 min"}, {86400, "1 d 0 h"}, {200000, "2 d 7 h"}};
+    for (const auto& c : spans) EXPECT_EQ(WelcomeBackDialog::AwayText(c.seconds), c.text) << c.seconds;
+    const struct {
+        float volleys;
+        std::string text;
+    } volleys[] = {{0, "0"}, {3.3333335f, "3.3"}, {999.95f, "999.9"}, {1440, "1,440"}, {1440.5f, "1,440"},
+                   {9999, "9,999"}, {43200, BigInt(43200).ToUnitFormat()}, {1e9f, BigInt(1000000000).ToUnitFormat()}};
+    for (const auto& c : volleys) EXPECT_EQ(WelcomeBackDialog::VolleysText(c.volleys), c.text) << c.volleys;
+}
+
+}  // namespace
