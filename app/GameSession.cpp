@@ -49,9 +49,16 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
-    _recovery = SaveRecovery::OpenStore(store, data);
     const SaveBackups backups(data);
-    if (store.IsPersistent()) backups.Make(store);
+    // Two games on one save would write over each other's progress, so the second one stops
+    // before it opens the store. A folder where no lock file can be made is left to the store's
+    // own opening, which reports it.
+    if (_saveLock.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy) {
+        _lockFailure = "another Siegeworks is running on the save in " + data.string() + "; close it first";
+    } else {
+        _recovery = SaveRecovery::OpenStore(store, data);
+        if (store.IsPersistent()) backups.Make(store);
+    }
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
     // The autosave counts the world's real time: the steady clock in a window, the runner's own
     // in a headless run (where time runs as fast as the frames are stepped).
@@ -75,6 +82,10 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start() {
+    if (!_lockFailure.empty()) {
+        std::fprintf(stderr, "siegeworks: %s\n", _lockFailure.c_str());
+        return false;
+    }
     BootCheck boot;
     try {
         engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");

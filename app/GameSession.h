@@ -6,6 +6,7 @@
 #include "app/GameWorld.h"
 #include "data/player/AutosaveTimer.h"
 #include "data/player/SaveRecovery.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/scene/World.h"
 
 /// One run of the game, shared by the window and headless runners: the world, the content
@@ -32,12 +33,17 @@ public:
 
 private:
     AppOptions _options;
+    engine::FolderLock _saveLock;  ///< one game at a time on a data folder
+    std::string _lockFailure;      ///< non-empty: another game holds the folder; Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
     SaveRecovery::Outcome _recovery;
     std::unique_ptr<AutosaveTimer> _autosave;
     bool _shutDown = false;
 };
+
+/// The lock file a running game holds in its data folder; the save commands take it too.
+inline constexpr const char* SAVE_LOCK_FILE = "siegeworks.lock";
 
 /// The content folder: `--content` when given, else "content" beside the executable.
 std::string FindContentDir(const AppOptions& options);

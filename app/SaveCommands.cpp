@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "data/player/PlayerData.h"
 #include "data/player/SaveBackups.h"
 #include "data/player/SaveRecovery.h"
@@ -65,6 +66,10 @@ int ImportSave(const AppOptions& options) {
         return Refuse(file.string() + " is refused: its record " + bad.front() + " cannot be read; the save is unchanged");
 
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
+    // A running game would write its own save over the imported one at its next save.
+    engine::FolderLock lock;
+    if (lock.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy)
+        return Refuse("a game is running on the save in " + data.string() + "; close it first; the save is unchanged");
     engine::KeyValueStore store;
     const SaveRecovery::Outcome opened = SaveRecovery::OpenStore(store, data);
     if (!store.IsPersistent()) return Refuse("the save in " + data.string() + " cannot be opened; nothing was imported");

@@ -13,6 +13,7 @@
 #include "data/player/SaveBackups.h"
 #include "data/player/SaveText.h"
 #include "data/player/UserInfo.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UIText.h"
 #include "ui/dialog/MessageBoxDialog.h"
@@ -89,6 +90,33 @@ TEST(SaveFiles, ExportAndImportCarryTheWholeSaveAndRefuseAFileThatIsNotWhole) {
     }
     fs::remove_all(data);
     fs::remove_all(files);
+}
+
+TEST(SaveFiles, WhileAGameHoldsTheSaveASecondGameAndAnImportStopWithOneLine) {
+    const fs::path data = e2e::Scratch("locked_data");
+    const std::string dataArg = " --data-dir " + data.string();
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 5 --dt 0.1" + dataArg).status, 0);
+    const fs::path exported = e2e::Scratch("locked_export.txt");
+    ASSERT_EQ(e2e::RunGame("--export-save " + exported.string() + dataArg).status, 0);
+    const std::string before = e2e::ReadAll(data / "prefs.db");
+    {
+        // This process stands in for a running game: it holds the folder as a game does.
+        engine::FolderLock running;
+        ASSERT_EQ(running.TryLock(data, SAVE_LOCK_FILE), engine::FolderLock::Result::Held);
+        const e2e::Outcome second = e2e::RunGame("--headless --seconds 5 --dt 0.1" + dataArg);
+        EXPECT_EQ(second.status, 1);
+        ASSERT_EQ(second.ErrLines().size(), 1u) << second.err;
+        EXPECT_NE(second.err.find("another Siegeworks is running"), std::string::npos) << second.err;
+        const e2e::Outcome import = e2e::RunGame("--import-save " + exported.string() + dataArg);
+        EXPECT_EQ(import.status, 1);
+        EXPECT_NE(import.err.find("close it first"), std::string::npos) << import.err;
+        EXPECT_EQ(e2e::ReadAll(data / "prefs.db"), before);
+    }
+    // Once the holder has gone, both go ahead.
+    EXPECT_EQ(e2e::RunGame("--import-save " + exported.string() + dataArg).status, 0);
+    EXPECT_EQ(e2e::RunGame("--headless --seconds 1 --dt 0.1" + dataArg).status, 0);
+    fs::remove_all(data);
+    fs::remove(exported);
 }
 
 TEST(SaveFiles, ADamagedSaveGoesOnFromItsBackupAndTellsThePlayer) {
