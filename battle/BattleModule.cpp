@@ -11,6 +11,7 @@
 #include "battle/EffectModule.h"
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
+#include "battle/stats/StatsModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
@@ -30,6 +31,7 @@ void BattleModule::OnInit() {
     mapBeanList = &ConfigHelper::GetConfig<MapBean>();
     RefreshCounterValues();
     LoadPlayerTextHud();
+    StatsModule::instance();  // counts from here on
     Singleton<BattleModule>::OnInit();
 }
 
@@ -159,6 +161,7 @@ void BattleModule::PayOfflineIncome() {
     BigInt gold = OfflineIncome(static_cast<float>(now - from), counter.atkSpd, counter.atkPower, hp);
     _offlinePaidUntil = now;
     if (!(gold > BigInt(0))) return;
+    StatsModule::instance()->ExcludeFromRate(gold);
     UserInfo::instance().AddGold(gold);
     if (BattleSeams::ShowOfflineIncome) BattleSeams::ShowOfflineIncome(gold);
 }

@@ -18,6 +18,7 @@ DeviceInfo& PlayerData::deviceInfo() { return Shared<DeviceInfo>(); }
 VersionInfo& PlayerData::versionInfo() { return Shared<VersionInfo>(); }
 AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 OptionsInfo& PlayerData::optionsInfo() { return Shared<OptionsInfo>(); }
+StatsInfo& PlayerData::statsInfo() { return Shared<StatsInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
@@ -38,6 +39,7 @@ void PlayerData::WriteBatch() {
     deviceInfo().Save();
     userInfo().Save();
     if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
+    statsInfo().Save();
     engine::KeyValueStore::Default().Save();
 }
 
@@ -50,6 +52,7 @@ void PlayerData::Forget() {
     VersionInfo::Forget();
     AccountInfo::Forget();
     OptionsInfo::Forget();
+    StatsInfo::Forget();
     _started = false;
     lastTime = 0;
 }
