@@ -42,6 +42,7 @@
 #include "ui/main/MainDialog.h"
 #include "ui/main/MainScreenComponents.h"
 #include "ui/main/MainScreenSeams.h"
+#include "ui/tip/TipComponents.h"
 
 using BaseFramework::UI::DialogManager;
 
@@ -60,6 +61,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     BaseFramework::AudioSourceCell::Register(registry);
     BaseFramework::UI::RegisterDialogComponents(registry);
     BaseFramework::UI::RegisterUIEffectsComponents(registry);
+    RegisterTipComponents(registry);
     RegisterMainScreenComponents(registry);
     RegisterGuideComponents(registry);
     RegisterScreenComponents(registry);

@@ -12,6 +12,7 @@
 #include "battle/EffectModule.h"
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
+#include "battle/stats/StatsModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
@@ -31,6 +32,7 @@ void BattleModule::OnInit() {
     mapBeanList = &ConfigHelper::GetConfig<MapBean>();
     RefreshCounterValues();
     LoadPlayerTextHud();
+    StatsModule::instance();  // counts from here on
     Singleton<BattleModule>::OnInit();
 }
 
@@ -160,6 +162,7 @@ void BattleModule::PayOfflineIncome() {
     const OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
     _offlinePaidUntil = now;
     if (!(report.gold > BigInt(0))) return;
+    StatsModule::instance()->ExcludeFromRate(report.gold);
     UserInfo::instance().AddGold(report.gold);
     BaseFramework::Log::I("OfflineIncome", "paid {0} gold for {1} s away: {2} volleys x {3} attack power x {4} fragment hit points",
                           report.gold.ToString(), report.awaySeconds, report.volleys, report.atkPower.ToString(),

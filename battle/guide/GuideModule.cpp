@@ -1,11 +1,17 @@
 #include "battle/guide/GuideModule.h"
 
+#include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideMask.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UIRect.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "data/player/CounterInfo.h"
+#include "ui/framework/DialogManager.h"
 
 using BaseFramework::EventCallback;
 using BaseFramework::EventManager;
+using BaseFramework::UI::DialogManager;
 
 void GuideModule::OnInit() {
     EventManager::AddEvent(EventID::GUIDE_MOVE, EventCallback<>(this, &GuideModule::OnGuideMove));
@@ -17,8 +23,39 @@ void GuideModule::OnGuideMove() {
 }
 
 void GuideModule::Analysis() {
-    // The steps will read the tutorial progress from here; loading the record is all for now.
-    (void)CounterInfo::instance().guideStep;
+    CounterInfo& counter = CounterInfo::instance();
+    if (counter.atkPowerLevel() > 0 || counter.atkSpeedLevel() > 0 || counter.atkNumLevel() > 0)
+        counter.guideStep |= STEP_UPGRADE;
+    if (counter.locationID > 0) counter.guideStep |= ALL_STEPS;
+}
+
+bool GuideModule::IsDone(std::int32_t step) const { return (CounterInfo::instance().guideStep & step) == step; }
+
+bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size) {
+    if (!target || IsDone(step) || _showing == step) return false;
+    Finish();
+    GuideDialog* dialog = DialogManager::Open<GuideDialog>(LAYER);
+    if (!dialog) return false;
+    _showing = step;
+    dialog->FoucsOn(target, FOCUS_TYPE, true, size);
+    // The circle and the hint say enough; the finger would cover the hint.
+    if (GuideMask* mask = dialog->mask.Get())
+        if (mask->finger) mask->finger->GetSceneObject()->SetActive(false);
+    dialog->ShowHint(hint, target);
+    dialog->onPressOutside = [] { GuideModule::instance()->Finish(); };
+    SetGuideNextAction([this] { Finish(); });
+    return true;
+}
+
+void GuideModule::Finish() {
+    if (_showing == 0) return;
+    CounterInfo::instance().guideStep |= _showing;
+    _showing = 0;
+    nextAct = nullptr;
+    if (GuideDialog* dialog = DialogManager::GetDialog<GuideDialog>()) {
+        dialog->onPressOutside = nullptr;
+        dialog->Close();
+    }
 }
 
 void GuideModule::OnDestory() {

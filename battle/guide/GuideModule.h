@@ -1,12 +1,31 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/singleton/Singleton.h"
 
-/// The tutorial's machinery: holds the next tutorial action and runs it at each "GUIDE_MOVE".
-/// The tutorial itself has no steps yet.
+namespace engine {
+class Transform;
+}
+
+/// The tutorial: holds the next tutorial action and runs it at each "GUIDE_MOVE", and points the
+/// guide dialog at one target at a time. Its steps are shown once each, at the moment they
+/// fit, and are kept as bits in CounterInfo::guideStep. A shown step ends when the player does
+/// what it points at ("GUIDE_MOVE") or presses anywhere else; it never stops the click it
+/// points at.
 class GuideModule final : public BaseFramework::Singleton<GuideModule> {
 public:
+    /// The steps, one bit each in guideStep.
+    static constexpr std::int32_t STEP_UPGRADE = 1;  ///< the first affordable upgrade
+    static constexpr std::int32_t STEP_BOMB = 2;     ///< the bomb, when the bar first fills
+    static constexpr std::int32_t STEP_SETTLE = 4;   ///< the settlement's buttons
+    static constexpr std::int32_t ALL_STEPS = STEP_UPGRADE | STEP_BOMB | STEP_SETTLE;
+    /// The dialog layer of the guide: above the screens and the settlement, below messages.
+    static constexpr int LAYER = 2;
+    /// The focus type of a step: dark around a clear circle, the finger, touches pass inside.
+    static constexpr int FOCUS_TYPE = 6;
+
     std::function<void()> nextAct;  ///< run at every "GUIDE_MOVE" until replaced
 
     /// Listens to "GUIDE_MOVE".
@@ -15,14 +34,26 @@ public:
     void OnGuideMove();
     /// Replaces the action of the next "GUIDE_MOVE".
     void SetGuideNextAction(std::function<void()> action) { nextAct = std::move(action); }
-    /// Called once when the battle starts: reads the counter record; starts nothing.
+    /// Called once when the battle starts: a player who has bought an upgrade or finished a
+    /// location before knows those steps, which are then marked done without being shown.
     void Analysis();
-    /// The first step: empty.
+    /// The first step: empty (the steps are shown through Point).
     void Guide1() {}
     /// Stops listening to "GUIDE_MOVE".
     void OnDestory();
 
+    /// Whether step has been shown (or skipped) before.
+    bool IsDone(std::int32_t step) const;
+    /// The step on screen, 0 none.
+    std::int32_t Showing() const { return _showing; }
+    /// Shows step (once ever) focused on a UI target with a hint; a different step still on
+    /// screen counts as seen and gives way. Returns whether the step is now on screen.
+    bool Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size);
+    /// Ends the step on screen: marks it done, closes the guide dialog. Nothing when none shows.
+    void Finish();
+
 private:
     friend class BaseFramework::Singleton<GuideModule>;
     GuideModule() = default;
+    std::int32_t _showing = 0;
 };

@@ -18,6 +18,7 @@ DeviceInfo& PlayerData::deviceInfo() { return Shared<DeviceInfo>(); }
 VersionInfo& PlayerData::versionInfo() { return Shared<VersionInfo>(); }
 AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 OptionsInfo& PlayerData::optionsInfo() { return Shared<OptionsInfo>(); }
+StatsInfo& PlayerData::statsInfo() { return Shared<StatsInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
@@ -46,6 +47,7 @@ bool PlayerData::WriteBatch() {
     deviceInfo().Save();
     userInfo().Save();
     if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
+    statsInfo().Save();
     return engine::KeyValueStore::Default().Save();
 }
 
@@ -77,6 +79,7 @@ std::vector<std::string> PlayerData::UnreadableRecords(const engine::KeyValueSto
     CheckRecord<VersionInfo>(entries, unreadable);
     CheckRecord<AccountInfo>(entries, unreadable);
     CheckRecord<OptionsInfo>(entries, unreadable);
+    CheckRecord<StatsInfo>(entries, unreadable);
     return unreadable;
 }
 
@@ -89,6 +92,7 @@ void PlayerData::Forget() {
     VersionInfo::Forget();
     AccountInfo::Forget();
     OptionsInfo::Forget();
+    StatsInfo::Forget();
     _started = false;
     lastTime = 0;
 }

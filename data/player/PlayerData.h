@@ -7,6 +7,7 @@
 #include "data/player/DeviceInfo.h"
 #include "data/player/OptionsInfo.h"
 #include "data/player/SettingInfo.h"
+#include "data/player/StatsInfo.h"
 #include "data/player/TimeInfo.h"
 #include "data/player/UserInfo.h"
 #include "data/player/VersionInfo.h"
@@ -24,10 +25,13 @@ public:
     static AccountInfo& accountInfo();
     /// The comfort settings (notation, motion, UI scale, autosave interval).
     static OptionsInfo& optionsInfo();
+    /// The lifetime statistics (play time, fragments, gold, buildings, best gold per minute).
+    static StatsInfo& statsInfo();
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
-    /// UserInfo, in that order, then OptionsInfo when it has been loaded, and flushes the store;
-    /// does nothing within 3 s of game time of the last batch (or of the start). Called on focus loss and pause.
+    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo, and
+    /// flushes the store; does nothing within 3 s of game time of the last batch (or of the
+    /// start). Called on focus loss and pause.
     static void SaveAll();
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
     static void SaveAllNow();

@@ -81,6 +81,13 @@ public:
     virtual ~PointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
+/// The pointer, no button held, has stayed still over this object (or a descendant) for
+/// UISystem::restDelay seconds of real time; sent once until it moves, leaves or is pressed.
+class PointerRestHandler {
+public:
+    virtual ~PointerRestHandler() = default;
+    virtual void OnPointerRest(PointerEventData& e) = 0;
+};
 /// The pointer left this object and its descendants.
 class PointerExitHandler {
 public:

@@ -358,6 +358,25 @@ void UISystem::ProcessPointer(const PointerSample& sample) {
             if (p.pressed) Release(p, nullptr);
             break;
     }
+    TrackRest(state, sample, hit);
+}
+
+// A rest starts when a hovering pointer stops over an object: any press, a move past the slop or
+// another object under it starts the count again. The event goes out once per rest.
+void UISystem::TrackRest(Pointer& state, const PointerSample& sample, SceneObject* hit) {
+    PointerEventData& p = state.data;
+    const double now = _world.GetClock().RealtimeSinceStartup();
+    const bool hovering = sample.phase == PointerPhase::Hover && !p.pressed;
+    if (!hovering || !hit || hit != state.restOn.Get() || Vec2::Distance(p.position, state.restAt) > restSlop) {
+        state.restAt = p.position;
+        state.restSince = now;
+        state.restSent = false;
+        state.restOn = hovering ? hit : nullptr;
+        return;
+    }
+    if (state.restSent || now - state.restSince < restDelay) return;
+    state.restSent = true;
+    Execute<PointerRestHandler>(FindHandler<PointerRestHandler>(hit), "OnPointerRest", [&](PointerRestHandler& h) { h.OnPointerRest(p); });
 }
 
 void UISystem::Drag(PointerEventData& p) {

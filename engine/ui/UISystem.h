@@ -15,7 +15,7 @@ class UIDrawList;
 
 /// The UI of one world: fits the root canvases to the screen, lays out and batches every
 /// canvas into the frame's UI draw list, answers UI ray casts, and turns the pointers read at
-/// the input stage into pointer events (down, up, click, enter, exit, begin drag, drag, end
+/// the input stage into pointer events (down, up, click, enter, exit, rest, begin drag, drag, end
 /// drag, drop, scroll, and the selection's events) on the objects under them. Owned by its world
 /// (World::Add at the input stage, after the input system); when the world has a render system,
 /// it draws through its UI builders.
@@ -37,6 +37,10 @@ public:
     PointerSource* GetPointerSource() const { return _source; }
     /// Pixels a pressed pointer moves before a drag begins.
     float dragThreshold = 10;
+    /// Real seconds a hovering pointer stays still before its object gets the rest event.
+    float restDelay = 0.5f;
+    /// Pixels a resting pointer may drift and still count as still.
+    float restSlop = 4;
 
     /// Fits root canvases to the screen and applies content-size fitters.
     void UpdateLayout();
@@ -71,9 +75,14 @@ private:
         PointerEventData data;
         bool seen = false;
         bool fresh = true;
+        Vec2 restAt;             // where the pointer came to rest
+        double restSince = 0;    // real time it came to rest there
+        bool restSent = false;   // the rest event went out for this rest
+        Ref<SceneObject> restOn; // the object it rests on
     };
     void CollectGroups();
     void ProcessPointer(const PointerSample& sample);
+    void TrackRest(Pointer& state, const PointerSample& sample, SceneObject* hit);
     void HandleEnterExit(PointerEventData& p, SceneObject* target);
     void Drag(PointerEventData& p);
     void Release(PointerEventData& p, SceneObject* hit);

@@ -13,6 +13,8 @@
 #include "app/GameSession.h"
 #include "battle/BattleSeams.h"
 #include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideModule.h"
+#include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -28,7 +30,13 @@
 #include "ui/framework/DialogManager.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
+#include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/MapPage.h"
+#include "ui/main/StatsPage.h"
+#include "ui/tip/NumberTip.h"
+#include "ui/tip/TipDialog.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 
@@ -119,6 +127,8 @@ protected:
 };
 
 TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
+    // The tutorial has pictures of its own below; here the screens are seen without it.
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
     // --- the loading screen: a bar part filled, its percentage written ---
     Seconds(1.0);
     {
@@ -260,6 +270,115 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         EXPECT_TRUE(next.y1 <= ad.y0 || ad.y1 <= next.y0 || next.x1 <= ad.x0 || ad.x1 <= next.x0) << "the buttons do not overlap";
         EXPECT_LT(MeanLuma(image, {10, 10, 50, 50}), MeanLuma(image, {10, H / 2, 50, H / 2 + 40}) + 0.5f);
     }
+}
+
+TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
+    Seconds(5.0);
+    auto* main = DialogManager::GetDialog<MainDialog>();
+    ASSERT_NE(main, nullptr);
+    engine::UISystem* ui = engine::UISystem::For(session->GetWorld());
+    engine::ManualPointerSource pointer;
+    pointer.SetHovering(true);
+    ui->SetPointerSource(&pointer);
+    auto centre = [](engine::Transform* t) {
+        const Box b = BoxOf(t);
+        return engine::Vec2{(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
+    };
+
+    // --- the first affordable upgrade (attack speed) in the tutorial's circle, a hint above ---
+    CounterInfo::instance().guideStep = 0;
+    UserInfo::instance().AddGold(BigInt(100));
+    Seconds(0.5);
+    auto* guide = DialogManager::GetDialog<GuideDialog>();
+    ASSERT_NE(guide, nullptr) << "the gold pays for an upgrade: the tutorial points at it";
+    EXPECT_EQ(GuideModule::instance()->Showing(), GuideModule::STEP_UPGRADE);
+    {
+        engine::Image image = Shot("tutorial_upgrade");
+        const Box focus = BoxOf(main->atkSpeed->GetTransform());
+        const Box hint = BoxOf(guide->hintPanel.Get());
+        EXPECT_TRUE(Inside(hint, {0, 0, W, H})) << "the hint is on screen";
+        EXPECT_GE(hint.y0, focus.y1) << "and above the button, clear of it";
+        EXPECT_GT(Marks(image, BoxOf(guide->txtHint->GetTransform())), 200) << "its words are drawn";
+        const int cx = (focus.x0 + focus.x1) / 2, cy = (focus.y0 + focus.y1) / 2;
+        EXPECT_GT(MeanLuma(image, {cx - 10, cy - 10, cx + 10, cy + 10}), 2 * MeanLuma(image, {10, H / 2 - 20, 50, H / 2 + 20}))
+            << "the button shows through the circle, the rest is darkened";
+    }
+    // The click on the highlighted button buys and ends the step.
+    const int speedLevel = CounterInfo::instance().atkSpeedLevel();
+    pointer.Click(centre(main->atkSpeed->btn->GetTransform()));
+    Seconds(0.5);
+    EXPECT_EQ(CounterInfo::instance().atkSpeedLevel(), speedLevel + 1) << "the guide let the click through";
+    EXPECT_TRUE(GuideModule::instance()->IsDone(GuideModule::STEP_UPGRADE));
+    EXPECT_EQ(DialogManager::GetDialog<GuideDialog>(), nullptr);
+
+    // --- the gold's full value beside the pointer resting on it ---
+    UserInfo::instance().Gold = BigInt("12345678901234567");
+    UserInfo::instance().AddGold(BigInt(0));
+    pointer.MoveTo(centre(main->txtGold->GetTransform()));
+    Seconds(1.0);
+    {
+        TipDialog* tip = TipDialog::Showing();
+        ASSERT_NE(tip, nullptr) << "resting on the gold opens its tip";
+        EXPECT_EQ(tip->txtValue->GetText(), "12,345,678,901,234,567");
+        engine::Image image = Shot("number_tip");
+        const Box panel = BoxOf(tip->panel.Get());
+        EXPECT_TRUE(Inside(panel, {0, 0, W, H})) << "the tip stays on screen";
+        EXPECT_GT(Marks(image, panel), 200) << "its digits are drawn";
+        EXPECT_TRUE(Inside(BoxOf(tip->txtValue->GetTransform()), panel)) << "inside the panel";
+        EXPECT_FALSE(Inside(BoxOf(tip->panel.Get()), BoxOf(main->txtGold->GetTransform()))) << "beside the gold, not over it";
+    }
+    pointer.MoveTo({W / 2.0f, H / 2.0f});
+    Seconds(0.2);
+    EXPECT_EQ(TipDialog::Showing(), nullptr) << "leaving the gold closes the tip";
+
+    // --- the map page: this map's twelve locations, the first under attack ---
+    auto* menu = main->GetTransform()->Find("Bottom")->GetSceneObject()->GetComponent<BottomMenu>();
+    pointer.Click(centre(menu->tbs[3]->GetTransform()));
+    Seconds(1.0);
+    {
+        auto* map = main->GetTransform()->Find("PageView/Pages/Page3")->GetSceneObject()->GetComponent<MapPage>();
+        ASSERT_NE(map, nullptr);
+        engine::Image image = Shot("map_page");
+        ASSERT_EQ(map->Tiles().size(), 12u);
+        for (const auto& tile : map->Tiles()) {
+            EXPECT_TRUE(Inside(BoxOf(tile.Get()), {0, 0, W, H})) << "every tile is on screen";
+            EXPECT_GT(Marks(image, BoxOf(tile.Get())), 30) << "and written on";
+        }
+        EXPECT_GT(Marks(image, BoxOf(map->txtTitle->GetTransform())), 150);
+    }
+
+    // --- the statistics page ---
+    pointer.Click(centre(menu->tbs[4]->GetTransform()));
+    Seconds(1.0);
+    {
+        auto* stats = main->GetTransform()->Find("PageView/Pages/Page4")->GetSceneObject()->GetComponent<StatsPage>();
+        ASSERT_NE(stats, nullptr);
+        engine::Image image = Shot("stats_page");
+        for (engine::UIText* t : {stats->txtPlayTime.Get(), stats->txtFragments.Get(), stats->txtGold.Get(),
+                                  stats->txtBuildings.Get(), stats->txtBestRate.Get()}) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(Inside(BoxOf(t->GetTransform()), {0, 0, W, H}));
+            EXPECT_GT(Marks(image, BoxOf(t->GetTransform())), 20) << "each value is written";
+        }
+        EXPECT_NE(stats->txtPlayTime->GetText(), "0s") << "the seconds played are counted";
+    }
+    pointer.Click(centre(menu->tbs[2]->GetTransform()));
+    Seconds(1.0);
+
+    // --- the bomb when the bar first fills ---
+    UserInfo::instance().CollectedNum = static_cast<int>(main->taskNum) - 1;
+    UserInfo::instance().AddCollectedNum();
+    Seconds(0.5);
+    guide = DialogManager::GetDialog<GuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(GuideModule::instance()->Showing(), GuideModule::STEP_BOMB);
+    {
+        engine::Image image = Shot("tutorial_bomb");
+        const Box hint = BoxOf(guide->hintPanel.Get());
+        EXPECT_TRUE(Inside(hint, {0, 0, W, H}));
+        EXPECT_LE(hint.y1, BoxOf(main->btnBomb->GetTransform()).y0) << "below the bomb, the top being too near";
+    }
+    ui->SetPointerSource(nullptr);
 }
 
 }  // namespace

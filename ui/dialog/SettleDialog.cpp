@@ -1,14 +1,19 @@
 #include "ui/dialog/SettleDialog.h"
 
 #include "battle/BattleModule.h"
+#include "battle/guide/GuideModule.h"
 #include "core/task/CoroutineTask.h"
 #include "core/task/CoroutineTaskExtension.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "data/language/LocalizationManager.h"
 #include "data/player/PlayerData.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
+#include "ui/tip/NumberTip.h"
 
 void SettleDialog::Register(engine::ComponentRegistry& registry) {
     registry.Add<SettleDialog>("SettleDialog")
@@ -16,7 +21,8 @@ void SettleDialog::Register(engine::ComponentRegistry& registry) {
         .Field("btnNext", &SettleDialog::btnNext)
         .Field("btnAD", &SettleDialog::btnAD)
         .Field("txtGoldNum", &SettleDialog::txtGoldNum)
-        .Field("txtADNum", &SettleDialog::txtADNum);
+        .Field("txtADNum", &SettleDialog::txtADNum)
+        .Field("buttonsArea", &SettleDialog::buttonsArea);
 }
 
 void SettleDialog::OnStart() {
@@ -38,21 +44,24 @@ void SettleDialog::OnStart() {
     });
     chain->Execute();
     gold = BigInt(map.GoldNum);
-    const std::string shown = gold.ToUnitFormat();
-    if (engine::UIText* t = txtGoldNum.Get()) t->SetText(shown);
-    if (engine::UIText* t = txtADNum.Get()) t->SetText(shown);
+    NumberTip::Show(txtGoldNum.Get(), gold);
+    NumberTip::Show(txtADNum.Get(), gold);
+    GuideModule::instance()->Point(GuideModule::STEP_SETTLE, buttonsArea.Get(), LocalizationManager::Instance().Get(HINT_SETTLE),
+                                   BUTTONS_FOCUS);
 }
 
 void SettleDialog::OnBtnNext() {
     PlayerData::userInfo().AddGold(gold);
     NextScene();
     Close();
+    BaseFramework::EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }
 
 void SettleDialog::OnBtnAD() {
     PlayerData::userInfo().AddGold(gold * 2);
     NextScene();
     Close();
+    BaseFramework::EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }
 
 void SettleDialog::NextScene() {

@@ -6,13 +6,16 @@
 #include "battle/BattleModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
+#include "battle/guide/GuideModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
+#include "data/language/LocalizationManager.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -22,6 +25,7 @@
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/main/MainScreenSeams.h"
+#include "ui/tip/NumberTip.h"
 
 using BaseFramework::EventCallback;
 using BaseFramework::EventManager;
@@ -37,6 +41,9 @@ void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) 
     if (lv + 1 == n) {
         button->SetIsMaxLv();
         button->UpdateText("Lv.Max", "∞");
+        // The top has no price: nothing to tell about "∞".
+        if (button->txtCosume)
+            if (auto* tip = button->txtCosume->GetSceneObject()->GetComponent<NumberTip>()) tip->SetEnabled(false);
         return;
     }
     if (lv < 0 || lv >= n) {
@@ -45,10 +52,19 @@ void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) 
     }
     button->SetPrice(BigInt((*beans)[static_cast<size_t>(lv)].Price));
     button->UpdateText("Lv." + std::to_string(lv + 1), button->price.ToUnitFormat());
+    NumberTip::Show(button->txtCosume.Get(), button->price);
 }
 
+// A click the tutorial may be pointing at: the action first, then the guide moves on.
 void Buy(const std::function<bool()>& levelUp) {
     if (levelUp) levelUp();
+    BaseFramework::EventManager::InvokeEvent(EventID::GUIDE_MOVE);
+}
+
+// The upgrade page is the one on screen (the pages beside it are scrolled off).
+bool OnScreen(const engine::Transform* t) {
+    const engine::Vec3 p = t->GetPosition();
+    return p.x >= 0 && p.x <= static_cast<float>(engine::Screen::Width());
 }
 }  // namespace
 
@@ -124,6 +140,8 @@ void MainDialog::UpdateCollectedNum() {
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
             bomb->GetTransform()->SetLocalScale({1, 1, 1});
             engine::Tweens::LocalScale(bomb->GetTransform(), 1.3f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+            GuideModule::instance()->Point(GuideModule::STEP_BOMB, bomb->GetTransform(),
+                                           LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
         }
         return;
     }
@@ -138,9 +156,22 @@ void MainDialog::UpdateCollectedNum() {
 
 void MainDialog::OnGold_Changed() {
     const BigInt& gold = UserInfo::instance().Gold;
-    if (txtGold) txtGold->SetText(gold.ToUnitFormat());
+    NumberTip::Show(txtGold.Get(), gold);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
+    PointAtFirstUpgrade();
+}
+
+void MainDialog::PointAtFirstUpgrade() {
+    GuideModule* guide = GuideModule::instance();
+    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() == GuideModule::STEP_UPGRADE) return;
+    for (AtkBtn* b : {atkPower.Get(), atkSpeed.Get(), atkNum.Get()}) {
+        engine::Button* button = b ? b->btn.Get() : nullptr;
+        if (!button || !button->GetInteractable() || !OnScreen(button->GetTransform())) continue;
+        guide->Point(GuideModule::STEP_UPGRADE, button->GetTransform(), LocalizationManager::Instance().Get(HINT_UPGRADE),
+                     UPGRADE_FOCUS);
+        return;
+    }
 }
 
 void MainDialog::OnPower_Changed() {
@@ -164,6 +195,7 @@ void MainDialog::OnBtnBomb_Clicked() {
     if (BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get()) building->WapeOutAllPart();
     UserInfo::instance().ClearCollectedNum();
     UpdateCollectedNum();
+    EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }
 
 void MainDialog::OnBtnAtkPower_Clicked() { Buy(MainScreenSeams::AtkPowerLevelUp); }

@@ -27,6 +27,10 @@ public:
     engine::Ref<BetterSlider> sld;            ///< the collection bar
     engine::Ref<engine::Button> btnBomb;      ///< wipes the building once the bar is full
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
+    /// Language keys of the tutorial's hints on this screen, and the sizes of their focus.
+    static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202;
+    static constexpr float UPGRADE_FOCUS = 330, BOMB_FOCUS = 200;
+
     float taskNum = 0;                ///< landed fragments that fill the bar
     std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
 
@@ -38,6 +42,8 @@ public:
     /// The bar and the bomb's state from the collected count.
     void UpdateCollectedNum();
     void OnGold_Changed();
+    /// The tutorial's first step: points at the first upgrade the gold pays for, once.
+    void PointAtFirstUpgrade();
     void OnPower_Changed();
     void OnSpeed_Changed();
     void OnNum_Changed();

@@ -7,7 +7,9 @@
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/MapPage.h"
 #include "ui/main/PageView.h"
+#include "ui/main/StatsPage.h"
 #include "ui/main/ToggleMenu.h"
 
 void RegisterMainScreenComponents(engine::ComponentRegistry& registry) {
@@ -17,5 +19,7 @@ void RegisterMainScreenComponents(engine::ComponentRegistry& registry) {
     PageView::Register(registry);
     BottomMenu::Register(registry);
     ToggleMenu::Register(registry);
+    StatsPage::Register(registry);
+    MapPage::Register(registry);
     MainDialog::Register(registry);
 }

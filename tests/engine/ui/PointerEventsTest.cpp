@@ -52,6 +52,12 @@ public:
     bool IsRaycastLocationValid(Vec2 p) override { return Vec2::Distance(p, {100, 100}) > 20; }
 };
 
+/// Writes the rests it gets.
+class RestLog : public Behaviour, public PointerRestHandler {
+public:
+    void OnPointerRest(PointerEventData&) override { Note(*this, "rest"); }
+};
+
 class Throws : public Behaviour, public PointerClickHandler {
 public:
     void OnPointerClick(PointerEventData&) override { throw std::runtime_error("broken handler"); }
@@ -65,6 +71,7 @@ protected:
         ComponentRegistry::Global().Add<DragLog>("DragLog");
         ComponentRegistry::Global().Add<HoleFilter>("HoleFilter");
         ComponentRegistry::Global().Add<Throws>("Throws");
+        ComponentRegistry::Global().Add<RestLog>("RestLog");
         g_events = &events;
     }
     void TearDown() override {
@@ -300,6 +307,39 @@ TEST_F(Events, ALiftedTouchLeavesItsObjects) {
     Step();  // the finger is gone
     EXPECT_EQ(ui->GetPointer(3), nullptr);
     EXPECT_EQ(events.back(), "Panel.exit");
+}
+
+TEST_F(Events, AStillHoveringPointerRestsOnceUntilItMovesOrPresses) {
+    // The rest goes to the nearest handler up from the hit: the label's row.
+    MakeScreen(R"([{"name": "Row", "transform": {"type": "UIRect", "sizeDelta": [400, 100]}, "components": [{"type": "RestLog"}],
+        "children": [{"name": "Label", "transform": {"type": "UIRect", "sizeDelta": [400, 100]}, "components": [{"type": "UIImage"}]}]}])");
+    auto rests = [&] { return std::count(events.begin(), events.end(), "Row.rest"); };
+    pointer.SetHovering(true);
+    pointer.MoveTo({375, 667});
+    StepSeconds(ui->restDelay - 0.1f);
+    EXPECT_EQ(rests(), 0) << "not before the delay";
+    StepSeconds(0.2f);
+    EXPECT_EQ(rests(), 1);
+    StepSeconds(2);
+    EXPECT_EQ(rests(), 1) << "once per rest";
+
+    pointer.MoveTo({375 + ui->restSlop - 1, 667});  // a tremble keeps the rest
+    StepSeconds(1);
+    EXPECT_EQ(rests(), 1);
+    pointer.MoveTo({300, 667});  // a real move starts a new one
+    StepSeconds(1);
+    EXPECT_EQ(rests(), 2);
+
+    pointer.Press({300, 667});  // held down: no rest however long
+    StepSeconds(1);
+    EXPECT_EQ(rests(), 2);
+    pointer.Release();
+    StepSeconds(1);
+    EXPECT_EQ(rests(), 3) << "the pointer left hovering rests again";
+
+    pointer.MoveTo({20, 20});  // over nothing
+    StepSeconds(1);
+    EXPECT_EQ(rests(), 3);
 }
 
 }  // namespace

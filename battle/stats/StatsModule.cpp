@@ -1,0 +1,82 @@
+#include "battle/stats/StatsModule.h"
+
+#include <algorithm>
+
+#include "core/app/Global.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "data/player/PlayerData.h"
+
+using BaseFramework::EventCallback;
+using BaseFramework::EventManager;
+
+void StatsModule::OnInit() {
+    EventManager::AddEvent(EventID::ON_UPDATE, EventCallback<>(this, &StatsModule::OnUpdate));
+    EventManager::AddEvent(EventID::GOLD_CHANGED, EventCallback<>(this, &StatsModule::OnGoldChanged));
+    EventManager::AddEvent(EventID::COLLECTEDNUM_CHANGED, EventCallback<>(this, &StatsModule::OnCollectedChanged));
+    EventManager::AddEvent<int>(EventID::BATTLE_STATE_UPDATE, EventCallback<int>(this, &StatsModule::OnBattleState));
+    Resync();
+    Singleton::OnInit();
+}
+
+void StatsModule::OnDestory() {
+    EventManager::RemoveEvent(EventID::ON_UPDATE, EventCallback<>(this, &StatsModule::OnUpdate));
+    EventManager::RemoveEvent(EventID::GOLD_CHANGED, EventCallback<>(this, &StatsModule::OnGoldChanged));
+    EventManager::RemoveEvent(EventID::COLLECTEDNUM_CHANGED, EventCallback<>(this, &StatsModule::OnCollectedChanged));
+    EventManager::RemoveEvent<int>(EventID::BATTLE_STATE_UPDATE, EventCallback<int>(this, &StatsModule::OnBattleState));
+}
+
+void StatsModule::Resync() {
+    _lastGold = PlayerData::userInfo().Gold;
+    _lastCollected = PlayerData::userInfo().CollectedNum;
+    _unrated = BigInt("0");
+    _window.clear();
+    _windowSum = BigInt("0");
+}
+
+void StatsModule::Tick(double seconds) {
+    if (!(seconds > 0)) return;
+    PlayerData::statsInfo().playSeconds += seconds;
+    _clock += seconds;
+    while (!_window.empty() && _window.front().first <= _clock - WINDOW_SECONDS) {
+        _windowSum = _windowSum - _window.front().second;
+        _window.pop_front();
+    }
+}
+
+void StatsModule::OnUpdate() { Tick(Global::deltaTime); }
+
+// The gold event carries no amount: the difference from the last one seen is the change, and
+// only a rise is gold earned (spending lowers it).
+void StatsModule::OnGoldChanged() {
+    const BigInt gold = PlayerData::userInfo().Gold;
+    const BigInt gain = gold - _lastGold;
+    _lastGold = gold;
+    if (!(gain > BigInt(0))) return;
+    StatsInfo& stats = PlayerData::statsInfo();
+    stats.goldEarned = stats.goldEarned + gain;
+    BigInt rated = gain;
+    if (_unrated > BigInt(0)) {
+        const BigInt taken = _unrated < gain ? _unrated : gain;
+        _unrated = _unrated - taken;
+        rated = rated - taken;
+    }
+    if (!(rated > BigInt(0))) return;
+    _window.emplace_back(_clock, rated);
+    _windowSum = _windowSum + rated;
+    if (_windowSum > stats.bestGoldPerMinute) stats.bestGoldPerMinute = _windowSum;
+}
+
+void StatsModule::OnCollectedChanged() {
+    const std::int32_t now = PlayerData::userInfo().CollectedNum;
+    if (now > _lastCollected) PlayerData::statsInfo().fragmentsBroken += now - _lastCollected;
+    _lastCollected = now;
+}
+
+void StatsModule::OnBattleState(int state) {
+    if (state == 1) ++PlayerData::statsInfo().buildingsFlattened;
+}
+
+void StatsModule::ExcludeFromRate(const BigInt& gold) {
+    if (gold > BigInt(0)) _unrated = _unrated + gold;
+}

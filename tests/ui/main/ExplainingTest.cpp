@@ -1,0 +1,179 @@
+// The first-run tutorial over the real main screen, the statistics counted from the game's
+// events, and the map page's locations.
+#include <gtest/gtest.h>
+
+#include "battle/BattleModule.h"
+#include "battle/SceneManager.h"
+#include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideModule.h"
+#include "battle/stats/StatsModule.h"
+#include "core/event/EventID.h"
+#include "core/event/EventManager.h"
+#include "data/config/ConfigBeans.h"
+#include "data/player/PlayerData.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIText.h"
+#include "ui/DialogFixture.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/MainScreenSeams.h"
+#include "ui/main/MapPage.h"
+#include "ui/main/StatsPage.h"
+
+using BaseFramework::UI::DialogManager;
+
+namespace {
+
+class Tutorial : public dialogtest::DialogFixture {
+protected:
+    void SetUp() override {
+        engine::KeyValueStore::Default().DeleteAll();
+        PlayerData::Forget();
+        DialogFixture::SetUp();
+        UserInfo::instance().Gold = BigInt("0");
+        UserInfo::instance().CollectedNum = 0;
+        CounterInfo::instance().guideStep = 0;
+        GameLogic::Battle::BattleModule::instance()->ResumeFight();
+        MainScreenSeams::AtkSpeedLevelUp = [this] { return ++speedBuys, true; };
+        dialog = DialogManager::Open<MainDialog>(0);
+        ASSERT_NE(dialog, nullptr);
+        StepSeconds(1.0f);
+    }
+    void TearDown() override {
+        GuideModule::instance()->Finish();
+        MainScreenSeams::Clear();
+        DialogFixture::TearDown();
+        SceneManager::Reset();
+        engine::KeyValueStore::Default().DeleteAll();
+        PlayerData::Forget();
+    }
+    void ClickAt(engine::Vec2 p) {
+        pointer.Click(p);
+        StepSeconds(0.2f);
+    }
+    GuideModule& Guide() { return *GuideModule::instance(); }
+
+    MainDialog* dialog = nullptr;
+    int speedBuys = 0;
+};
+
+TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
+    // Enough gold for the speed upgrade only: the tutorial points there.
+    UserInfo::instance().AddGold(BigInt(100));
+    EXPECT_EQ(Guide().Showing(), GuideModule::STEP_UPGRADE);
+    auto* guide = DialogManager::GetDialog<GuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_FALSE(guide->txtHint->GetText().empty());
+    ClickAt(ScreenPointOf(dialog->atkSpeed->btn->GetTransform()));
+    EXPECT_EQ(speedBuys, 1) << "the highlighted click is not swallowed";
+    EXPECT_EQ(Guide().Showing(), 0);
+    EXPECT_TRUE(Guide().IsDone(GuideModule::STEP_UPGRADE));
+    StepSeconds(0.5f);
+    EXPECT_EQ(DialogManager::GetDialog<GuideDialog>(), nullptr);
+    UserInfo::instance().AddGold(BigInt("1000000"));
+    EXPECT_EQ(Guide().Showing(), 0) << "shown once";
+
+    // The bar fills: the bomb step. A press elsewhere puts it away, and presses nothing.
+    UserInfo::instance().CollectedNum = static_cast<int>(dialog->taskNum) - 1;
+    UserInfo::instance().AddCollectedNum();
+    EXPECT_EQ(Guide().Showing(), GuideModule::STEP_BOMB);
+    const int collected = UserInfo::instance().CollectedNum;
+    ClickAt({40, 600});
+    EXPECT_EQ(Guide().Showing(), 0);
+    EXPECT_EQ(UserInfo::instance().CollectedNum, collected);
+    UserInfo::instance().ClearCollectedNum();
+    UserInfo::instance().CollectedNum = static_cast<int>(dialog->taskNum) - 1;
+    UserInfo::instance().AddCollectedNum();
+    EXPECT_EQ(Guide().Showing(), 0) << "dismissed counts as seen";
+
+    // Both steps survive a save and a fresh load.
+    PlayerData::SaveAllNow();
+    CounterInfo::Forget();
+    EXPECT_EQ(CounterInfo::instance().guideStep, GuideModule::STEP_UPGRADE | GuideModule::STEP_BOMB);
+}
+
+TEST_F(Tutorial, APlayerWhoHasPlayedBeforeIsNotTaughtAgain) {
+    CounterInfo& counter = CounterInfo::instance();
+    counter.guideStep = 0;
+    counter.atkSpeedLevel(1);
+    Guide().Analysis();
+    EXPECT_EQ(counter.guideStep, GuideModule::STEP_UPGRADE);
+    counter.locationID = 3;
+    Guide().Analysis();
+    EXPECT_EQ(counter.guideStep, GuideModule::ALL_STEPS);
+    counter.locationID = 0;
+    counter.atkSpeedLevel(0);
+}
+
+TEST_F(Tutorial, StatisticsCountFromTheGamesEvents) {
+    StatsModule& stats = *StatsModule::instance();
+    stats.Resync();
+    StatsInfo& record = PlayerData::statsInfo();
+    UserInfo& user = UserInfo::instance();
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+
+    user.AddGold(BigInt(100));
+    EXPECT_TRUE(user.ConsumeGold(BigInt(60)));
+    EXPECT_EQ(record.goldEarned, BigInt(100)) << "spending is not earning";
+    for (int i = 0; i < 3; ++i) user.AddCollectedNum();
+    user.ClearCollectedNum();
+    user.AddCollectedNum();
+    EXPECT_EQ(record.fragmentsBroken, 4);
+    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 1);
+    EXPECT_EQ(record.buildingsFlattened, 1);
+
+    // The best minute: 100 then 50 within a minute make 150; once the 100 is over a minute old,
+    // the window holds less and the best stays.
+    const double played = record.playSeconds;
+    stats.Tick(30);
+    user.AddGold(BigInt(50));
+    EXPECT_EQ(record.bestGoldPerMinute, BigInt(150));
+    stats.Tick(31);
+    EXPECT_EQ(stats.WindowGold(), BigInt(50));
+    user.AddGold(BigInt(20));
+    EXPECT_EQ(record.bestGoldPerMinute, BigInt(150));
+    EXPECT_NEAR(record.playSeconds - played, 61, 1e-9);
+    // Gold for time away is earned, but not at a rate of play.
+    stats.ExcludeFromRate(BigInt(5000));
+    user.AddGold(BigInt(5000));
+    EXPECT_EQ(record.goldEarned, BigInt(5170));
+    EXPECT_EQ(record.bestGoldPerMinute, BigInt(150));
+
+    // The frame tick adds play time; the batch keeps the record.
+    BaseFramework::EventManager::InvokeEvent(EventID::ON_UPDATE);
+    PlayerData::SaveAllNow();
+    StatsInfo::Forget();
+    EXPECT_EQ(PlayerData::statsInfo().goldEarned, BigInt(5170));
+    EXPECT_EQ(PlayerData::statsInfo().fragmentsBroken, 4);
+    EXPECT_EQ(PlayerData::statsInfo().buildingsFlattened, 1);
+    EXPECT_EQ(PlayerData::statsInfo().bestGoldPerMinute, BigInt(150));
+}
+
+TEST(MapPageRows, TheCurrentMapsLocationsDoneCurrentAndAhead) {
+    std::vector<MapBean> maps;
+    for (int id = 0; id < 7; ++id) maps.emplace_back(id, id < 3 ? 1 : 2, id, std::to_string(100 * (id + 1)), "1", "1", 20);
+    const auto rows = MapPage::Rows(maps, 4);
+    ASSERT_EQ(rows.size(), 4u) << "only the second map's locations";
+    EXPECT_EQ(rows[0].locationID, 3);
+    EXPECT_EQ(rows[0].number, 1);
+    EXPECT_EQ(rows[0].state, MapPage::State::Done);
+    EXPECT_EQ(rows[1].state, MapPage::State::Current);
+    EXPECT_EQ(rows[1].number, 2);
+    EXPECT_EQ(rows[1].reward, BigInt(500));
+    EXPECT_EQ(rows[2].state, MapPage::State::Ahead);
+    EXPECT_EQ(rows[3].state, MapPage::State::Ahead);
+    EXPECT_EQ(MapPage::Rows(maps, 0).front().state, MapPage::State::Current) << "a new map has nothing done";
+    EXPECT_TRUE(MapPage::Rows(maps, 7).empty());
+    EXPECT_TRUE(MapPage::Rows(maps, -1).empty());
+}
+
+TEST(StatsPageTime, PlayTimeReadsInTheLargestUnits) {
+    EXPECT_EQ(StatsPage::FormatPlayTime(0), "0s");
+    EXPECT_EQ(StatsPage::FormatPlayTime(59.9), "59s");
+    EXPECT_EQ(StatsPage::FormatPlayTime(725), "12m 05s");
+    EXPECT_EQ(StatsPage::FormatPlayTime(3 * 3600 + 7 * 60 + 30), "3h 07m");
+}
+
+}  // namespace
