@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench deps clean
+PREFIX ?= /usr/local
+
+.PHONY: all build run test bench deps install package clean
 
 all: build
 
@@ -24,6 +26,15 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The game, its content, the desktop entry and the icon under $(PREFIX) (sudo for a system prefix).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/, then its control fields and file list.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@deb=$$(ls -t $(BUILD)/siegeworks_*.deb | head -1); echo "== $$deb"; dpkg-deb -I "$$deb"; dpkg-deb -c "$$deb" | grep -E 'bin/|\.desktop|icons/'
 
 clean:
 	rm -rf $(BUILD)

@@ -33,5 +33,6 @@ private:
     bool _shutDown = false;
 };
 
-/// The content folder: `--content` when given, else "content" beside the executable.
+/// The content folder: `--content` when given, else "content" beside the executable, else
+/// "../share/siegeworks/content" from the executable's folder (an installed game).
 std::string FindContentDir(const AppOptions& options);
