@@ -12,9 +12,9 @@ set(CPACK_PACKAGE_NAME siegeworks)
 set(CPACK_PACKAGE_VENDOR "Siegeworks")
 set(CPACK_PACKAGE_CONTACT "Siegeworks team <team@siegeworks.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Idle 3D demolition game with catapults")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A row of catapults knocks a building down fragment by fragment; the fragments pay gold that "
-    "buys stronger, faster and more catapults, and the game goes on earning while it is closed.")
+set(CPACK_PACKAGE_DESCRIPTION "A row of catapults knocks a building down fragment by fragment; \
+the fragments pay gold that buys stronger, faster and more catapults, and the game goes on \
+earning while it is closed.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
