@@ -237,9 +237,10 @@ TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     VirtualDisplay x;
     ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
     const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    const fs::path errors = e2e::Scratch("window_stderr.txt");
     Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window " + std::to_string(W) + "x" +
                                   std::to_string(H) + " --content " + content.string() + " --data-dir " + data.string() +
-                                  " >/dev/null 2>&1");
+                                  " >/dev/null 2>" + errors.string());
     const std::string window =
         Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
     ASSERT_FALSE(window.empty()) << "no game window showed on " << x.display;
@@ -272,7 +273,7 @@ TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     EXPECT_GT(Marks(shot, layout.gold), 60) << "the gold's digits are drawn";
     for (const Rect& r : layout.upgrades) EXPECT_GT(Marks(shot, r), 100) << "an upgrade button is drawn";
 
-    EXPECT_EQ(game.Stop(), 0) << "the window closes on SIGTERM, saving";
+    EXPECT_EQ(game.Stop(), 0) << "the window closes on SIGTERM, saving; it said:\n" << e2e::ReadAll(errors);
     // What the clicks did, as the save holds it.
     const e2e::Outcome after = e2e::RunGame("--headless --seconds 1 --mute --content " + content.string() +
                                             " --data-dir " + data.string());
@@ -282,7 +283,7 @@ TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     const std::string::size_type atk = after.out.find(" atk=");
     ASSERT_NE(atk, std::string::npos) << after.out;
     EXPECT_NE(after.out.substr(atk, 11), " atk=1,1,1") << "an upgrade was bought: " << after.out;
-    for (const fs::path& dir : {content, layoutData, data}) fs::remove_all(dir);
+    for (const fs::path& dir : {content, layoutData, data, errors}) fs::remove_all(dir);
 }
 
 }  // namespace
