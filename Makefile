@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench balance deps clean
+PREFIX ?= /usr/local
+
+.PHONY: all build run test bench balance deps install package clean
 
 all: build
 
@@ -30,6 +32,15 @@ bench: build
 BALANCE_SECONDS ?= 3600
 balance: build
 	$(BUILD)/tools/balance/siegeworks_balance --seconds $(BALANCE_SECONDS) --out $(BUILD)/balance
+
+# The game, its content, the desktop entry and the icon under $(PREFIX) (sudo for a system prefix).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/, then its control fields and file list.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	@deb=$$(ls -t $(BUILD)/siegeworks_*.deb | head -1); echo "== $$deb"; dpkg-deb -I "$$deb"; dpkg-deb -c "$$deb" | grep -E 'bin/|\.desktop|icons/'
 
 clean:
 	rm -rf $(BUILD)

@@ -18,6 +18,7 @@ struct AppOptions {
     int windowHeight = 960;
     std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` to this PNG and exit
     double screenshotAt = 0;
+    double idleAfter = 60;           ///< seconds untouched before the window draws at its idle rate
     std::string contentDir;          ///< empty: the content folder beside the executable
     engine::SafeAreaInsets safeArea;  ///< pixels kept clear at each edge (a notch to try layouts with)
     std::string exportSave;          ///< non-empty: write the save to this file and exit

@@ -35,8 +35,11 @@ std::string FindContentDir(const AppOptions& options) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path beside = exe.parent_path() / "content";
-        if (fs::is_directory(beside, ec)) return beside.string();
+        // The build folder keeps it beside the game; an installed game keeps it under share/.
+        for (const fs::path& candidate : {exe.parent_path() / "content",
+                                          exe.parent_path().parent_path() / "share" / "siegeworks" / "content"}) {
+            if (fs::is_directory(candidate, ec)) return candidate.string();
+        }
     }
     return "content";
 }

@@ -45,5 +45,6 @@ private:
 /// The lock file a running game holds in its data folder; the save commands take it too.
 inline constexpr const char* SAVE_LOCK_FILE = "siegeworks.lock";
 
-/// The content folder: `--content` when given, else "content" beside the executable.
+/// The content folder: `--content` when given, else "content" beside the executable, else
+/// "../share/siegeworks/content" from the executable's folder (an installed game).
 std::string FindContentDir(const AppOptions& options);

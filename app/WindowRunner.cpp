@@ -34,6 +34,7 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.screenshotFile = options.screenshotFile;
         loopOptions.screenshotAt = options.screenshotAt;
         loopOptions.screenshotDt = options.dt;
+        loopOptions.idle.idleAfterSeconds = options.idleAfter;
         loop.Init(loopOptions);
         if (!session.Start()) return 1;
         code = loop.Run([&session](float dt) { session.Step(dt); });

@@ -15,7 +15,7 @@ std::string UsageText(const char* program) {
     return "usage: " + p + " [flags]   (a window by default; --headless runs without one)\n"
            "  --window WxH        window size in pixels, each from 64 to 8192 (default 540x960)\n"
            "  --data-dir DIR      the save (prefs.db) and log (siegeworks.log) folder; default $XDG_DATA_HOME/siegeworks\n"
-           "  --content DIR       the content folder (default: content beside the executable)\n"
+           "  --content DIR       the content folder (default: content beside the executable, else ../share/siegeworks/content)\n"
            "  --mute              no sound device; sources play silently\n"
            "  --safe-area L,T,R,B pixels kept out of the safe area at each edge, as a notch would (default none)\n"
            "  --verbose           keep the engine log on standard error after the game switches it off\n"
@@ -23,6 +23,7 @@ std::string UsageText(const char* program) {
            "  --seconds N         headless: game seconds to run, N/S frames rounded; a line at each whole second\n"
            "  --dt S              headless and screenshot runs: frame step, above 0 and at most 1/3 s (default 1/30)\n"
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed)\n"
+           "  --idle-after S      windowed: seconds untouched before it draws 10 frames a second, as unfocused (default 60)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
            "  --export-save FILE  write the whole save (of --data-dir) to FILE as one checked text, then exit\n"
@@ -76,6 +77,11 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.mute = true;
         } else if (flag == "--verbose") {
             o.verbose = true;
+        } else if (flag == "--idle-after") {
+            if (!takeValue()) return fail(flag + " needs a number");
+            if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");
+            if (number <= 0) return fail(flag + ": " + quoted() + " must be above 0 seconds");
+            o.idleAfter = number;
         } else if (flag == "--seconds" || flag == "--dt" || flag == "--at") {
             if (!takeValue()) return fail(flag + " needs a number");
             if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");

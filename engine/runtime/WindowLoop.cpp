@@ -26,6 +26,25 @@ constexpr int FALLBACK_FRAME_RATE = 60;
 // How long a minimised window sleeps between looks at its events.
 constexpr double MINIMISED_WAIT = 0.1;
 
+// Events of a player at the window: they keep it out of its idle pace.
+bool IsPlayerInput(Uint32 type) {
+    switch (type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION: return true;
+        default: return false;
+    }
+}
+
 void WaitOnTheThread(const std::function<double()>& clock, double until, bool orWindowEvent) {
     double left = until - clock();
     if (left <= 0) return;
@@ -66,11 +85,19 @@ bool WindowLoop::PumpEvents() {
         }
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == _window.GetId()) {
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: _world.PostAppEvent(AppEvent::FocusGained); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: _world.PostAppEvent(AppEvent::FocusLost); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _policy.SetFocused(true, Now());
+                    _world.PostAppEvent(AppEvent::FocusGained);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _policy.SetFocused(false, Now());
+                    _world.PostAppEvent(AppEvent::FocusLost);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     if (!_minimized) {
                         _minimized = true;
+                        _policy.SetHidden(true, Now());
                         _world.PostAppEvent(AppEvent::Pause);
                         AudioEngine::Get().SetPaused(true);
                     }
@@ -79,6 +106,7 @@ bool WindowLoop::PumpEvents() {
                 case SDL_WINDOWEVENT_SHOWN:
                     if (_minimized) {
                         _minimized = false;
+                        _policy.SetHidden(false, Now());
                         _world.PostAppEvent(AppEvent::Resume);
                         AudioEngine::Get().SetPaused(false);
                     }
@@ -88,6 +116,7 @@ bool WindowLoop::PumpEvents() {
                 default: break;
             }
         }
+        if (IsPlayerInput(e.type)) _policy.NoteInput(Now());
         _input.HandleEvent(e);
     }
     if (Application::IsQuitRequested()) _quit = true;
@@ -105,6 +134,7 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
     }
     const std::function<double()>& clock = _options.clock;
     _world.GetClock().SetRealTimeSource(clock);
+    _policy = FramePolicy(_options.idle, clock());
 
     double last = clock();
     while (PumpEvents()) {
@@ -136,7 +166,15 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
         int fps = Application::targetFrameRate();
         if (vsync > 0 && _swapIntervalWorks) fps = 0;  // the swap already waited
         if (vsync > 0 && !_swapIntervalWorks && fps <= 0) fps = FALLBACK_FRAME_RATE / vsync;
-        if (fps > 0) _options.waitUntil(now + 1.0 / fps, false);
+        const double interval = fps > 0 ? 1.0 / fps : 0;
+        // An idle wait is long; input ends it, so that the next frame answers the player at once
+        // and the frames after it are at the game's pace again.
+        FramePolicy::Wait wait = _policy.After(now, interval, clock());
+        while (wait.until > clock()) {
+            _options.waitUntil(wait.until, wait.wakeOnEvents);
+            if (!wait.wakeOnEvents || !PumpEvents() || _minimized) break;
+            wait = _policy.After(now, interval, clock());
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/input/InputState.h"
+#include "engine/runtime/FramePolicy.h"
 
 namespace engine {
 
@@ -24,11 +25,14 @@ struct WindowLoopOptions {
     /// Waits until `clock` reads `until`; with `orWindowEvent` a window event may end it sooner
     /// (a minimised window). Empty: the thread sleeps, or waits on the event queue.
     std::function<void(double until, bool orWindowEvent)> waitUntil;
+    /// When an unfocused or untouched window slows to its idle frame rate.
+    FramePolicy::Settings idle;
 };
 
 /// The window's frame loop: window events become input and application lifecycle events, the
 /// world steps and draws, frames are paced by the target frame rate and vertical sync the game
-/// sets, and a minimised window sleeps instead of drawing.
+/// sets; an unfocused or untouched window runs and draws slower frames (see FramePolicy), and a
+/// minimised or hidden window sleeps instead of drawing.
 class WindowLoop {
 public:
     /// Runs `world`, whose input system reads `input` and whose render system draws with
@@ -52,13 +56,15 @@ private:
     /// Handles pending window events; false when the loop should end.
     bool PumpEvents();
     int RunScreenshot(const std::function<void(float)>& step);
+    double Now() const { return _options.clock ? _options.clock() : 0; }
 
     Window& _window;
     World& _world;
     WindowLoopOptions _options;
     InputState& _input;
     Renderer& _renderer;
-    bool _minimized = false;
+    FramePolicy _policy;
+    bool _minimized = false;  ///< minimised or hidden
     bool _quit = false;
     int _swapInterval = -1;
     bool _swapIntervalWorks = true;

@@ -126,6 +126,7 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--window 10x", "--window: '10x' is not a size WxH"},
         {"--window 10x10", "--window: '10x10' is out of range"},
         {"--data-dir", "--data-dir needs a folder"},
+        {"--idle-after 0", "--idle-after: '0' must be above 0"},
         {"--headless --seconds 1 --screenshot a.png", "--screenshot needs a window"},
         {"--bogus", "unknown flag '--bogus'"},
         {"--clock-offset", "--clock-offset needs a number of hours"},

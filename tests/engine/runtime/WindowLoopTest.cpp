@@ -174,6 +174,7 @@ TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
     std::vector<double> paceWaits;  // how far ahead of its frame's start each shown frame waited
     WindowLoopOptions options;
     options.mute = true;
+    options.idle.idleFrameRate = 0;  // the unfocused frames keep the game's pace (see the idle case)
     options.clock = [&] { return now; };
     options.waitUntil = [&](double until, bool orWindowEvent) {
         if (orWindowEvent) {
@@ -229,6 +230,111 @@ TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
     ASSERT_EQ(paceWaits.size(), static_cast<size_t>(steps - 1));
     for (double ahead : paceWaits) EXPECT_DOUBLE_EQ(ahead, 1.0 / 30);
     EXPECT_DOUBLE_EQ(now, (steps - 1) / 30.0 + 5 * 0.1);
+}
+
+TEST_F(WindowLoopTest, AnIdleWindowDrawsTenFramesASecondWhileTheGameKeepsItsTime) {
+    // The test's clock again. Active frames wait out the game's 1/30 s; idle ones wait on the
+    // event queue for 0.1 s, and a pointer event pushed during such a wait ends it early.
+    double now = 0;
+    int idleWaits = 0;
+    std::vector<std::pair<double, bool>> waits;  // (seconds after the frame start, on events)
+    double frameStart = 0;
+    constexpr int MOVE_AT_IDLE_WAIT = 12;  // a little over a second untouched, then a touch
+    WindowLoopOptions options;
+    options.mute = true;
+    options.idle = {.idleAfterSeconds = 0.99, .idleFrameRate = 10};
+    options.clock = [&] { return now; };
+    options.waitUntil = [&](double until, bool orWindowEvent) {
+        waits.emplace_back(until - frameStart, orWindowEvent);
+        if (orWindowEvent && ++idleWaits == MOVE_AT_IDLE_WAIT) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = ctx->window->GetId();
+            SDL_PushEvent(&e);
+            now += 0.04;  // the event wakes the wait before its end
+            return;
+        }
+        now = std::max(now, until);
+    };
+    world.Add<InputSystem>(Stage::Input, input);
+    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
+    loop.Init(options);
+    Application::SetVSyncCount(0);
+    Application::SetTargetFrameRate(30);
+    int drawn = 0;
+    world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+
+    std::vector<float> dts;
+    int stepsAtMove = -1, stepsAtBlur = -1;
+    loop.Run([&](float dt) {
+        world.Step(dt);
+        dts.push_back(dt);
+        frameStart = now;
+        const int steps = static_cast<int>(dts.size());
+        if (idleWaits >= MOVE_AT_IDLE_WAIT && stepsAtMove < 0) stepsAtMove = steps;
+        // Touched, then unfocused: idle at once although the touch is recent.
+        if (stepsAtMove > 0 && steps == stepsAtMove + 3) {
+            stepsAtBlur = steps;
+            Push(SDL_WINDOWEVENT_FOCUS_LOST);
+        }
+        if (stepsAtBlur > 0 && steps == stepsAtBlur + 4) Push(SDL_WINDOWEVENT_CLOSE);
+    });
+
+    ASSERT_GT(stepsAtBlur, 0);
+    const int steps = static_cast<int>(dts.size());
+    EXPECT_EQ(drawn, steps) << "every frame that runs draws, idle or not";
+    // Untouched from the start: 30 active frames fill the second, then 0.1 s idle frames until
+    // the touch; idle again from the frame after the one whose events held the focus loss.
+    ASSERT_EQ(waits.size(), static_cast<size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        SCOPED_TRACE(i);
+        const bool idle = (i >= 30 && i < stepsAtMove - 1) || i >= stepsAtBlur;
+        EXPECT_EQ(waits[i].second, idle);
+        EXPECT_NEAR(waits[i].first, idle ? 0.1 : 1.0 / 30, 1e-9);
+    }
+    // The idle frames step the game by the real time between them: its clock keeps pace with
+    // the wall clock, and the frame after the touch comes at once, 0.04 s into its wait.
+    EXPECT_FLOAT_EQ(dts[31], 0.1f);
+    EXPECT_NEAR(dts[stepsAtMove - 1], 0.04f, 1e-6f);
+    EXPECT_NEAR(world.GetClock().time, frameStart, 1e-5) << "the last frame's start";
+    EXPECT_NEAR(now, 1.0 + 0.1 * (MOVE_AT_IDLE_WAIT - 1) + 0.04 + 4 / 30.0 + 4 * 0.1, 1e-6);
+}
+
+TEST_F(WindowLoopTest, AHiddenWindowNeitherStepsNorDraws) {
+    double now = 0;
+    int hiddenWaits = 0, steps = 0, stepsAtFirstHiddenWait = -1, stepsAtShow = -1;
+    WindowLoopOptions options;
+    options.mute = true;
+    options.clock = [&] { return now; };
+    options.waitUntil = [&](double until, bool orWindowEvent) {
+        if (orWindowEvent && ++hiddenWaits == 1) stepsAtFirstHiddenWait = steps;
+        if (orWindowEvent && hiddenWaits == 4) {
+            stepsAtShow = steps;
+            Push(SDL_WINDOWEVENT_SHOWN);
+        }
+        now = std::max(now, until);
+    };
+    world.Add<InputSystem>(Stage::Input, input);
+    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
+    loop.Init(options);
+    Application::SetVSyncCount(0);
+    Application::SetTargetFrameRate(30);
+    int drawn = 0, drawnAtHide = -1;
+    world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+    loop.Run([&](float dt) {
+        world.Step(dt);
+        ++steps;
+        if (steps == 3) Push(SDL_WINDOWEVENT_HIDDEN);
+        if (steps == 3) drawnAtHide = drawn;
+        if (steps == 6) Push(SDL_WINDOWEVENT_CLOSE);
+    });
+    EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(hiddenWaits, 4);
+    EXPECT_EQ(stepsAtShow, stepsAtFirstHiddenWait) << "no frame runs while hidden";
+    // The one frame that delivers the pause draws nothing; the frames after the window is shown do.
+    EXPECT_EQ(drawn, drawnAtHide + (steps - 4));
 }
 
 }  // namespace
