@@ -61,7 +61,9 @@ Box BoxOf(engine::Transform* t) {
 class Shots : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = fs::path(SIEGEWORKS_BINARY_DIR) / "e2e_shots_data";
+        // A folder per case: the cases run side by side, and a save is one game's at a time.
+        data = fs::path(SIEGEWORKS_BINARY_DIR) /
+               ("e2e_shots_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(data);
         options.dt = DT;
         options.windowWidth = W;

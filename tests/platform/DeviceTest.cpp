@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -23,7 +24,8 @@ namespace {
 class Device : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "device_test";
+        // A folder per process: the cases run side by side.
+        dir = std::filesystem::path(::testing::TempDir()) / ("device_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         savedPath = engine::Application::persistentDataPath();
