@@ -18,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
+#include "ui/dialog/SettingsDialog.h"
+#include "ui/effect/ReducedMotion.h"
 #include "ui/ext/UtilHelper.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
@@ -122,8 +124,7 @@ void MainDialog::UpdateCollectedNum() {
         if (btnBombState != 2 && bomb) {
             btnBombState = 2;
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
-            bomb->GetTransform()->SetLocalScale({1, 1, 1});
-            engine::Tweens::LocalScale(bomb->GetTransform(), 1.3f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+            ApplyBombMotion();
         }
         return;
     }
@@ -134,6 +135,23 @@ void MainDialog::UpdateCollectedNum() {
         engine::Tweens::Kill(bomb->GetTransform());
         bomb->GetTransform()->SetLocalScale({1, 1, 1});
     }
+}
+
+void MainDialog::ApplyBombMotion() {
+    engine::Button* bomb = btnBomb.Get();
+    if (!bomb) return;
+    engine::Transform* t = bomb->GetTransform();
+    engine::Tweens::Kill(t);
+    t->SetLocalScale({1, 1, 1});
+    // A full bar pulses the bomb, unless the player asked for a still screen.
+    if (btnBombState == 2 && !ReducedMotion::On()) engine::Tweens::LocalScale(t, 1.3f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MainDialog::RefreshNumbers() {
+    OnPower_Changed();
+    OnSpeed_Changed();
+    OnNum_Changed();
+    OnGold_Changed();
 }
 
 void MainDialog::OnGold_Changed() {
@@ -153,7 +171,7 @@ void MainDialog::OnNum_Changed() {
     ShowLevel(atkNum.Get(), CounterInfo::instance().atkNumLevel(), GameLogic::Battle::BattleModule::instance()->atkNumBeanList);
 }
 
-void MainDialog::OnBtnSetting_Clicked() {}
+void MainDialog::OnBtnSetting_Clicked() { SettingsDialog::Show(); }
 
 void MainDialog::OnBtnRemoveAD_Clicked() {
     CounterInfo::instance().removedAD = true;

@@ -37,6 +37,10 @@ public:
     void SetTaskNum(std::int32_t num);
     /// The bar and the bomb's state from the collected count.
     void UpdateCollectedNum();
+    /// The bomb's motion for its state: pulsing while the bar is full (still under reduced motion).
+    void ApplyBombMotion();
+    /// Writes the gold and the prices again (the number notation changed).
+    void RefreshNumbers();
     void OnGold_Changed();
     void OnPower_Changed();
     void OnSpeed_Changed();
