@@ -23,7 +23,14 @@ std::string UsageText(const char* program) {
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
-           "  --help              print this text and exit\n";
+           "  --help              print this text and exit\n"
+           "keys in the window:\n"
+           "  1, 2, 3             buy attack power, attack speed, another catapult\n"
+           "  B or Space          press the bomb (once the bar is full)\n"
+           "  Enter               take the settlement's reward\n"
+           "  F11                 full screen on or off\n"
+           "  F12                 write a screenshot PNG into the data folder\n"
+           "  Esc                 close the dialog on top\n";
 }
 
 namespace {

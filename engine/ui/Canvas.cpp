@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Screen.h"
@@ -24,13 +23,6 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     float t = Clamp01(match);
     float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
     return std::exp2(lw + (lh - lw) * t);
-}
-
-void Canvas::SetUserScale(float scale) {
-    const float clamped = std::isfinite(scale) ? std::clamp(scale, 0.25f, 4.0f) : 1.0f;
-    if (clamped == _userScale) return;
-    _userScale = clamped;
-    _fittedWidth = _fittedHeight = 0;  // fitted again at the next layout
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -63,7 +55,7 @@ void Canvas::FitToScreen(int width, int height) {
     _fittedWidth = width;
     _fittedHeight = height;
     Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
-    _scaleFactor = ScaleFor(screen, _referenceResolution, _matchWidthOrHeight) * _userScale;
+    _scaleFactor = ScaleFor(screen, _referenceResolution, _matchWidthOrHeight);
     rect->SetLocalScale({_scaleFactor, _scaleFactor, _scaleFactor});
     rect->SetLocalRotation(Quat::Identity());
     rect->SetSizeDelta(screen / _scaleFactor);

@@ -30,11 +30,6 @@ public:
     /// 0: the scale follows the width ratio, 1: the height ratio, between: a blend.
     float GetMatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float m) { _matchWidthOrHeight = m; }
-    /// A root canvas's extra scale on top of the fitted one (1 by default): 1.2 draws the whole
-    /// UI a fifth larger, its rectangle as much smaller in canvas units, so that what is anchored
-    /// to the edges stays at the edges. Clamped to 0.25–4; the next fit applies it.
-    float GetUserScale() const { return _userScale; }
-    void SetUserScale(float scale);
     /// Draw order among root canvases and raised canvases; higher draws later (on top).
     int GetSortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
@@ -60,7 +55,6 @@ private:
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     float _scaleFactor = 1;
-    float _userScale = 1;
     int _fittedWidth = 0, _fittedHeight = 0;
 };
 
