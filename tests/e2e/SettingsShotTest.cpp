@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "battle/BattleSeams.h"
 #include "data/player/PlayerData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Screen.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/UIText.h"
 #include "res/SoundManager.h"
 #include "ui/dialog/SettingsDialog.h"
+#include "ui/dialog/SettleDialog.h"
 #include "ui/effect/ReducedMotion.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/MainDialog.h"
@@ -211,6 +213,17 @@ TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
     EXPECT_TRUE(comfort->reducedMotion());
     EXPECT_EQ(comfort->uiScalePercent(), 150);
     EXPECT_FLOAT_EQ(comfort->autosaveSeconds(), 5.0f);
+
+    // The other dialogs open at the scale too, as large as the screen allows.
+    BattleSeams::OpenSettleDialog();
+    Seconds(0.5);
+    auto* settle = DialogManager::GetDialog<SettleDialog>();
+    ASSERT_NE(settle, nullptr);
+    Shot("settlement_150");
+    const Box panel = BoxOf(settle->content.Get());
+    EXPECT_GT(panel.Width(), static_cast<int>(settle->content->GetSizeDelta().x * engine::Screen::Width() / 750.0f) + 20)
+        << "the settlement is drawn larger than at 100 %";
+    EXPECT_TRUE(Inside(panel, {0, 0, W, H})) << "and whole on the screen";
 }
 
 }  // namespace
