@@ -18,6 +18,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "res/SoundManager.h"
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
@@ -143,6 +144,11 @@ TEST_F(Keys, EnterTakesTheRewardOnceTheNextButtonShows) {
     // Paid once, as the next button pays (the battle goes on and adds its own bits meanwhile).
     EXPECT_GE(UserInfo::instance().Gold, before + reward);
     EXPECT_LT(UserInfo::instance().Gold, before + reward * 2);
+    // The next location loads; the music started at the boot plays on through it.
+    Seconds(3.0);
+    BaseFramework::AudioSourceCell* music = BaseFramework::SoundManager::Music();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->audioSource->IsPlaying());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 /// The player's wish for a calmer screen: while it is on, nothing pulses, bobs or moves the
-/// whole view (the pulsing bomb, the guide's bobbing finger, the camera's shake stay still).
+/// whole view (the pulsing bomb, the guide's bobbing finger, the camera's shake and the pages'
+/// glide stay still).
 /// Effects read it each time they would start. Main thread only.
 struct ReducedMotion {
     static bool On() { return _on; }

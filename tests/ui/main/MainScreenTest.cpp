@@ -178,8 +178,8 @@ TEST_F(MainScreen, TheBombTakesClicksOnlyWhenTheBarIsFullAndWipesTheBuilding) {
     EXPECT_EQ(building->AttachedFragmentCount(), 0) << "the bomb wiped the building out";
 }
 
-// Reduced motion holds the full bomb still, also when it is switched while the bomb pulses;
-// the notation rewrites the numbers already shown.
+// Reduced motion holds the full bomb still, also when it is switched while the bomb pulses, and
+// pages without a glide; the notation rewrites the numbers already shown.
 TEST_F(MainScreen, ComfortSettingsReachTheBombAndTheNumbersOnScreen) {
     engine::Transform* bomb = dialog->btnBomb->GetTransform();
     ReducedMotion::Set(true);
@@ -196,7 +196,13 @@ TEST_F(MainScreen, ComfortSettingsReachTheBombAndTheNumbersOnScreen) {
     dialog->ApplyBombMotion();
     StepSeconds(0.25f);
     EXPECT_FLOAT_EQ(bomb->GetLocalScale().x, 1.0f) << "and stops at once when it comes on";
+
+    // A tab brings its page at once, without the glide across the screen.
+    ClickOn(Tab(4));
+    EXPECT_FLOAT_EQ(Scroll(), 1.0f) << "the page is there in the frame of the click";
     ReducedMotion::Set(false);
+    ClickOn(Tab(0));
+    EXPECT_GT(Scroll(), 0.05f) << "without the setting the view glides";
 
     UserInfo::instance().Gold = BigInt("1234567");
     UserInfo::instance().AddGold(BigInt(0));
