@@ -119,6 +119,8 @@ void SettingsDialog::OnStart() {
     Refresh();
 }
 
+void SettingsDialog::OnBackClick() { Done(); }
+
 void SettingsDialog::ToggleMusic() {
     SettingInfo& s = PlayerData::settingInfo();
     s.isMusicOn(!s.isMusicOn());

@@ -55,6 +55,7 @@ public:
     engine::Ref<engine::UIText> txtScale, txtSave;
 
     void OnStart() override;  ///< binds the controls and shows the current settings
+    void OnBackClick() override;  ///< the back key does what the done button does
 
     // What each control does (the buttons call these).
     void ToggleMusic();

@@ -95,8 +95,12 @@ TEST_F(Settings, SwitchesAndNotationChangeTheirRecordTheirFaceAndTheGame) {
     EXPECT_TRUE(dialog->selDigits->GetSceneObject()->IsActiveSelf());
     EXPECT_FALSE(dialog->selUnits->GetSceneObject()->IsActiveSelf());
 
+    StepSeconds(3.0f);  // past the batch save's quiet time since the start
     PressBack();
     EXPECT_FALSE(DialogManager::IsDialogShowing<SettingsDialog>()) << "the back key closes the settings";
+    const auto saved = PlayerDataInfo::DoLoad<OptionsInfo>(PlayerData::optionsInfo().PrefsKey());
+    EXPECT_EQ(saved->notation(), OptionsInfo::Notation::Digits) << "and hands the records to the batch save, as done does";
+    EXPECT_TRUE(saved->reducedMotion());
 }
 
 }  // namespace
