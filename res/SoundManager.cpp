@@ -83,10 +83,6 @@ void SoundManager::OnRecyle(AudioSourceCell* cell) {
     singleOriDic.erase(it);
 }
 
-}  // namespace BaseFramework
-
-namespace BaseFramework {
-
 void SoundManager::SetMusicOn(bool on) {
     musicOn = on;
     engine::AudioEngine::Get().GetMixer().SetChannelVolume(engine::AudioChannel::Music, on ? 1.0f : 0.0f);
@@ -128,7 +124,7 @@ void SoundManager::StopMusic() {
 
 AudioSourceCell* SoundManager::PlaySound(std::string_view audioName, float volume) {
     if (!audioCellRoot) return nullptr;  // Init() has not run
-    SetSoundOn(soundOn);
+    SetSoundOn(soundOn);  // as for the music: the switch holds across a reopened output
     engine::Ref<AudioSourceCell> cell(GetAudioCell(audioName));
     cell->SetVol(volume);
     cell->Play();

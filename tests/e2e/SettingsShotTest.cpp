@@ -180,6 +180,19 @@ TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
     // The notation reaches the numbers already on the screen.
     Click(settings->btnDigits.Get());
     EXPECT_EQ(main->txtGold->GetText(), "1,234,567");
+    // A long number comes down in size to stay in its box; back in the unit suffixes it has its
+    // own size again.
+    const int goldSize = main->txtGold->GetFontSize();
+    PlayerData::userInfo().Gold = BigInt("1234567890123");
+    PlayerData::userInfo().AddGold(BigInt(0));
+    EXPECT_EQ(main->txtGold->GetText(), "1,234,567,890,123");
+    EXPECT_LT(main->txtGold->GetFontSize(), goldSize);
+    EXPECT_LE(main->txtGold->GetPreferredWidth(), main->txtGold->GetRect()->GetRect().width);
+    Click(settings->btnUnits.Get());
+    EXPECT_EQ(main->txtGold->GetText(), "1.2T");
+    EXPECT_EQ(main->txtGold->GetFontSize(), goldSize);
+    PlayerData::userInfo().Gold = BigInt("1234567");
+    PlayerData::userInfo().AddGold(BigInt(0));
     Click(settings->btnScientific.Get());
     EXPECT_EQ(main->txtGold->GetText(), "1.23e6");
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
+#include "ui/ext/NumberText.h"
 
 void SettleDialog::Register(engine::ComponentRegistry& registry) {
     registry.Add<SettleDialog>("SettleDialog")
@@ -39,8 +40,8 @@ void SettleDialog::OnStart() {
     chain->Execute();
     gold = BigInt(map.GoldNum);
     const std::string shown = gold.ToUnitFormat();
-    if (engine::UIText* t = txtGoldNum.Get()) t->SetText(shown);
-    if (engine::UIText* t = txtADNum.Get()) t->SetText(shown);
+    for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})
+        if (t) NumberText::Show(t, shown, t->GetFontSize());
 }
 
 void SettleDialog::OnBtnNext() {

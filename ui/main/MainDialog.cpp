@@ -20,6 +20,7 @@
 #include "ui/ext/ButtonExtension.h"
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/effect/ReducedMotion.h"
+#include "ui/ext/NumberText.h"
 #include "ui/ext/UtilHelper.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
@@ -68,6 +69,7 @@ void MainDialog::Register(engine::ComponentRegistry& registry) {
 }
 
 void MainDialog::OnStart() {
+    if (txtGold) goldFontSize = txtGold->GetFontSize();
     engine::Ref<MainDialog> self(this);
     auto bind = [&](engine::Button* button, void (MainDialog::*handler)()) {
         if (!button) return;
@@ -156,7 +158,7 @@ void MainDialog::RefreshNumbers() {
 
 void MainDialog::OnGold_Changed() {
     const BigInt& gold = UserInfo::instance().Gold;
-    if (txtGold) txtGold->SetText(gold.ToUnitFormat());
+    if (txtGold) NumberText::Show(txtGold.Get(), gold.ToUnitFormat(), goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
 }

@@ -29,6 +29,7 @@ public:
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
     float taskNum = 0;                ///< landed fragments that fill the bar
     std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
+    std::int32_t goldFontSize = 0;    ///< the gold text's size in the layout (long notations shrink it)
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
     void OnDestroy() override;  ///< stops listening, then the dialog's own step
