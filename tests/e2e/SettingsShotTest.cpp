@@ -11,6 +11,8 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "battle/BattleSeams.h"
+#include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideMask.h"
 #include "data/player/PlayerData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Screen.h"
@@ -27,6 +29,7 @@
 #include "ui/dialog/SettleDialog.h"
 #include "ui/effect/ReducedMotion.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
 
 namespace {
@@ -198,6 +201,22 @@ TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
 
     Click(settings->btnMotion.Get());
     EXPECT_TRUE(ReducedMotion::On());
+    {
+        // The guide's finger points without bobbing.
+        auto* guide = DialogManager::Open<GuideDialog>(3);
+        ASSERT_NE(guide, nullptr);
+        guide->FoucsOn(main->atkSpeed->GetTransform(), 2, true, 200);
+        engine::UIRect* finger = guide->mask->finger.Get();
+        ASSERT_NE(finger, nullptr);
+        ASSERT_TRUE(finger->GetSceneObject()->IsActiveInHierarchy());
+        const engine::Vec2 at = finger->GetAnchoredPosition();
+        for (int i = 0; i < 6; ++i) {
+            Seconds(0.1);
+            EXPECT_EQ(finger->GetAnchoredPosition(), at) << "still at " << i;
+        }
+        guide->Close();
+        Seconds(0.2);
+    }
 
     // The largest scale grows the panel, which still fits; its plus button then rests.
     const int before = BoxOf(settings->content.Get()).Width();
