@@ -13,7 +13,8 @@ class AtkBtn;
 class BetterSlider;
 
 /// The screen that stays open during play: gold, the three upgrade buttons, the collection bar
-/// and its bomb, settings and remove-ads. Opened once on layer 0, never closed.
+/// and its bomb, settings (which open the settings dialog) and remove-ads. Opened once on layer 0,
+/// never closed.
 /// Content: "txtGold", "btnSetting", "btnRemoveAD", "sld", "btnBomb", "atkPower", "atkSpeed",
 /// "atkNum" (paths).
 class MainDialog : public BaseFramework::UI::BaseDialog {
@@ -22,7 +23,7 @@ public:
     static void Register(engine::ComponentRegistry& registry);
 
     engine::Ref<engine::UIText> txtGold;      ///< the gold, unit-formatted
-    engine::Ref<engine::Button> btnSetting;   ///< settings
+    engine::Ref<engine::Button> btnSetting;   ///< opens the settings dialog
     engine::Ref<engine::Button> btnRemoveAD;  ///< remove ads
     engine::Ref<BetterSlider> sld;            ///< the collection bar
     engine::Ref<engine::Button> btnBomb;      ///< wipes the building once the bar is full
