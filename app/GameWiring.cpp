@@ -28,11 +28,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UIToolkit.h"
 #include "res/AudioSourceCell.h"
+#include "res/GameSound.h"
 #include "res/SoundManager.h"
 #include "ui/UIEffectsComponents.h"
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/ScreenComponents.h"
 #include "ui/dialog/ScreenSeams.h"
+#include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/dialog/ToastDialog.h"
 #include "ui/dialog/WelcomeBackDialog.h"
@@ -72,7 +74,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
 void WireGameSeams() {
     GameSeams::Clear();
-    GameSeams::InitSound = [] { BaseFramework::SoundManager::Init(); };
+    // The sound, then the player's settings (the switches silence their channels before the
+    // music starts, so a player who turned it off never hears its first notes).
+    GameSeams::InitSound = [] {
+        BaseFramework::SoundManager::Init();
+        SettingsDialog::ApplySettings();
+        BaseFramework::SoundManager::PlayMusic(GameSound::MUSIC, GameSound::MUSIC_VOLUME);
+    };
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };

@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameWiring.h"
+#include "app/KeyboardShortcuts.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsContacts.h"
@@ -28,6 +29,7 @@ std::unique_ptr<engine::World> BuildGameWorld(const GameWorldOptions& options) {
     world->Add<engine::PhysicsSystem>(Stage::Physics);
     world->Add<engine::PhysicsContacts>(Stage::Contacts);
     world->Add<engine::TweenSystem>(Stage::Tweens);
+    if (options.input) world->Add<KeyboardShortcuts>(Stage::LateUpdate);
     if (AutoPlayer::IsRequested()) world->Add<AutoPlayer>(Stage::LateUpdate);
     world->SetRendering(options.renderer != nullptr);
     if (!options.contentDir.empty()) world->GetResources().SetRoot(options.contentDir);

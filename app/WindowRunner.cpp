@@ -1,11 +1,39 @@
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "app/KeyboardShortcuts.h"
+#include "data/language/LocalizationManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Window.h"
-#include "engine/runtime/WindowLoop.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/WindowLoop.h"
+#include "ui/dialog/ToastDialog.h"
+
+namespace {
+
+// The language table's texts of the screenshot's toasts.
+constexpr int SCREENSHOT_SAVED_TEXT = 136;
+constexpr int SCREENSHOT_FAILED_TEXT = 137;
+
+// Writes the frame just drawn (before it is shown) into the data folder, and says where.
+void WriteScreenshot(engine::Renderer& renderer) {
+    const std::filesystem::path file =
+        KeyboardShortcuts::ScreenshotPath(engine::Application::persistentDataPath(), std::time(nullptr));
+    if (!renderer.ReadPixels().WritePng(file.string(), true)) {
+        engine::EngineLog::Error("[Screenshot] cannot write " + file.string());
+        ToastDialog::ShowToast(LocalizationManager::Instance().Get(SCREENSHOT_FAILED_TEXT));
+        return;
+    }
+    engine::EngineLog::Plain("[Screenshot] " + file.string());
+    ToastDialog::ShowToast(LocalizationManager::Instance().Get(SCREENSHOT_SAVED_TEXT) + ": " + file.filename().string());
+}
+
+}  // namespace
 
 int RunWindowed(const AppOptions& options) {
     engine::WindowOptions windowOptions;
@@ -37,7 +65,17 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.idle.idleAfterSeconds = options.idleAfter;
         loop.Init(loopOptions);
         if (!session.Start()) return 1;
-        code = loop.Run([&session](float dt) { session.Step(dt); });
+        bool screenshotAsked = false;
+        if (auto* keys = session.GetWorld().Get<KeyboardShortcuts>()) {
+            keys->toggleFullScreen = [&window] { window->SetFullscreen(!window->IsFullscreen()); };
+            keys->takeScreenshot = [&screenshotAsked] { screenshotAsked = true; };
+        }
+        code = loop.Run([&](float dt) {
+            session.Step(dt);
+            if (!screenshotAsked) return;
+            screenshotAsked = false;
+            WriteScreenshot(renderer);
+        });
         // Quit, its last frame and the save happen while the window still draws.
         session.Shutdown();
     }

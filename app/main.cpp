@@ -29,7 +29,14 @@ std::string UsageText(const char* program) {
            "  --export-save FILE  write the whole save (of --data-dir) to FILE as one checked text, then exit\n"
            "  --import-save FILE  replace the save with FILE's, only when FILE is whole; the old save is backed up\n"
            "  --clock-offset H    the game's local clock H hours ahead of the device's (negative: behind), |H| <= 876000\n"
-           "  --help              print this text and exit\n";
+           "  --help              print this text and exit\n"
+           "keys in the window:\n"
+           "  1, 2, 3             buy attack power, attack speed, another catapult\n"
+           "  B or Space          press the bomb (once the bar is full)\n"
+           "  Enter               take the settlement's reward\n"
+           "  F11                 full screen on or off\n"
+           "  F12                 write a screenshot PNG into the data folder\n"
+           "  Esc                 close the dialog on top\n";
 }
 
 namespace {

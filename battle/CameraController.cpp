@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Transform.h"
+#include "ui/effect/ReducedMotion.h"
 
 namespace {
 // The offset swings about this many times a second while it decays.
@@ -64,7 +65,7 @@ void CameraController::ApplySize() {
 // A restart keeps the rest position of the running shake, so overlapping explosions never
 // leave the camera displaced.
 void CameraController::Shake() {
-    if (shakeDuration <= 0 || shakeAmplitude <= 0) return;
+    if (shakeDuration <= 0 || shakeAmplitude <= 0 || ReducedMotion::On()) return;
     if (!IsShaking()) _restPosition = GetTransform()->GetLocalPosition();
     _shakeLeft = shakeDuration;
     ++_shakeCount;

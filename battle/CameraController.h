@@ -29,7 +29,7 @@ public:
     /// The orthographic size at the current zoom.
     float Size() const { return ZoomRange.x + (ZoomRange.y - ZoomRange.x) * zoomVal; }
     /// Starts (or restarts) a shake that decays to nothing over shakeDuration; the camera then
-    /// stands exactly where it stood before.
+    /// stands exactly where it stood before. Under reduced motion the camera stays still.
     void Shake();
     /// True while a shake is running.
     bool IsShaking() const { return _shakeLeft > 0; }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "numbers/DigitWords.h"
+#include "numbers/NumberFormat.h"
 #include "numbers/NumberHelper.h"
 #include "numbers/UnitsHelper.h"
 
@@ -189,7 +190,7 @@ std::string BigInt::ToString() const {
     return out;
 }
 
-std::string BigInt::ToUnitFormat() const { return BigInt2UnitFormat(Digits()); }
+std::string BigInt::ToUnitFormat() const { return NumberFormat::Format(Digits()); }
 
 std::string BigInt::BigInt2UnitFormat(std::string_view text) {
     const size_t length = text.size();

@@ -34,7 +34,8 @@ struct BigInt {
 
     /// "-" and the digits when negative, the digits alone otherwise; "" when there is no text.
     std::string ToString() const;
-    /// The unit-suffix short form of the digits (no sign); "0" when there is no text.
+    /// The digits (no sign) in the player's notation (NumberFormat): by default the unit-suffix
+    /// short form; "0" when there is no text.
     std::string ToUnitFormat() const;
     /// Short form: head digits, at most one decimal and the unit ("1.2K", "7aj ").
     static std::string BigInt2UnitFormat(std::string_view text);

@@ -139,6 +139,7 @@ void AudioSourceCell::OnRecycle() {
     if (auto* source = audioSource.Get()) {
         source->SetLoop(false);
         source->SetVolume(1);
+        source->SetChannel(engine::AudioChannel::Effects);
         source->Stop();
     }
     audioPlayType = AudioPlayType::Normal;

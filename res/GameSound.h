@@ -8,6 +8,11 @@ struct GameSound {
     static constexpr const char* WHOOSH = "whoosh";  ///< something flying past
     static constexpr const char* COIN = "coin";      ///< gold picked up
     static constexpr const char* CLICK = "click";    ///< a button press
-
+    /// The short effect clips.
     static constexpr std::array<const char*, 5> ALL_CLIPS = {BEAT, THUD, WHOOSH, COIN, CLICK};
+
+    /// The quiet music loop played from the start (the music setting switches it).
+    static constexpr const char* MUSIC = "music";
+    /// The loop's volume on the music channel: music under the game, never over it.
+    static constexpr float MUSIC_VOLUME = 0.6f;
 };

@@ -1,6 +1,7 @@
 #include "res/SoundManager.h"
 
 #include "core/pool/PoolHelper.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
@@ -14,6 +15,7 @@ void SoundManager::Init() {
     cellDic.clear();
     singleOriDic.clear();
     playRecord.clear();
+    musicCell.Reset();
     engine::World& world = engine::World::Current();
     engine::SceneObject* root = world.CreateObject("AudioCellRoot");
     // The manager lives as long as the process: its root must outlive scene changes, or cells
@@ -79,6 +81,55 @@ void SoundManager::OnRecyle(AudioSourceCell* cell) {
     if (it == singleOriDic.end() || it->second != cell->Id) return;  // a refused cell registered nothing
     cellDic.erase(cell->Id);
     singleOriDic.erase(it);
+}
+
+void SoundManager::SetMusicOn(bool on) {
+    musicOn = on;
+    engine::AudioEngine::Get().GetMixer().SetChannelVolume(engine::AudioChannel::Music, on ? 1.0f : 0.0f);
+}
+
+void SoundManager::SetSoundOn(bool on) {
+    soundOn = on;
+    engine::AudioEngine::Get().GetMixer().SetChannelVolume(engine::AudioChannel::Effects, on ? 1.0f : 0.0f);
+}
+
+AudioSourceCell* SoundManager::PlayMusic(std::string_view audioName, float volume) {
+    AudioSourceCell* current = musicCell.Get();
+    const std::string name = "Audio/" + std::string(audioName);
+    if (current && current->clipName == name && current->audioSource && current->audioSource->IsPlaying()) {
+        current->SetVol(volume);
+        return current;
+    }
+    if (!audioCellRoot) return nullptr;  // Init() has not run
+    StopMusic();
+    // The channel's volume follows the switch, also after the sound output was opened again.
+    SetMusicOn(musicOn);
+    AudioSourceCell* cell = GetAudioCell(audioName);
+    if (!cell->clip) {
+        cell->Stop();
+        return nullptr;
+    }
+    if (engine::AudioSource* source = cell->audioSource.Get()) source->SetChannel(engine::AudioChannel::Music);
+    cell->SetLoop(0)->SetVol(volume)->SetAudioPlayType(AudioPlayType::Single_Ori);
+    musicCell = cell;
+    cell->Play();
+    return musicCell.Get();
+}
+
+void SoundManager::StopMusic() {
+    AudioSourceCell* cell = musicCell.Get();
+    musicCell.Reset();
+    if (cell) cell->Stop();
+}
+
+AudioSourceCell* SoundManager::PlaySound(std::string_view audioName, float volume) {
+    if (!audioCellRoot) return nullptr;  // Init() has not run
+    SetSoundOn(soundOn);  // as for the music: the switch holds across a reopened output
+    engine::Ref<AudioSourceCell> cell(GetAudioCell(audioName));
+    cell->SetVol(volume);
+    cell->Play();
+    // A refused start sends the cell straight back to its pool.
+    return cell && cellDic.count(cell->Id) ? cell.Get() : nullptr;
 }
 
 }  // namespace BaseFramework

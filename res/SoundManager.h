@@ -42,11 +42,33 @@ public:
     /// Forgets a cell that goes back to its pool.
     static void OnRecyle(AudioSourceCell* cell);
 
+    /// The music switch: the music channel at full volume, or silent. The music keeps running
+    /// while it is off, so it goes on where it is when switched on again.
+    static void SetMusicOn(bool on);
+    /// The sound-effects switch: every effect (cells and content sources alike) audible or silent.
+    static void SetSoundOn(bool on);
+    static bool IsMusicOn() { return musicOn; }
+    static bool IsSoundOn() { return soundOn; }
+    /// Starts the clip "Audio/" + `audioName` looping on the music channel at `volume`, in place
+    /// of the music playing; the same clip already playing is left alone. nullptr before Init()
+    /// or without the clip.
+    static AudioSourceCell* PlayMusic(std::string_view audioName, float volume = 1.0f);
+    /// Stops the music.
+    static void StopMusic();
+    /// The cell playing the music, or nullptr.
+    static AudioSourceCell* Music() { return musicCell.Get(); }
+    /// Plays the clip "Audio/" + `audioName` once on the effects channel (silent while the sound
+    /// is off); the cell, or nullptr when it may not start now or before Init().
+    static AudioSourceCell* PlaySound(std::string_view audioName, float volume = 1.0f);
+
     static inline engine::Ref<engine::Transform> audioCellRoot;  ///< parent of the cells in use
     static inline std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> soundDic;  ///< loaded clips
     static inline std::unordered_map<int32_t, engine::Ref<AudioSourceCell>> cellDic;  ///< cells playing, by Id
     static inline std::unordered_map<std::string, int32_t> singleOriDic;  ///< single-instance clip → its cell's Id
     static inline std::unordered_map<std::string, float> playRecord;      ///< clip → game time of its last start
+    static inline engine::Ref<AudioSourceCell> musicCell;  ///< the cell playing the music
+    static inline bool musicOn = true;  ///< the music switch as last set
+    static inline bool soundOn = true;  ///< the effects switch as last set
 };
 
 }  // namespace BaseFramework

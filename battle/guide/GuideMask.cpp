@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
+#include "ui/effect/ReducedMotion.h"
 #include "ui/ext/UtilHelper.h"
 
 namespace {
@@ -89,7 +90,11 @@ void GuideMask::SetMat(engine::Transform* focus, int type, bool ui, float size) 
         if (showFinger) {
             const engine::Vec2 start{base.x, base.y + 200};
             finger->SetAnchoredPosition(start);
-            engine::Tweens::AnchoredPositionY(finger.Get(), start.y - 100, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
+            // The finger bobs towards its target; under reduced motion it rests halfway there.
+            if (ReducedMotion::On())
+                finger->SetAnchoredPosition({start.x, start.y - 50});
+            else
+                engine::Tweens::AnchoredPositionY(finger.Get(), start.y - 100, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
         }
     }
 }

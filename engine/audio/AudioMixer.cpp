@@ -18,12 +18,12 @@ const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
     return nullptr;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop, AudioChannel channel) {
     if (!clip || clip->Frames() == 0) return 0;
     std::lock_guard lock(_mutex);
     VoiceId id = _next++;
     if (_next == 0) _next = 1;
-    _voices.push_back({id, std::move(clip), 0.0, std::max(volume, 0.0f), loop, false});
+    _voices.push_back({id, std::move(clip), 0.0, std::max(volume, 0.0f), loop, false, channel});
     return id;
 }
 
@@ -46,6 +46,18 @@ void AudioMixer::SetVolume(VoiceId voice, float volume) {
 void AudioMixer::SetLoop(VoiceId voice, bool loop) {
     std::lock_guard lock(_mutex);
     if (Voice* v = Find(voice)) v->loop = loop;
+}
+void AudioMixer::SetChannel(VoiceId voice, AudioChannel channel) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = Find(voice)) v->channel = channel;
+}
+void AudioMixer::SetChannelVolume(AudioChannel channel, float volume) {
+    std::lock_guard lock(_mutex);
+    _channelVolume[static_cast<size_t>(channel)] = std::max(volume, 0.0f);
+}
+float AudioMixer::GetChannelVolume(AudioChannel channel) const {
+    std::lock_guard lock(_mutex);
+    return _channelVolume[static_cast<size_t>(channel)];
 }
 bool AudioMixer::IsPlaying(VoiceId voice) const {
     std::lock_guard lock(_mutex);
@@ -91,7 +103,7 @@ void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
         int cc = clip.Channels();
         auto length = static_cast<double>(clip.Frames());
         double step = static_cast<double>(clip.Frequency()) / rate;
-        float gain = v.volume * masterVolume;
+        float gain = v.volume * masterVolume * _channelVolume[static_cast<size_t>(v.channel)];
         bool alive = true;
         for (int f = 0; f < frames && alive; ++f) {
             // Linear interpolation between neighbouring frames; the last frame holds at the end.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -8,6 +9,10 @@ namespace engine {
 
 class AudioClip;
 
+/// The mixer's two groups of voices, each with a volume of its own: the game's sound effects and
+/// its music, so that a player can silence one without the other.
+enum class AudioChannel : uint8_t { Effects = 0, Music = 1 };
+
 /// Plays clips on voices and mixes them to interleaved float output. Thread-safe: the sound
 /// device's thread calls Mix while the game thread starts and stops voices. Without a device
 /// the game calls Advance with the time that passed, so voices still end on time.
@@ -15,13 +20,19 @@ class AudioMixer {
 public:
     using VoiceId = uint32_t;  ///< 0 is never a voice
 
-    /// Starts a clip from its beginning; returns its voice.
-    VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
+    /// Starts a clip from its beginning on a channel; returns its voice.
+    VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+                 AudioChannel channel = AudioChannel::Effects);
     void Stop(VoiceId voice);
     void Pause(VoiceId voice);
     void Resume(VoiceId voice);
     void SetVolume(VoiceId voice, float volume);
     void SetLoop(VoiceId voice, bool loop);
+    /// Moves a playing voice to another channel.
+    void SetChannel(VoiceId voice, AudioChannel channel);
+    /// The volume every voice of a channel is multiplied by (1 at start; 0 silences it).
+    void SetChannelVolume(AudioChannel channel, float volume);
+    float GetChannelVolume(AudioChannel channel) const;
     /// Started and not yet at its end or stopped (a paused voice is still playing).
     bool IsPlaying(VoiceId voice) const;
     bool IsPaused(VoiceId voice) const;
@@ -45,6 +56,7 @@ private:
         float volume = 1;
         bool loop = false;
         bool paused = false;
+        AudioChannel channel = AudioChannel::Effects;
     };
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
@@ -53,6 +65,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;
     VoiceId _next = 1;
+    std::array<float, 2> _channelVolume{1.0f, 1.0f};
 };
 
 }  // namespace engine

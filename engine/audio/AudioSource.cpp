@@ -30,7 +30,8 @@ void AudioSource::Register(ComponentRegistry& registry) {
         .Field("clip", &AudioSource::clip)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Property("volume", &AudioSource::GetVolume, &AudioSource::SetVolume)
-        .Property("loop", &AudioSource::GetLoop, &AudioSource::SetLoop);
+        .Property("loop", &AudioSource::GetLoop, &AudioSource::SetLoop)
+        .Property("music", &AudioSource::IsMusic, &AudioSource::SetMusic);
 }
 
 AudioSource::~AudioSource() {
@@ -41,7 +42,7 @@ void AudioSource::Play() {
     AudioEngine& engine = AudioEngine::Get();
     engine.Sync();
     if (_voice) engine.GetMixer().Stop(_voice);
-    _voice = clip ? engine.GetMixer().Play(clip, _volume, _loop) : 0;
+    _voice = clip ? engine.GetMixer().Play(clip, _volume, _loop, _channel) : 0;
 }
 
 void AudioSource::Stop() {
@@ -90,6 +91,11 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::SetLoop(bool loop) {
     _loop = loop;
     if (_voice) AudioEngine::Get().GetMixer().SetLoop(_voice, loop);
+}
+
+void AudioSource::SetChannel(AudioChannel channel) {
+    _channel = channel;
+    if (_voice) AudioEngine::Get().GetMixer().SetChannel(_voice, channel);
 }
 
 void AudioSource::OnEnable() {

@@ -34,6 +34,12 @@ public:
     void SetVolume(float volume);   ///< content "volume"
     bool GetLoop() const { return _loop; }
     void SetLoop(bool loop);        ///< content "loop"
+    AudioChannel GetChannel() const { return _channel; }
+    /// The mixer channel the source plays on (effects unless set); content "music" puts it on
+    /// the music channel.
+    void SetChannel(AudioChannel channel);
+    bool IsMusic() const { return _channel == AudioChannel::Music; }
+    void SetMusic(bool music) { SetChannel(music ? AudioChannel::Music : AudioChannel::Effects); }
     void SetClip(std::shared_ptr<AudioClip> c) { clip = std::move(c); }
     /// The clip's length in seconds, 0 without a clip.
     float ClipLength() const { return clip ? clip->Length() : 0.0f; }
@@ -44,6 +50,7 @@ public:
 private:
     float _volume = 1.0f;
     bool _loop = false;
+    AudioChannel _channel = AudioChannel::Effects;
     AudioMixer::VoiceId _voice = 0;
 };
 

@@ -20,6 +20,8 @@ enum class KeyCode : int32_t {
     Left = (1 << 30) | 80,
     Down = (1 << 30) | 81,
     Up = (1 << 30) | 82,
+    KeypadEnter = (1 << 30) | 88,
+    Keypad1 = (1 << 30) | 89, Keypad2, Keypad3,
     AndroidBack = (1 << 30) | 270,  ///< the system back key, where there is one
 };
 

@@ -132,6 +132,17 @@ void Window::GetWindowSize(int& width, int& height) const { SDL_GetWindowSize(_w
 
 uint32_t Window::GetId() const { return SDL_GetWindowID(_window); }
 
+bool Window::SetFullscreen(bool on) {
+    // The desktop's own mode: no change of the display's resolution, the picture fills the screen.
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        EngineLog::Warning(std::string("[Window] cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 bool Window::IsMinimized() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0; }
 
 const char* Window::GetDriverName() const { return SDL_GetCurrentVideoDriver(); }

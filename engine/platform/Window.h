@@ -33,6 +33,10 @@ public:
     void GetWindowSize(int& width, int& height) const;
     uint32_t GetId() const;
     bool IsMinimized() const;
+    /// Fills the screen (the desktop's resolution kept) or goes back to a window; false, with a
+    /// warning in the log, when the video driver refuses.
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).
     const char* GetDriverName() const;
     SDL_Window* GetNative() const { return _window; }

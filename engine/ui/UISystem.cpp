@@ -226,6 +226,28 @@ bool UISystem::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& hits) {
 
 bool UISystem::IsPointerOverUI(Vec2 screenPoint) { return Raycast(screenPoint, _hits); }
 
+SceneObject* UISystem::ClickTargetAt(Vec2 screenPoint) {
+    Raycast(screenPoint, _hits);
+    return _hits.empty() ? nullptr : FindHandler<PointerClickHandler>(_hits.front().object);
+}
+
+SceneObject* UISystem::ClickAt(Vec2 screenPoint, int pointerId) {
+    SceneObject* target = ClickTargetAt(screenPoint);
+    if (!target) return nullptr;
+    PointerEventData p;
+    p.pointerId = pointerId;
+    p.position = p.pressPosition = screenPoint;
+    p.currentRaycast = p.pressRaycast = _hits.front();
+    p.currentRaycast.screenPosition = screenPoint;
+    p.pressTime = p.clickTime = _world.GetClock().time;
+    p.eligibleForClick = true;
+    p.clickCount = 1;
+    p.pointerEnter = p.pointerPress = target;
+    p.selectedObject = _selected;
+    Execute<PointerClickHandler>(target, "OnPointerClick", [&](PointerClickHandler& h) { h.OnPointerClick(p); });
+    return target;
+}
+
 const PointerEventData* UISystem::GetPointer(int id) const {
     for (const Pointer& p : _pointers)
         if (p.data.pointerId == id) return &p.data;

@@ -51,6 +51,14 @@ public:
     bool Raycast(Vec2 screenPoint, std::vector<RaycastResult>& hits);
     /// True when a UI graphic takes touches at the point.
     bool IsPointerOverUI(Vec2 screenPoint);
+    /// The object a tap at the screen point would click: the first object with an enabled click
+    /// handler from the topmost hit up through its ancestors; nullptr when the tap clicks nothing
+    /// (nothing there, or something above without a click handler takes the touch).
+    SceneObject* ClickTargetAt(Vec2 screenPoint);
+    /// Clicks at the point at once, as a tap there would end: the click handlers of
+    /// ClickTargetAt(point) get a pointer event of pointer `pointerId` at that point (no press,
+    /// enter or selection events). The object clicked, or nullptr.
+    SceneObject* ClickAt(Vec2 screenPoint, int pointerId = -1);
     /// The event data of a pointer seen so far, or nullptr.
     const PointerEventData* GetPointer(int id) const;
 

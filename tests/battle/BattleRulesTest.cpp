@@ -7,6 +7,7 @@
 #include "battle/BuildingSerialData.h"
 #include "battle/BuildingStore.h"
 #include "battle/CameraController.h"
+#include "ui/effect/ReducedMotion.h"
 #include "battle/CatapultModule.h"
 #include "battle/ExplosionGo.h"
 #include "battle/ShotChain.h"
@@ -306,6 +307,25 @@ TEST(CameraControllerTest, AShakeDecaysToNothingAndPutsTheCameraBackExactly) {
         EXPECT_EQ(object->GetTransform()->GetLocalPosition().y, rest.y);
         EXPECT_EQ(object->GetTransform()->GetLocalPosition().z, rest.z);
     }
+}
+
+// A player who asked for a still screen gets no shake from an explosion.
+TEST(CameraControllerTest, UnderReducedMotionAnExplosionLeavesTheCameraStill) {
+    CameraController::Register(engine::ComponentRegistry::Global());
+    ExplosionGo::Register(engine::ComponentRegistry::Global());
+    engine::World world;
+    engine::SceneObject* object = world.CreateObject("BattleCamera");
+    const engine::Vec3 rest{0.3f, 16.561f, -41.542f};
+    object->GetTransform()->SetLocalPosition(rest);
+    auto* controller = object->AddComponent<CameraController>();
+    ReducedMotion::Set(true);
+    world.CreateObject("ExplosionGo")->AddComponent<ExplosionGo>();
+    EXPECT_FALSE(controller->IsShaking());
+    world.Step(0.02);
+    EXPECT_EQ(object->GetTransform()->GetLocalPosition(), rest);
+    ReducedMotion::Set(false);
+    controller->Shake();
+    EXPECT_TRUE(controller->IsShaking()) << "the shake is back once the setting is off";
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST(Startup, HelpListsEveryFlagOnItsOwnLineAndTheReadmeDoesToo) {
     std::getline(in, line);
     EXPECT_EQ(line.rfind("usage: ", 0), 0u) << line;
     std::set<std::string> flags;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line) && line != "keys in the window:") {
         ASSERT_EQ(line.rfind("  --", 0), 0u) << "not a flag line: " << line;
         std::string flag = line.substr(2, line.find(' ', 2) - 2);
         EXPECT_TRUE(flags.insert(flag).second) << flag << " twice";
@@ -109,6 +109,16 @@ TEST(Startup, HelpListsEveryFlagOnItsOwnLineAndTheReadmeDoesToo) {
     for (const char* flag : {"--headless", "--seconds", "--dt", "--data-dir", "--content", "--verbose", "--mute",
                              "--window", "--screenshot", "--at", "--autoplay", "--clock-offset", "--help"})
         EXPECT_TRUE(flags.count(flag)) << flag;
+    // The keys follow the flags, one line each, and the README's key table has every one.
+    ASSERT_EQ(line, "keys in the window:");
+    std::string keys;
+    while (std::getline(in, line)) {
+        ASSERT_EQ(line.rfind("  ", 0), 0u) << "not a key line: " << line;
+        const std::string key = line.substr(2, line.find("  ", 2) - 2);
+        EXPECT_NE(readme.find("| " + key + " |"), std::string::npos) << key << " is not in the README's key table";
+        keys += key + "\n";
+    }
+    for (const char* key : {"1, 2, 3", "B or Space", "Enter", "F11", "F12"}) EXPECT_NE(keys.find(key), std::string::npos) << key;
 }
 
 TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {

@@ -239,3 +239,39 @@ TEST_F(Sound, CellsAreReusedWithTheirIdsAndDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// The music loops on its own channel; the switches silence a channel, not the playing.
+TEST_F(Sound, MusicLoopsOnItsChannelAndTheSwitchesSilenceTheirChannelOnly) {
+    engine::AudioMixer& mixer = engine::AudioEngine::Get().GetMixer();
+    AudioSourceCell* music = SoundManager::PlayMusic(GameSound::MUSIC, 0.5f);
+    ASSERT_NE(music, nullptr) << "the built loop is in the content";
+    EXPECT_EQ(SoundManager::Music(), music);
+    EXPECT_TRUE(music->audioSource->GetLoop());
+    EXPECT_EQ(music->audioSource->GetChannel(), engine::AudioChannel::Music);
+    EXPECT_FLOAT_EQ(music->audioSource->GetVolume(), 0.5f);
+    EXPECT_EQ(SoundManager::PlayMusic(GameSound::MUSIC), music) << "the same loop is not started twice";
+    const float clip = music->clip->Length();
+    RunTo(clip + 1.0f);
+    EXPECT_TRUE(music->audioSource->IsPlaying()) << "the loop goes round";
+
+    SoundManager::SetMusicOn(false);
+    EXPECT_EQ(mixer.GetChannelVolume(engine::AudioChannel::Music), 0.0f);
+    EXPECT_EQ(mixer.GetChannelVolume(engine::AudioChannel::Effects), 1.0f);
+    EXPECT_TRUE(music->audioSource->IsPlaying()) << "silent, not stopped";
+    SoundManager::SetMusicOn(true);
+    SoundManager::SetSoundOn(false);
+    EXPECT_EQ(mixer.GetChannelVolume(engine::AudioChannel::Effects), 0.0f);
+    AudioSourceCell* effect = SoundManager::PlaySound(GameSound::COIN);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->audioSource->GetChannel(), engine::AudioChannel::Effects);
+    SoundManager::SetSoundOn(true);
+
+    SoundManager::StopMusic();
+    EXPECT_EQ(SoundManager::Music(), nullptr);
+    EXPECT_FALSE(Out(music));
+    EXPECT_EQ(music->audioSource->GetChannel(), engine::AudioChannel::Effects) << "a recycled cell plays effects again";
+}
+
+}  // namespace

@@ -80,4 +80,29 @@ TEST_P(SoundClip, IsShortCleanPcm) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, SoundClip, ::testing::ValuesIn(GameSound::ALL_CLIPS));
 
+// The music plays endlessly under the game: long, quiet, never silent for long, and with no
+// seam where its end runs into its start.
+TEST(MusicLoop, IsALongQuietLoopWithoutASeam) {
+    Wav wav;
+    ASSERT_TRUE(ReadWav(std::string(SIEGEWORKS_CONTENT_DIR) + "/Audio/" + GameSound::MUSIC + ".wav", wav));
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.bits, 16);
+    const auto& s = wav.samples;
+    const float seconds = static_cast<float>(s.size()) / static_cast<float>(wav.rate);
+    EXPECT_GE(seconds, 10.0f);
+    EXPECT_LE(seconds, 40.0f);
+    float peak = 0, largestStep = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        peak = std::max(peak, std::abs(s[i]));
+        if (i > 0) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+    }
+    EXPECT_LT(peak, 0.5f) << "music sits under the effects";
+    // Every second carries sound: a loop, not a jingle followed by silence.
+    const auto second = static_cast<size_t>(wav.rate);
+    for (size_t at = 0; at + second <= s.size(); at += second) EXPECT_GT(Rms(s, at, at + second), 0.01f) << "second " << at / second;
+    // The wrap from the last sample to the first is no bigger a step than the music makes itself.
+    EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
+}
+
 }  // namespace

@@ -406,6 +406,84 @@ SpriteImage UpArrow() {
     return Finish("icn09", c);
 }
 
+
+// ------------------------------------------------------------------------------------------
+// The settings' row badges: a round coloured badge with a white glyph, one per setting.
+
+/// The badge under a glyph: a shadowed disc with a glossy gradient and a dark rim.
+void Badge(Canvas& c, Color light, Color dark) {
+    const Vec2 centre{48, 47};
+    c.Shadow(Circle(centre, 40), {0, 3}, 6, Black(0.3f));
+    c.Fill(Circle(centre, 42), Solid(Shade(dark, -0.35f)));
+    c.Fill(Circle(centre, 39.5f), Vertical(8, 88, {{0, light}, {1, dark}}));
+    c.FillClipped(Ellipse({48, 26}, 30, 15), Circle(centre, 39.5f), Vertical(11, 41, {{0, White(0.45f)}, {1, White(0.05f)}}));
+}
+
+/// The glyph in white over a soft dark drop.
+void Glyph(Canvas& c, const Sdf& glyph) {
+    c.Fill(Shift(glyph, {0, 2}), Solid(Black(0.3f)), 1.5f);
+    c.Fill(glyph, Solid(WHITE));
+}
+
+SpriteImage MusicBadge() {
+    Canvas c(96, 96);
+    Badge(c, Hex(0xd59bff), Hex(0x7a3fc8));
+    Sdf head = Rotate(Ellipse({39, 63}, 11, 8), {39, 63}, -0.45f);
+    Sdf stem = Capsule({48, 61}, {48, 24}, 3.2f);
+    Sdf flag = Curve({48, 25}, {63, 30}, {62, 46}, 3.6f, 2.4f);
+    Glyph(c, Union(Union(head, stem), flag));
+    return Finish("icn10", c);
+}
+
+SpriteImage SoundBadge() {
+    Canvas c(96, 96);
+    Badge(c, Hex(0x7ee8d8), Hex(0x16998a));
+    Sdf body = Union(RoundRect(24, 39, 38, 57, 2.5f), Polygon({{34, 40}, {52, 27}, {52, 69}, {34, 56}}));
+    Sdf right = RoundRect(56, 0, 96, 96, 0);
+    Sdf waves = Union(Intersect(Ring(Circle({50, 48}, 12), 2.8f), right), Intersect(Ring(Circle({50, 48}, 22), 2.8f), right));
+    Glyph(c, Union(body, waves));
+    return Finish("icn11", c);
+}
+
+SpriteImage NumbersBadge() {
+    Canvas c(96, 96);
+    Badge(c, Hex(0xffc66b), Hex(0xe0700f));
+    Sdf hash = Union(Union(Capsule({42, 26}, {36, 70}, 3.4f), Capsule({60, 26}, {54, 70}, 3.4f)),
+                     Union(Capsule({28, 40}, {68, 40}, 3.4f), Capsule({26, 56}, {66, 56}, 3.4f)));
+    Glyph(c, hash);
+    return Finish("icn12", c);
+}
+
+SpriteImage MotionBadge() {
+    Canvas c(96, 96);
+    Badge(c, Hex(0xa8f07a), Hex(0x3a9e26));
+    // A wave calmed to a line: the motion the setting takes away.
+    Sdf wave = Union(Curve({24, 40}, {36, 26}, {48, 40}, 3.4f, 3.4f), Curve({48, 40}, {60, 54}, {72, 40}, 3.4f, 3.4f));
+    Sdf line = Capsule({26, 60}, {70, 60}, 3.4f);
+    Glyph(c, Union(wave, line));
+    return Finish("icn13", c);
+}
+
+SpriteImage ScaleBadge() {
+    Canvas c(96, 96);
+    Badge(c, Hex(0x8fd0ff), Hex(0x2f6fd8));
+    const Vec2 lens{43, 43};
+    Sdf glass = Ring(Circle(lens, 15), 3.4f);
+    Sdf handle = Capsule({55, 55}, {69, 69}, 5.5f);
+    Sdf plus = Union(Capsule({36, 43}, {50, 43}, 2.6f), Capsule({43, 36}, {43, 50}, 2.6f));
+    Glyph(c, Union(Union(glass, handle), plus));
+    return Finish("icn14", c);
+}
+
+SpriteImage AutosaveBadge() {
+    Canvas c(96, 96);
+    Badge(c, Hex(0xfff08a), Hex(0xd98200));
+    const Vec2 centre{48, 47};
+    Sdf face = Ring(Circle(centre, 22), 3.4f);
+    Sdf hands = Union(Capsule(centre, {48, 32}, 3.0f), Capsule(centre, {59, 53}, 3.0f));
+    Glyph(c, Union(face, hands));
+    return Finish("icn15", c);
+}
 }  // namespace
 
 std::vector<SpriteImage> DrawMainUiSprites() {
@@ -436,6 +514,7 @@ std::vector<SpriteImage> DrawMainUiSprites() {
     sprites.push_back(NoAds());
     sprites.push_back(Catapult());
     sprites.push_back(UpArrow());
+    for (auto draw : {MusicBadge, SoundBadge, NumbersBadge, MotionBadge, ScaleBadge, AutosaveBadge}) sprites.push_back(draw());
     return sprites;
 }
 

@@ -1,6 +1,8 @@
 // Synthesises the game's short sound clips into <out>/<name>.wav (44.1 kHz, 16-bit, mono):
 // "beat", "thud", "boom", "whoosh", "coin" and "click". Every clip is shaped by envelopes and filters,
 // starts and ends at silence, and peaks at -1 dBFS; the noise is seeded, so builds are identical.
+// Beside them it writes "music": a quiet, seamless 24-second loop (22.05 kHz) of soft pads, a
+// round bass and a mallet arpeggio, whose last sample runs straight into its first.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -239,7 +241,89 @@ Samples Click() {
     return s;
 }
 
-bool WriteWav(const std::filesystem::path& file, const Samples& s) {
+// --- the music loop ----------------------------------------------------------------------------
+
+constexpr int MUSIC_RATE = 22050;
+constexpr float MUSIC_PEAK = 0.3f;  // about -10 dBFS: music that sits under the game
+constexpr float MUSIC_BEAT = 60.0f / 80.0f;  // 80 beats a minute
+constexpr int MUSIC_BARS = 8;                // four beats each
+
+/// The frequency of a note by its number (69 is A4 at 440 Hz).
+float Note(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
+
+/// A loop being written: every note is added modulo its length, so a note ringing past the end
+/// carries on at the start and the loop has no seam.
+class Loop {
+public:
+    explicit Loop(float seconds) : _s(static_cast<size_t>(seconds * MUSIC_RATE), 0.0f) {}
+    /// Adds `voice(t)` for `length` seconds from `start`.
+    void Add(float start, float length, const std::function<float(float)>& voice) {
+        const auto from = static_cast<size_t>(start * MUSIC_RATE);
+        const auto count = static_cast<size_t>(length * MUSIC_RATE);
+        for (size_t k = 0; k < count; ++k) _s[(from + k) % _s.size()] += voice(static_cast<float>(k) / MUSIC_RATE);
+    }
+    Samples& Data() { return _s; }
+
+private:
+    Samples _s;
+};
+
+/// A soft pad note: two slightly detuned sines and a quiet octave, swelling in and out.
+std::function<float(float)> Pad(float freq, float length) {
+    return [freq, length](float t) {
+        float v = std::sin(2 * PI * freq * 0.9985f * t) + std::sin(2 * PI * freq * 1.0015f * t) +
+                  0.25f * std::sin(2 * PI * freq * 2.0f * t);
+        return 0.5f * v * Swell(t, 0.0f, 0.6f, length);
+    };
+}
+
+/// A round bass note with a gentle attack and a long decay.
+std::function<float(float)> Bass(float freq) {
+    return [freq](float t) {
+        return (std::sin(2 * PI * freq * t) + 0.15f * std::sin(2 * PI * freq * 2 * t)) * Decay(t, 0.015f, 0.45f);
+    };
+}
+
+/// A mallet note: a sine with a whisper of overtones that fade faster than the tone.
+std::function<float(float)> Mallet(float freq) {
+    return [freq](float t) {
+        return std::sin(2 * PI * freq * t) * Decay(t, 0.004f, 0.4f) +
+               0.18f * std::sin(2 * PI * freq * 2 * t) * Decay(t, 0.002f, 0.12f) +
+               0.05f * std::sin(2 * PI * freq * 3 * t) * Decay(t, 0.001f, 0.05f);
+    };
+}
+
+/// The loop: C, A minor, F and G, twice, with the arpeggio rising in the first half and turning
+/// in the second; the bass on the first and third beat, the pads held a bar each.
+Samples Music() {
+    const float bar = 4 * MUSIC_BEAT;
+    Loop loop(MUSIC_BARS * bar);
+    // Each chord: bass root, then the pad's and the arpeggio's notes.
+    const int chords[4][4] = {{48, 60, 64, 67}, {45, 57, 60, 64}, {41, 57, 60, 65}, {43, 59, 62, 67}};
+    const int rising[8] = {0, 1, 2, 1, 3, 2, 1, 2};
+    const int turning[8] = {3, 2, 1, 2, 0, 1, 2, 1};
+    for (int b = 0; b < MUSIC_BARS; ++b) {
+        const int* c = chords[b % 4];
+        const float at = static_cast<float>(b) * bar;
+        for (int n = 1; n < 4; ++n) loop.Add(at, bar * 1.25f, [p = Pad(Note(c[n]), bar * 1.25f)](float t) { return 0.16f * p(t); });
+        for (int beat : {0, 2}) loop.Add(at + static_cast<float>(beat) * MUSIC_BEAT, 1.4f, [v = Bass(Note(c[0]))](float t) { return 0.45f * v(t); });
+        const int* pattern = b < MUSIC_BARS / 2 ? rising : turning;
+        for (int e = 0; e < 8; ++e) {
+            const int index = pattern[e];
+            const int midi = index == 3 ? c[1] + 12 : c[1 + index];
+            const float level = e % 2 == 0 ? 0.3f : 0.22f;  // the beats a little stronger than the offbeats
+            loop.Add(at + static_cast<float>(e) * MUSIC_BEAT / 2, 1.6f, [v = Mallet(Note(midi + 12)), level](float t) { return level * v(t); });
+        }
+    }
+    Samples& s = loop.Data();
+    float peak = 0;
+    for (float x : s) peak = std::max(peak, std::abs(x));
+    if (peak > 0)
+        for (float& x : s) x *= MUSIC_PEAK / peak;
+    return s;
+}
+
+bool WriteWav(const std::filesystem::path& file, const Samples& s, uint32_t rate = RATE) {
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
     auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
@@ -250,8 +334,8 @@ bool WriteWav(const std::filesystem::path& file, const Samples& s) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(RATE);
-    u32(RATE * 2);
+    u32(rate);
+    u32(rate * 2);
     u16(2);
     u16(16);
     out.write("data", 4);
@@ -277,6 +361,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sounds: cannot write %s\n", file.string().c_str());
             return 1;
         }
+    }
+    const std::filesystem::path music = dir / "music.wav";
+    if (!WriteWav(music, Music(), MUSIC_RATE)) {
+        std::fprintf(stderr, "sounds: cannot write %s\n", music.string().c_str());
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/MessageBoxDialog.h"
+#include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/dialog/ToastDialog.h"
 #include "ui/dialog/WelcomeBackDialog.h"
@@ -12,6 +13,7 @@
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     LoadingDialog::Register(registry);
     SettleDialog::Register(registry);
+    SettingsDialog::Register(registry);
     MessageBoxDialog::Register(registry);
     ToastDialog::Register(registry);
     GMDialog::Register(registry);

@@ -14,6 +14,7 @@
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/tip/NumberTip.h"
+#include "ui/ext/NumberText.h"
 
 void SettleDialog::Register(engine::ComponentRegistry& registry) {
     registry.Add<SettleDialog>("SettleDialog")
@@ -44,8 +45,8 @@ void SettleDialog::OnStart() {
     });
     chain->Execute();
     gold = BigInt(map.GoldNum);
-    NumberTip::Show(txtGoldNum.Get(), gold);
-    NumberTip::Show(txtADNum.Get(), gold);
+    for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})
+        if (t) NumberTip::Show(t, gold, t->GetFontSize());
     GuideModule::instance()->Point(GuideModule::STEP_SETTLE, buttonsArea.Get(), LocalizationManager::Instance().Get(HINT_SETTLE),
                                    BUTTONS_FOCUS);
 }

@@ -1,9 +1,17 @@
 #include "ui/framework/BaseDialog.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/UIRect.h"
+#include "ui/framework/DialogRoot.h"
 
 namespace BaseFramework::UI {
+namespace {
+// The share of the canvas a grown panel may take at most, on each axis.
+constexpr float FIT_SHARE = 0.92f;
+}  // namespace
 
 void BaseDialog::Register(engine::ComponentRegistry& registry) {
     registry.Add<BaseDialog>("BaseDialog").Inherit<Dialog>();
@@ -15,8 +23,31 @@ void BaseDialog::OnEnable() {
     if (engine::UIRect* panel = content.Get()) {
         originScale = panel->GetLocalScale();
         originPos = panel->GetAnchoredPosition();
+        ApplyPanelScale();
     }
     Dialog::OnEnable();
+}
+
+float BaseDialog::FittedPanelScale(engine::Vec2 panel, engine::Vec2 canvas, float wanted) {
+    if (!(wanted > 0)) return 1;
+    if (wanted <= 1 || panel.x <= 0 || panel.y <= 0 || canvas.x <= 0 || canvas.y <= 0) return wanted;
+    const float fit = std::min(canvas.x * FIT_SHARE / panel.x, canvas.y * FIT_SHARE / panel.y);
+    return std::max(1.0f, std::min(wanted, fit));
+}
+
+void BaseDialog::ApplyPanelScale() {
+    engine::UIRect* panel = content.Get();
+    if (!panel) return;
+    // A panel of fixed size has its size in its size delta; one stretched over its parent has none
+    // of its own and only ever shrinks.
+    const bool fixed = panel->GetAnchorMin() == panel->GetAnchorMax();
+    const engine::Vec2 delta = panel->GetSizeDelta();
+    const engine::Vec2 size = fixed ? engine::Vec2{delta.x * originScale.x, delta.y * originScale.y} : engine::Vec2{};
+    engine::Vec2 canvas{};
+    if (DialogRoot* root = DialogRoot::Instance())
+        if (auto* rect = dynamic_cast<engine::UIRect*>(root->GetTransform())) canvas = rect->GetSizeDelta();
+    const float scale = fixed ? FittedPanelScale(size, canvas, _panelScale) : std::min(_panelScale, 1.0f);
+    panel->SetLocalScale(originScale * scale);
 }
 
 void BaseDialog::OnDisable() {

@@ -6,7 +6,8 @@ namespace BaseFramework::UI {
 
 /// The base of the game's dialogs: keeps the content panel at the scale and position it had when
 /// the dialog was last activated, so whatever an animation did to it is undone before the next
-/// opening. Plays no sound and no animation.
+/// opening. Plays no sound and no animation. Each activation draws the panel at the player's UI
+/// scale (SetPanelScale), as far as the panel still fits the screen.
 class BaseDialog : public Dialog {
 public:
     /// Registers the type with Dialog's content fields (game dialogs Inherit<BaseDialog>() them).
@@ -19,10 +20,24 @@ public:
     void OnEnable() override;   ///< records the panel's scale and position, then Dialog's sequence
     void OnDisable() override;  ///< Dialog's step, then puts the panel back where it was recorded
 
+    /// The scale every dialog panel is drawn at from its next activation (1 by default).
+    static void SetPanelScale(float scale) { _panelScale = scale; }
+    static float PanelScale() { return _panelScale; }
+    /// The scale a panel of `panel` canvas units gets on a canvas of `canvas` units for the scale
+    /// `wanted`: shrinking always; growing as far as the panel keeps a margin inside the canvas
+    /// (a panel already too large stays at 1).
+    static float FittedPanelScale(engine::Vec2 panel, engine::Vec2 canvas, float wanted);
+    /// Draws the panel at the panel scale again, from its recorded scale (an open dialog whose
+    /// scale setting changed).
+    void ApplyPanelScale();
+
     engine::Tween GetOpenAnimation() override;
     engine::Tween GetCloseAnimation() override;
     void PlayOpenSound() override;
     void PlayCloseSound() override;
+
+private:
+    static inline float _panelScale = 1;
 };
 
 }  // namespace BaseFramework::UI

@@ -7,6 +7,7 @@
 #include "engine/ui/UIText.h"
 #include "res/GameAtlas.h"
 #include "res/TPAtlasManager.h"
+#include "ui/ext/NumberText.h"
 
 void AtkBtn::Register(engine::ComponentRegistry& registry) {
     registry.Add<AtkBtn>("AtkBtn")
@@ -18,6 +19,7 @@ void AtkBtn::Register(engine::ComponentRegistry& registry) {
 void AtkBtn::OnCreate() {
     engine::Button* button = btn.Get();
     if (engine::UIImage* image = button ? button->GetTargetImage() : nullptr) sptNormal = image->GetSprite();
+    if (txtCosume) priceFontSize = txtCosume->GetFontSize();
 }
 
 void AtkBtn::OnGold_Changed(const BigInt& gold) { SetBtnState(!isMaxLv && !(gold < price)); }
@@ -31,6 +33,6 @@ void AtkBtn::SetBtnState(bool isNormal) {
 }
 
 void AtkBtn::UpdateText(std::string_view level, std::string_view priceText) {
-    if (txtCosume) txtCosume->SetText(priceText);
+    if (txtCosume) NumberText::Show(txtCosume.Get(), priceText, priceFontSize);
     if (txtLevel) txtLevel->SetText(level);
 }

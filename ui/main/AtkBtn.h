@@ -26,8 +26,9 @@ public:
     BigInt price = BigInt("0");             ///< the price of the next level
     bool isMaxLv = false;                   ///< the last level is reached; stays set
     std::shared_ptr<engine::Sprite> sptNormal;  ///< the button image's authored sprite
+    int priceFontSize = 14;                     ///< the price text's size in the layout
 
-    void OnCreate() override;  ///< takes sptNormal from the button's image
+    void OnCreate() override;  ///< takes sptNormal from the button's image and the price's size
     /// Stores the price of the next level.
     void SetPrice(const BigInt& value) { price = value; }
     /// Marks the last level reached.

@@ -20,7 +20,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
+#include "ui/dialog/SettingsDialog.h"
+#include "ui/effect/ReducedMotion.h"
 #include "ui/ext/ButtonExtension.h"
+#include "ui/ext/NumberText.h"
 #include "ui/ext/UtilHelper.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
@@ -52,7 +55,7 @@ void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) 
     }
     button->SetPrice(BigInt((*beans)[static_cast<size_t>(lv)].Price));
     button->UpdateText("Lv." + std::to_string(lv + 1), button->price.ToUnitFormat());
-    NumberTip::Show(button->txtCosume.Get(), button->price);
+    NumberTip::Show(button->txtCosume.Get(), button->price, button->priceFontSize);
 }
 
 // A click the tutorial may be pointing at: the action first, then the guide moves on.
@@ -82,6 +85,7 @@ void MainDialog::Register(engine::ComponentRegistry& registry) {
 }
 
 void MainDialog::OnStart() {
+    if (txtGold) goldFontSize = txtGold->GetFontSize();
     engine::Ref<MainDialog> self(this);
     auto bind = [&](engine::Button* button, void (MainDialog::*handler)()) {
         if (!button) return;
@@ -138,8 +142,7 @@ void MainDialog::UpdateCollectedNum() {
         if (btnBombState != 2 && bomb) {
             btnBombState = 2;
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
-            bomb->GetTransform()->SetLocalScale({1, 1, 1});
-            engine::Tweens::LocalScale(bomb->GetTransform(), 1.3f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+            ApplyBombMotion();
             GuideModule::instance()->Point(GuideModule::STEP_BOMB, bomb->GetTransform(),
                                            LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
         }
@@ -154,9 +157,26 @@ void MainDialog::UpdateCollectedNum() {
     }
 }
 
+void MainDialog::ApplyBombMotion() {
+    engine::Button* bomb = btnBomb.Get();
+    if (!bomb) return;
+    engine::Transform* t = bomb->GetTransform();
+    engine::Tweens::Kill(t);
+    t->SetLocalScale({1, 1, 1});
+    // A full bar pulses the bomb, unless the player asked for a still screen.
+    if (btnBombState == 2 && !ReducedMotion::On()) engine::Tweens::LocalScale(t, 1.3f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MainDialog::RefreshNumbers() {
+    OnPower_Changed();
+    OnSpeed_Changed();
+    OnNum_Changed();
+    OnGold_Changed();
+}
+
 void MainDialog::OnGold_Changed() {
     const BigInt& gold = UserInfo::instance().Gold;
-    NumberTip::Show(txtGold.Get(), gold);
+    NumberTip::Show(txtGold.Get(), gold, goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
     PointAtFirstUpgrade();
@@ -184,7 +204,7 @@ void MainDialog::OnNum_Changed() {
     ShowLevel(atkNum.Get(), CounterInfo::instance().atkNumLevel(), GameLogic::Battle::BattleModule::instance()->atkNumBeanList);
 }
 
-void MainDialog::OnBtnSetting_Clicked() {}
+void MainDialog::OnBtnSetting_Clicked() { SettingsDialog::Show(); }
 
 void MainDialog::OnBtnRemoveAD_Clicked() {
     CounterInfo::instance().removedAD = true;

@@ -13,7 +13,8 @@ class AtkBtn;
 class BetterSlider;
 
 /// The screen that stays open during play: gold, the three upgrade buttons, the collection bar
-/// and its bomb, settings and remove-ads. Opened once on layer 0, never closed.
+/// and its bomb, settings (which open the settings dialog) and remove-ads. Opened once on layer 0,
+/// never closed.
 /// Content: "txtGold", "btnSetting", "btnRemoveAD", "sld", "btnBomb", "atkPower", "atkSpeed",
 /// "atkNum" (paths).
 class MainDialog : public BaseFramework::UI::BaseDialog {
@@ -22,7 +23,7 @@ public:
     static void Register(engine::ComponentRegistry& registry);
 
     engine::Ref<engine::UIText> txtGold;      ///< the gold, unit-formatted
-    engine::Ref<engine::Button> btnSetting;   ///< settings
+    engine::Ref<engine::Button> btnSetting;   ///< opens the settings dialog
     engine::Ref<engine::Button> btnRemoveAD;  ///< remove ads
     engine::Ref<BetterSlider> sld;            ///< the collection bar
     engine::Ref<engine::Button> btnBomb;      ///< wipes the building once the bar is full
@@ -33,6 +34,7 @@ public:
 
     float taskNum = 0;                ///< landed fragments that fill the bar
     std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
+    std::int32_t goldFontSize = 0;    ///< the gold text's size in the layout (long notations shrink it)
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
     void OnDestroy() override;  ///< stops listening, then the dialog's own step
@@ -41,6 +43,10 @@ public:
     void SetTaskNum(std::int32_t num);
     /// The bar and the bomb's state from the collected count.
     void UpdateCollectedNum();
+    /// The bomb's motion for its state: pulsing while the bar is full (still under reduced motion).
+    void ApplyBombMotion();
+    /// Writes the gold and the prices again (the number notation changed).
+    void RefreshNumbers();
     void OnGold_Changed();
     /// The tutorial's first step: points at the first upgrade the gold pays for, once.
     void PointAtFirstUpgrade();

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRect.h"
+#include "ui/effect/ReducedMotion.h"
 
 void PageView::Register(engine::ComponentRegistry& registry) {
     registry.Add<PageView>("PageView").Field("smooting", &PageView::smooting).Field("sensitivity", &PageView::sensitivity);
@@ -48,7 +49,16 @@ void PageView::PageTo(int index, float moveTime) {
         BaseFramework::Log::W("PageView", "页码不存在");
         return;
     }
-    if (engine::ScrollRect* scroll = Scroll()) engine::Tweens::HorizontalScroll(scroll, positions[static_cast<size_t>(index)], moveTime);
+    if (engine::ScrollRect* scroll = Scroll()) {
+        const float to = positions[static_cast<size_t>(index)];
+        // The glide moves the whole view; a player who asked for a still screen gets the page at once.
+        if (ReducedMotion::On()) {
+            engine::Tweens::Kill(scroll);
+            scroll->SetHorizontalNormalizedPosition(to);
+        } else {
+            engine::Tweens::HorizontalScroll(scroll, to, moveTime);
+        }
+    }
     SetPageIndex(index);
 }
 

@@ -4,13 +4,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UIText.h"
 #include "numbers/DigitGroups.h"
+#include "ui/ext/NumberText.h"
 #include "ui/tip/TipDialog.h"
 
 void NumberTip::Register(engine::ComponentRegistry& registry) { registry.Add<NumberTip>("NumberTip"); }
 
-NumberTip* NumberTip::Show(engine::UIText* text, const BigInt& value) {
+NumberTip* NumberTip::Show(engine::UIText* text, const BigInt& value, int authoredSize) {
     if (!text) return nullptr;
-    text->SetText(value.ToUnitFormat());
+    NumberText::Show(text, value.ToUnitFormat(), authoredSize);
     engine::SceneObject* object = text->GetSceneObject();
     NumberTip* tip = object->GetComponent<NumberTip>();
     if (!tip) {

@@ -22,9 +22,10 @@ public:
     static constexpr int GROUPS_PER_LINE = 8;
     static constexpr int MAX_LINES = 6;
 
-    /// Writes value's short form into text and gives the text its tip (added on first use; the
-    /// text becomes a ray-cast target so that the pointer finds it). Returns the tip.
-    static NumberTip* Show(engine::UIText* text, const BigInt& value);
+    /// Writes value's short form into text (as NumberText does, at `authoredSize` or smaller to
+    /// fit) and gives the text its tip (added on first use; the text becomes a ray-cast target so
+    /// that the pointer finds it). Returns the tip.
+    static NumberTip* Show(engine::UIText* text, const BigInt& value, int authoredSize = 0);
     /// The tip's text for a value: the grouped digits, GROUPS_PER_LINE groups a line.
     static std::string TipText(const BigInt& value);
 

@@ -93,6 +93,29 @@ TEST(AudioMixerTest, MixesVoicesWithVolumeResamplingAndLoop) {
     EXPECT_FLOAT_EQ(out[0], 1.0f) << "the mix is clipped, not wrapped";
 }
 
+// A channel's volume scales only its own voices, also a voice moved onto it while playing.
+TEST(AudioMixerTest, AChannelsVolumeScalesOnlyItsOwnVoices) {
+    AudioMixer mixer;
+    mixer.Play(Constant(0.5f, 1000), 1.0f, true);
+    auto music = mixer.Play(Constant(0.25f, 1000), 1.0f, true, AudioChannel::Music);
+    std::vector<float> out(2 * 4);
+    auto first = [&] {
+        mixer.Mix(out.data(), 4, 2, 1000);
+        return out[0];
+    };
+    EXPECT_NEAR(first(), 0.75f, 1e-6f);
+    mixer.SetChannelVolume(AudioChannel::Music, 0);
+    EXPECT_NEAR(first(), 0.5f, 1e-6f) << "the music is silent, the effect goes on";
+    EXPECT_TRUE(mixer.IsPlaying(music)) << "a silent channel's voices keep their place";
+    mixer.SetChannelVolume(AudioChannel::Effects, 0);
+    EXPECT_NEAR(first(), 0.0f, 1e-6f);
+    mixer.SetChannelVolume(AudioChannel::Music, 1);
+    EXPECT_NEAR(first(), 0.25f, 1e-6f);
+    mixer.SetChannel(music, AudioChannel::Effects);
+    EXPECT_NEAR(first(), 0.0f, 1e-6f) << "moved to the silent effects";
+    EXPECT_EQ(mixer.GetChannelVolume(AudioChannel::Effects), 0.0f);
+}
+
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -234,4 +234,34 @@ TEST_F(DialogStates, OpenShowsAHiddenDialogAndLeavesAShownOneAlone) {
     EXPECT_EQ(dialog->dialogStatus, DialogStatus::Opened);
 }
 
+// The player's UI scale: a panel shrinks freely, grows as far as it keeps a margin inside the
+// canvas, and goes back to its own scale when the dialog is hidden.
+TEST_F(DialogStates, PanelsTakeThePanelScaleAsFarAsTheyFit) {
+    struct Case {
+        engine::Vec2 panel, canvas;
+        float wanted, scale;
+    } cases[] = {
+        {{500, 300}, {750, 1334}, 0.9f, 0.9f},  {{500, 300}, {750, 1334}, 1.2f, 1.2f},
+        {{500, 300}, {750, 1334}, 1.5f, 1.38f},  // 0.92 of 750 is 690 units: the width stops it
+        {{800, 300}, {750, 1334}, 1.5f, 1.0f},   // already wider than the canvas: never grown
+        {{500, 300}, {0, 0}, 1.5f, 1.5f},         // no canvas known: as wanted
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(BaseDialog::FittedPanelScale(c.panel, c.canvas, c.wanted), c.scale, 1e-4f) << c.panel.x << " at " << c.wanted;
+
+    BaseDialog::SetPanelScale(1.2f);
+    auto* dialog = DialogManager::Open<SampleDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NEAR(dialog->content->GetLocalScale().x, 1.2f, 1e-5f) << "opened at the panel scale";
+    EXPECT_FLOAT_EQ(dialog->originScale.x, 1.0f) << "its own scale is kept apart";
+    BaseDialog::SetPanelScale(0.9f);
+    dialog->ApplyPanelScale();
+    EXPECT_NEAR(dialog->content->GetLocalScale().x, 0.9f, 1e-5f);
+    dialog->isDestroyOnClose = false;
+    dialog->Close();
+    EXPECT_FLOAT_EQ(dialog->content->GetLocalScale().x, 1.0f) << "hidden, the panel is back at its own scale";
+    BaseDialog::SetPanelScale(1.0f);
+}
+
 }  // namespace
+

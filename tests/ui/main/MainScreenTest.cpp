@@ -26,7 +26,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "numbers/NumberFormat.h"
 #include "ui/DialogFixture.h"
+#include "ui/effect/ReducedMotion.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
@@ -174,6 +176,42 @@ TEST_F(MainScreen, TheBombTakesClicksOnlyWhenTheBarIsFullAndWipesTheBuilding) {
     BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(building->AttachedFragmentCount(), 0) << "the bomb wiped the building out";
+}
+
+// Reduced motion holds the full bomb still, also when it is switched while the bomb pulses, and
+// pages without a glide; the notation rewrites the numbers already shown.
+TEST_F(MainScreen, ComfortSettingsReachTheBombAndTheNumbersOnScreen) {
+    engine::Transform* bomb = dialog->btnBomb->GetTransform();
+    ReducedMotion::Set(true);
+    UserInfo::instance().CollectedNum = static_cast<int>(dialog->taskNum) - 1;
+    UserInfo::instance().AddCollectedNum();
+    ASSERT_EQ(dialog->btnBombState, 2);
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(bomb->GetLocalScale().x, 1.0f) << "no pulse under reduced motion";
+    ReducedMotion::Set(false);
+    dialog->ApplyBombMotion();
+    StepSeconds(0.25f);
+    EXPECT_GT(bomb->GetLocalScale().x, 1.05f) << "the pulse starts when the setting goes off";
+    ReducedMotion::Set(true);
+    dialog->ApplyBombMotion();
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(bomb->GetLocalScale().x, 1.0f) << "and stops at once when it comes on";
+
+    // A tab brings its page at once, without the glide across the screen.
+    ClickOn(Tab(4));
+    EXPECT_FLOAT_EQ(Scroll(), 1.0f) << "the page is there in the frame of the click";
+    ReducedMotion::Set(false);
+    ClickOn(Tab(0));
+    EXPECT_GT(Scroll(), 0.05f) << "without the setting the view glides";
+
+    UserInfo::instance().Gold = BigInt("1234567");
+    UserInfo::instance().AddGold(BigInt(0));
+    NumberFormat::Set(NumberFormat::Notation::Digits);
+    dialog->RefreshNumbers();
+    EXPECT_EQ(dialog->txtGold->GetText(), "1,234,567");
+    NumberFormat::Set(NumberFormat::Notation::Units);
+    dialog->RefreshNumbers();
+    EXPECT_EQ(dialog->txtGold->GetText(), "1.2M");
 }
 
 TEST_F(MainScreen, RemoveAdsHidesItsButtonAndSetsTheFlag) {

@@ -1,0 +1,154 @@
+// The keyboard in the whole game, without a window: keys fed to the game's input as the window
+// would feed them, and their effect read from the records and the dialogs. A key reaches its
+// button only where a click on the button's middle would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "GameProcess.h"
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "app/KeyboardShortcuts.h"
+#include "battle/BattleSeams.h"
+#include "data/player/CounterInfo.h"
+#include "data/player/UserInfo.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "res/SoundManager.h"
+#include "ui/dialog/SettingsDialog.h"
+#include "ui/dialog/SettleDialog.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/main/MainDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using BaseFramework::UI::DialogManager;
+using engine::KeyCode;
+constexpr double DT = 1.0 / 30.0;
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = e2e::Scratch("keys_data");
+        options.dt = DT;
+        options.contentDir = SIEGEWORKS_CONTENT_DIR;
+        options.dataDir = data.string();
+        options.mute = true;
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        input.SetScreen(options.windowWidth, options.windowHeight);
+        session = std::make_unique<GameSession>(options, &input);
+        ASSERT_TRUE(session->Start());
+        Seconds(5.0);
+        main = DialogManager::GetDialog<MainDialog>();
+        ASSERT_NE(main, nullptr) << "the main screen is up after the loading";
+    }
+    void TearDown() override {
+        if (session) session->Shutdown();
+        session.reset();
+        fs::remove_all(data);
+    }
+    void Seconds(double s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s / DT)); i < n; ++i) session->Step(DT);
+    }
+    /// The key goes down for a frame and up in the next, then time passes the double-tap guard.
+    void Tap(KeyCode key) {
+        input.InjectKey(key, true);
+        session->Step(DT);
+        input.InjectKey(key, false);
+        session->Step(DT);
+        Seconds(0.2);
+    }
+    static void GiveGold(const char* gold) {
+        UserInfo::instance().Gold = BigInt(gold);
+        UserInfo::instance().AddGold(BigInt(0));
+    }
+
+    fs::path data;
+    AppOptions options;
+    engine::InputState input;
+    std::unique_ptr<GameSession> session;
+    MainDialog* main = nullptr;
+};
+
+TEST_F(Keys, DigitKeysBuyTheirUpgradeOnlyWhenAClickWould) {
+    ASSERT_NE(session->GetWorld().Get<KeyboardShortcuts>(), nullptr) << "a world with input reads the keyboard";
+    const CounterInfo& counter = CounterInfo::instance();
+    struct Case {
+        KeyCode key;
+        std::int32_t (CounterInfo::*level)() const;
+    } cases[] = {{KeyCode::Alpha1, &CounterInfo::atkPowerLevel},
+                 {KeyCode::Keypad2, &CounterInfo::atkSpeedLevel},
+                 {KeyCode::Alpha3, &CounterInfo::atkNumLevel}};
+    GiveGold("0");
+    for (const Case& c : cases) {
+        const std::int32_t before = (counter.*c.level)();
+        Tap(c.key);
+        EXPECT_EQ((counter.*c.level)(), before) << "no gold: the button is greyed out, the key buys nothing";
+    }
+    GiveGold("1000000000000");
+    for (const Case& c : cases) {
+        const std::int32_t before = (counter.*c.level)();
+        Tap(c.key);
+        EXPECT_EQ((counter.*c.level)(), before + 1) << "the key bought one level";
+    }
+    // Under the settings dialog the upgrade buttons cannot be clicked, so neither can their keys.
+    ASSERT_NE(SettingsDialog::Show(), nullptr);
+    Seconds(0.2);
+    const std::int32_t before = counter.atkPowerLevel();
+    Tap(KeyCode::Alpha1);
+    EXPECT_EQ(counter.atkPowerLevel(), before);
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(DialogManager::IsDialogShowing<SettingsDialog>()) << "Esc closes the settings";
+    Tap(KeyCode::Alpha1);
+    EXPECT_EQ(counter.atkPowerLevel(), before + 1) << "with the dialog gone the key buys again";
+}
+
+TEST_F(Keys, BAndSpacePressTheBombOnceTheBarIsFull) {
+    UserInfo& user = UserInfo::instance();
+    const auto half = static_cast<std::int32_t>(main->taskNum / 2);
+    ASSERT_GT(half, 0);
+    user.CollectedNum = half;
+    main->UpdateCollectedNum();
+    Tap(KeyCode::B);
+    EXPECT_GE(user.CollectedNum, half) << "a bar half full: the bomb is greyed out, the key does not empty it";
+    for (KeyCode key : {KeyCode::B, KeyCode::Space}) {
+        user.CollectedNum = static_cast<std::int32_t>(main->taskNum);
+        main->UpdateCollectedNum();
+        ASSERT_EQ(main->btnBombState, 2);
+        Tap(key);
+        // The building's fragments start filling the bar again at once.
+        EXPECT_LT(user.CollectedNum, static_cast<std::int32_t>(main->taskNum)) << "the bomb went off and emptied the bar";
+        EXPECT_EQ(main->btnBombState, 1);
+    }
+}
+
+TEST_F(Keys, EnterTakesTheRewardOnceTheNextButtonShows) {
+    BattleSeams::OpenSettleDialog();
+    Seconds(0.5);
+    auto* settle = DialogManager::GetDialog<SettleDialog>();
+    ASSERT_NE(settle, nullptr);
+    const BigInt gold = UserInfo::instance().Gold;
+    Tap(KeyCode::Return);
+    EXPECT_TRUE(DialogManager::IsDialogShowing<SettleDialog>()) << "the next button is still hidden";
+    EXPECT_LT(UserInfo::instance().Gold, gold + settle->gold) << "and no reward was paid";
+    Seconds(SettleDialog::NEXT_DELAY);
+    const BigInt reward = settle->gold;
+    const BigInt before = UserInfo::instance().Gold;
+    Tap(KeyCode::Return);
+    EXPECT_FALSE(DialogManager::IsDialogShowing<SettleDialog>()) << "Enter took the reward";
+    // Paid once, as the next button pays (the battle goes on and adds its own bits meanwhile).
+    EXPECT_GE(UserInfo::instance().Gold, before + reward);
+    EXPECT_LT(UserInfo::instance().Gold, before + reward * 2);
+    // The next location loads; the music started at the boot plays on through it.
+    Seconds(3.0);
+    BaseFramework::AudioSourceCell* music = BaseFramework::SoundManager::Music();
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->audioSource->IsPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "ui/main/KeyShortcuts.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
+#include "ui/dialog/SettleDialog.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/MainDialog.h"
+
+using BaseFramework::UI::DialogManager;
+using engine::KeyCode;
+
+namespace {
+
+engine::Button* UpgradeButton(engine::Ref<AtkBtn> MainDialog::*slot) {
+    MainDialog* main = DialogManager::GetDialog<MainDialog>();
+    AtkBtn* upgrade = main ? (main->*slot).Get() : nullptr;
+    return upgrade ? upgrade->btn.Get() : nullptr;
+}
+
+}  // namespace
+
+const std::vector<KeyCode>& KeyShortcuts::Keys() {
+    static const std::vector<KeyCode> keys = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3,  KeyCode::Keypad1,
+                                              KeyCode::Keypad2, KeyCode::Keypad3, KeyCode::B,      KeyCode::Space,
+                                              KeyCode::Return,  KeyCode::KeypadEnter};
+    return keys;
+}
+
+engine::Button* KeyShortcuts::ButtonFor(KeyCode key) {
+    switch (key) {
+        case KeyCode::Alpha1:
+        case KeyCode::Keypad1: return UpgradeButton(&MainDialog::atkPower);
+        case KeyCode::Alpha2:
+        case KeyCode::Keypad2: return UpgradeButton(&MainDialog::atkSpeed);
+        case KeyCode::Alpha3:
+        case KeyCode::Keypad3: return UpgradeButton(&MainDialog::atkNum);
+        case KeyCode::B:
+        case KeyCode::Space: {
+            MainDialog* main = DialogManager::GetDialog<MainDialog>();
+            return main ? main->btnBomb.Get() : nullptr;
+        }
+        case KeyCode::Return:
+        case KeyCode::KeypadEnter: {
+            SettleDialog* settle = DialogManager::GetDialog<SettleDialog>();
+            return settle ? settle->btnNext.Get() : nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+bool KeyShortcuts::Press(engine::World& world, KeyCode key) {
+    engine::Button* button = ButtonFor(key);
+    engine::UISystem* ui = engine::UISystem::For(world);
+    if (!button || !ui || !button->GetSceneObject()->IsActiveInHierarchy()) return false;
+    auto* rect = dynamic_cast<engine::UIRect*>(button->GetTransform());
+    if (!rect) return false;
+    // The UI's world space is screen pixels: the middle of the rectangle is where a finger goes.
+    engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const engine::Vec2 middle{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    if (ui->ClickTargetAt(middle) != button->GetSceneObject()) return false;
+    return ui->ClickAt(middle) == button->GetSceneObject();
+}
+
+void KeyShortcuts::HandleKeys(engine::World& world) {
+    for (KeyCode key : Keys())
+        if (engine::Input::GetKeyDown(key)) Press(world, key);
+}
