@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "GameProcess.h"
+#include "battle/guide/GuideModule.h"
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/KeyboardShortcuts.h"
@@ -125,6 +126,10 @@ TEST_F(Keys, BAndSpacePressTheBombOnceTheBarIsFull) {
         EXPECT_LT(user.CollectedNum, static_cast<std::int32_t>(main->taskNum)) << "the bomb went off and emptied the bar";
         EXPECT_EQ(main->btnBombState, 1);
     }
+    // A fresh save runs the tutorial: its steps on screen at each key (the bomb's, then the
+    // upgrade's that the falling gold brings) gave way to the key instead of swallowing it.
+    EXPECT_TRUE(GuideModule::instance()->IsDone(GuideModule::STEP_BOMB));
+    EXPECT_TRUE(GuideModule::instance()->IsDone(GuideModule::STEP_UPGRADE));
 }
 
 TEST_F(Keys, EnterTakesTheRewardOnceTheNextButtonShows) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "data/player/CounterInfo.h"
+#include "battle/guide/GuideModule.h"
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "battle/BattleSeams.h"
@@ -123,6 +125,8 @@ protected:
 };
 
 TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
+    // The tutorial is seen with pictures and tests of its own; here its steps would take the clicks.
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
     auto* main = DialogManager::GetDialog<MainDialog>();
     ASSERT_NE(main, nullptr) << "the main screen is up after the loading";
     PlayerData::userInfo().Gold = BigInt("1234567");

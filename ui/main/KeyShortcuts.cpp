@@ -1,5 +1,6 @@
 #include "ui/main/KeyShortcuts.h"
 
+#include "battle/guide/GuideModule.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -59,6 +60,10 @@ bool KeyShortcuts::Press(engine::World& world, KeyCode key) {
     if (!button || !ui || !button->GetSceneObject()->IsActiveInHierarchy()) return false;
     auto* rect = dynamic_cast<engine::UIRect*>(button->GetTransform());
     if (!rect) return false;
+    // A player who reaches for a key knows what to do: a tutorial step on screen gives way
+    // rather than swallowing the key as it would a tap beside its circle.
+    GuideModule* guide = GuideModule::instance();
+    if (guide->Showing() != 0) guide->Finish();
     // The UI's world space is screen pixels: the middle of the rectangle is where a finger goes.
     engine::Vec3 corners[4];
     rect->GetWorldCorners(corners);

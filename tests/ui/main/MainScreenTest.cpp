@@ -181,6 +181,8 @@ TEST_F(MainScreen, TheBombTakesClicksOnlyWhenTheBarIsFullAndWipesTheBuilding) {
 // Reduced motion holds the full bomb still, also when it is switched while the bomb pulses, and
 // pages without a glide; the notation rewrites the numbers already shown.
 TEST_F(MainScreen, ComfortSettingsReachTheBombAndTheNumbersOnScreen) {
+    // The tutorial is seen with pictures and tests of its own; here its steps would take the clicks.
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
     engine::Transform* bomb = dialog->btnBomb->GetTransform();
     ReducedMotion::Set(true);
     UserInfo::instance().CollectedNum = static_cast<int>(dialog->taskNum) - 1;
