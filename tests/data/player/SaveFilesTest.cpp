@@ -201,9 +201,10 @@ TEST_F(SaveFiles, AutosaveWaitsForItsIntervalAndTheSettledGameAndBacksUpEveryTen
 }
 
 TEST_F(SaveFiles, TheSaveTextReadsBackEveryKindOfEntryExactly) {
+    static constexpr char WITH_NUL[] = "text % with\r\n\0 bytes \xe2\x82\xac";
     const Entries entries = {
         {"BePVID_UserInfo", WalletText("123456789012345678901234567890")},
-        {"key with spaces\nand a line", std::string("text % with\r\n\0 bytes \xe2\x82\xac", 27)},
+        {"key with spaces\nand a line", std::string(WITH_NUL, sizeof(WITH_NUL) - 1)},
         {"empty", std::string()},
         {"int", -2147483647 - 1},
         {"float", 0.1f},
