@@ -104,11 +104,19 @@ void EditColumn(const fs::path& file, const std::string& column, const std::func
     std::ofstream(file, std::ios::binary) << result.str();
 }
 
+// The built content; SIEGEWORKS_BENCH_CONTENT names another build's (its tools beside it), so
+// that two builds can be timed against each other on the same machine.
+fs::path BuiltContent() {
+    const char* other = std::getenv("SIEGEWORKS_BENCH_CONTENT");
+    return other && *other ? fs::path(other) : fs::path(SIEGEWORKS_CONTENT_DIR);
+}
+
 // The content copy with the bench tables, or empty when the table tool failed.
 fs::path BenchContent() {
+    const fs::path built = BuiltContent();
     const fs::path copy = fs::temp_directory_path() / ("sw_bench_battle_" + std::to_string(::getpid()));
     fs::remove_all(copy);
-    fs::copy(SIEGEWORKS_CONTENT_DIR, copy, fs::copy_options::recursive);
+    fs::copy(built, copy, fs::copy_options::recursive);
     const fs::path csv = copy / "BenchCsv";
     fs::create_directories(csv);
     for (const char* table : {"MapBean", "AtkPowerBean", "AtkSpdBean", "AtkNumBean"})
@@ -125,7 +133,7 @@ fs::path BenchContent() {
     EditColumn(csv / "AtkNumBean.csv", "NumVal", [](int, const std::string&) { return std::string("5"); });
     // Four fragments a bomb: about 60 in flight.
     EditColumn(csv / "AtkPowerBean.csv", "PowerVal", [](int row, const std::string& v) { return row == 0 ? std::string("4") : v; });
-    const std::string tool = fs::path(SIEGEWORKS_CONTENT_DIR).parent_path().string() + "/tools/tables/siegeworks_tables";
+    const std::string tool = built.parent_path().string() + "/tools/tables/siegeworks_tables";
     const std::string command = tool + " " + csv.string() + " " + (copy / "Config" / "Bean").string() + " >/dev/null";
     if (std::system(command.c_str()) != 0) return {};
     return copy;
@@ -471,14 +479,16 @@ void BM_BattleRender(benchmark::State& state) {
     };
     double battle = 0, withScreens = 0;
     int drawCalls = 0;
+    const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
         battle = measure(false);
         drawCalls = b.renderer->Stats().drawCalls;
+        if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
         withScreens = measure(true);
     }
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
-    if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT")) b.renderer->ReadPixels().WritePng(shot);
+    if (shot) b.renderer->ReadPixels().WritePng(shot);
     world.SetRendering(false);
     state.counters["render_ms"] = battle;
     state.counters["render_with_screens_ms"] = withScreens;
