@@ -302,13 +302,16 @@ Json CatapultPrototype() {
 
 Json BombPrototype() {
     Json b = Object("BombGo", {}, {}, {BOMB_SIZE, BOMB_SIZE, BOMB_SIZE});
-    b["components"].push_back(Mesh("Sphere", Hex(0x2B2D33)));
+    // Up to a few dozen bombs fly at once, each a few pixels across: low-poly meshes.
+    b["components"].push_back(Mesh("LowSphere", Hex(0x2B2D33)));
     b["components"].push_back({{"type", "SphereCollider"}, {"radius", 0.5}, {"isTrigger", true}});
     b["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
     b["components"].push_back({{"type", "BombGo"}, {"speed", 10}, {"min_distance", 0.01}});
-    b["children"] = Json::array({Prop("Fuse", "Cylinder", {0, 0.55f, 0}, {0.14f, 0.12f, 0.14f}, Hex(0xC9A46A))});
-    b["children"].push_back(Prop("Spark", "Sphere", {0, 0.72f, 0}, {0.2f, 0.2f, 0.2f}, Hex(0xFFB347)));
+    b["children"] = Json::array({Prop("Fuse", "LowCylinder", {0, 0.55f, 0}, {0.14f, 0.12f, 0.14f}, Hex(0xC9A46A))});
+    // The glowing spark casts no shadow.
+    b["children"].push_back(Prop("Spark", "LowSphere", {0, 0.72f, 0}, {0.2f, 0.2f, 0.2f}, Hex(0xFFB347)));
     b["children"].back()["components"][0]["material"] = {{"shader", "Unlit"}};
+    b["children"].back()["components"][0]["castShadows"] = false;
     return b;
 }
 
