@@ -247,6 +247,12 @@ uniform sampler2D _MainTex;
 out vec4 o_Color;
 void main() {
     o_Color = _Color * v_Color;
+#ifdef SOFT_SPOT
+    // The untextured particle: white, opaque in the middle, fading smoothly to the quad's
+    // inscribed circle. Worked out here, it costs less than a filtered texture look-up.
+    float spot = clamp(1.0 - length(v_UV * 2.0 - 1.0), 0.0, 1.0);
+    o_Color.a *= spot * spot * (3.0 - 2.0 * spot);
+#endif
 #ifdef USE_TEXTURE
 #ifdef UI_SOLID
     if (v_Solid < 0.5)
