@@ -103,6 +103,13 @@ void Rock(Json& into, int mapID, int i, V3 at, float size, const Palette& pal) {
     AddChild(into, std::move(r));
 }
 
+// Scenery at or beyond the ground's far edge: its shadow would fall past the ground, where it is
+// cut away, so it casts none (and costs nothing in the shadow pass).
+Json Distant(Json prop) {
+    prop["components"][0]["castShadows"] = false;
+    return prop;
+}
+
 // Props that only one map has: hay bales and a fence, cacti and dunes, snowmen-free ice and logs.
 void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
     auto name = [&](const char* base) { return std::string(base) + std::to_string(n++); };
@@ -127,16 +134,16 @@ void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
             AddChild(into, std::move(c));
         }
         for (int i = 0; i < 5; ++i)
-            AddChild(into, Prop(name("Dune"), "Sphere", {-30.0f + 15.0f * i, -1.2f, 24.0f + 4.0f * (i % 2)}, {16.0f, 5.5f, 9.0f}, Hex(pal.groundDark, 1.0f + 0.03f * (i % 3)), {}));
+            AddChild(into, Distant(Prop(name("Dune"), "Sphere", {-30.0f + 15.0f * i, -1.2f, 24.0f + 4.0f * (i % 2)}, {16.0f, 5.5f, 9.0f}, Hex(pal.groundDark, 1.0f + 0.03f * (i % 3)), {})));
         for (int i = 0; i < 3; ++i)
             AddChild(into, Prop(name("Pot"), "Cylinder", {-8.3f + 0.8f * i, 0.3f, -8.0f}, {0.5f, 0.3f, 0.5f}, Hex(0xC0703E, 1.0f - 0.06f * i)));
     } else {
         for (int i = 0; i < 4; ++i)
             AddChild(into, Prop(name("Log"), "Cylinder", {8.5f, 0.25f + 0.42f * (i / 3), -7.0f + 0.5f * (i % 3)}, {0.42f, 1.0f, 0.42f}, Hex(pal.wood), {0, 0, 90}));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 0.0f, 44.0f + 4.0f * (i % 2)}, {16.0f, 2.2f + 0.8f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0}));
+            AddChild(into, Distant(Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 0.0f, 44.0f + 4.0f * (i % 2)}, {16.0f, 2.2f + 0.8f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0})));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 2.6f + 0.8f * (i % 2), 44.0f + 4.0f * (i % 2)}, {5.0f, 5.0f, 5.0f}, Hex(pal.groundLight), {45, 45, 0}));
+            AddChild(into, Distant(Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 2.6f + 0.8f * (i % 2), 44.0f + 4.0f * (i % 2)}, {5.0f, 5.0f, 5.0f}, Hex(pal.groundLight), {45, 45, 0})));
     }
 }
 
@@ -330,14 +337,15 @@ Json ExplosionPrototype() {
     e["components"].push_back({{"type", "AudioSource"}, {"clip", "Audio/boom"}, {"playOnAwake", true}, {"volume", 0.8}});
     e["components"].push_back({{"type", "ExplosionGo"}, {"delayRecycleTime", 1.6}});
     e["children"] = Json::array();
-    AddChild(e, Particles("Flash", {{"duration", 0.1}, {"burst", 6}, {"lifetime", 0.22}, {"speed", 0.6}, {"spread", 180},
+    // Blended particles are the costliest pixels of a volley: few, well-sized puffs.
+    AddChild(e, Particles("Flash", {{"duration", 0.1}, {"burst", 4}, {"lifetime", 0.22}, {"speed", 0.6}, {"spread", 180},
                                     {"startSize", 2.8}, {"endSize", 4.2}, {"startColor", "#FFF3C4"}, {"endColor", "#FF9A3C00"},
                                     {"gravity", Json::array({0, 0, 0})}, {"maxParticles", 8}, {"seed", 3}}, true));
     AddChild(e, Particles("Fire", {{"duration", 0.12}, {"burst", 26}, {"lifetime", 0.55}, {"speed", 4.5}, {"spread", 180},
                                    {"startSize", 1.0}, {"endSize", 0.2}, {"startColor", "#FFC24A"}, {"endColor", "#E0401A00"},
                                    {"gravity", Json::array({0, 1.5, 0})}, {"maxParticles", 32}, {"seed", 5}}, true));
-    AddChild(e, Particles("Smoke", {{"duration", 0.15}, {"burst", 16}, {"lifetime", 1.2}, {"speed", 1.6}, {"spread", 120},
-                                    {"startSize", 0.9}, {"endSize", 2.2}, {"startColor", "#6B6760C0"}, {"endColor", "#A9A59E00"},
+    AddChild(e, Particles("Smoke", {{"duration", 0.15}, {"burst", 10}, {"lifetime", 1.0}, {"speed", 1.6}, {"spread", 120},
+                                    {"startSize", 1.0}, {"endSize", 2.1}, {"startColor", "#6B6760C0"}, {"endColor", "#A9A59E00"},
                                     {"gravity", Json::array({0, 0.8, 0})}, {"maxParticles", 20}, {"seed", 7}}, false));
     return e;
 }
