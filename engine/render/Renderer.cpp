@@ -138,7 +138,7 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     if (variant & VARIANT_PLANAR) header += "#define PLANAR_SHADOW 1\n";
     if (variant & VARIANT_UNLIT) header += "#define NO_LIGHTING 1\n";
     if (variant & VARIANT_UI) header += "#define UI_SOLID 1\n";
-    if (variant & VARIANT_GROUND) header += "#define GROUND_NOISE 1\n";
+    if (variant & VARIANT_GROUND) header += "#define GROUND 1\n";
     if (variant & VARIANT_SPOT) header += "#define SOFT_SPOT 1\n";
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, header + std::string(vs), log);

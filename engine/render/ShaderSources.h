@@ -15,7 +15,7 @@ enum ShaderVariant : uint32_t {
     VARIANT_PLANAR = 1u << 2,   ///< PLANAR_SHADOW: flatten instances onto the ground
     VARIANT_UNLIT = 1u << 3,    ///< NO_LIGHTING: the fragment shader reads no light
     VARIANT_UI = 1u << 4,       ///< UI_SOLID: vertices flagged solid (normal.x = 1) skip the texture
-    VARIANT_GROUND = 1u << 5,   ///< GROUND_NOISE: a gentle world-space colour variation ("Lit/Ground")
+    VARIANT_GROUND = 1u << 5,   ///< GROUND: "Lit/Ground", no edge band or contact shade
     VARIANT_SPOT = 1u << 6,     ///< SOFT_SPOT: a round soft spot worked out from the UV, in place of a texture
 };
 

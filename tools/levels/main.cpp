@@ -6,6 +6,7 @@
 // shipped content: it goes to its own folder).
 //
 //   level_builder --table content/Config/MapBean.csv --out build/content [--preview DIR]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "data/config/ConfigCsv.h"
+#include "engine/render/Image.h"
 #include "tools/levels/Kit.h"
 
 namespace {
@@ -150,15 +152,7 @@ void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
 Json Scenery(int locationID, int mapID, const Palette& pal, bool bridge) {
     Json s = Object("Scenery");
     s["children"] = Json::array();
-    // Ground patches: lighter and darker discs that break up the flat colour.
-    for (int i = 0; i < 14; ++i) {
-        float a = levels::Hash01(static_cast<uint32_t>(locationID), static_cast<uint32_t>(i), 1);
-        float b = levels::Hash01(static_cast<uint32_t>(locationID), static_cast<uint32_t>(i), 2);
-        V3 at{-12.0f + 24.0f * a, 0.005f + 0.002f * static_cast<float>(i), -16.0f + 36.0f * b};
-        float r = 3.0f + 4.0f * levels::Hash01(static_cast<uint32_t>(i), 3);
-        AddChild(s, Object("Patch" + std::to_string(i), at, {0, 37.0f * i, 0}, {r, 0.004f, r * 0.7f}));
-        s["children"].back()["components"].push_back(Mesh("Cylinder", Hex(i % 2 ? pal.groundDark : pal.groundLight), false));
-    }
+    // The ground's lighter and darker patches are in its picture (GroundPicture).
     // A path from the catapults to the building.
     AddChild(s, Object("Path", {0, 0.012f, -5.5f}, {}, {0.16f, 1, 0.95f}));
     s["children"].back()["components"].push_back(Mesh("Plane", Hex(pal.path), false));
@@ -184,6 +178,63 @@ Json Scenery(int locationID, int mapID, const Palette& pal, bool bridge) {
     return s;
 }
 
+// --- the ground's picture ----------------------------------------------------------------------
+
+// The ground plane: 10 × 10 scaled by GROUND_SCALE, centred at GROUND_CENTER.
+constexpr float GROUND_SCALE = 9.0f;
+constexpr V3 GROUND_CENTER{0, 0, -20};
+constexpr int GROUND_PICTURE_SIZE = 256;
+
+// The content path (the resources add the file's extension).
+std::string GroundPicturePath(int mapID) { return "Texture/Ground/Map" + std::to_string(mapID); }
+
+engine::Color ToColor(levels::Rgb c) {
+    return {static_cast<float>((c >> 16) & 0xff) / 255.0f, static_cast<float>((c >> 8) & 0xff) / 255.0f,
+            static_cast<float>(c & 0xff) / 255.0f, 1.0f};
+}
+
+// The ground's colour over the whole plane, worked out once here so that drawing it is one
+// texture look-up: lighter and darker patches (soft-edged ellipses) and two octaves of smooth
+// waves in world space, broad patches and a finer grain.
+engine::Image GroundPicture(int mapID, const Palette& pal) {
+    struct Patch {
+        float x, z, rx, rz, c, s;
+        engine::Color color;
+    };
+    std::vector<Patch> patches;
+    for (int i = 0; i < 14; ++i) {
+        float a = levels::Hash01(static_cast<uint32_t>(mapID), static_cast<uint32_t>(i), 1);
+        float b = levels::Hash01(static_cast<uint32_t>(mapID), static_cast<uint32_t>(i), 2);
+        float r = 3.0f + 4.0f * levels::Hash01(static_cast<uint32_t>(i), 3);
+        float yaw = 37.0f * static_cast<float>(i) * 3.14159265f / 180.0f;
+        patches.push_back({-12.0f + 24.0f * a, -16.0f + 36.0f * b, r * 0.5f, r * 0.35f, std::cos(yaw), std::sin(yaw),
+                           ToColor(i % 2 ? pal.groundDark : pal.groundLight)});
+    }
+    const engine::Color base = ToColor(pal.ground);
+    const float extent = 10.0f * GROUND_SCALE;
+    engine::Image image = engine::Image::Filled(GROUND_PICTURE_SIZE, GROUND_PICTURE_SIZE, base);
+    for (int row = 0; row < GROUND_PICTURE_SIZE; ++row) {
+        for (int col = 0; col < GROUND_PICTURE_SIZE; ++col) {
+            // The picture's top row is the plane's far edge (+z), as the plane's UVs have it.
+            float x = GROUND_CENTER.x + extent * ((static_cast<float>(col) + 0.5f) / GROUND_PICTURE_SIZE - 0.5f);
+            float z = GROUND_CENTER.z + extent * (0.5f - (static_cast<float>(row) + 0.5f) / GROUND_PICTURE_SIZE);
+            engine::Color c = base;
+            for (const Patch& p : patches) {
+                float dx = x - p.x, dz = z - p.z;
+                float u = (dx * p.c - dz * p.s) / p.rx, v = (dx * p.s + dz * p.c) / p.rz;
+                float d = std::sqrt(u * u + v * v);
+                float t = std::clamp((1.0f - d) / 0.08f, 0.0f, 1.0f);
+                c = engine::Color::Lerp(c, p.color, t * t * (3 - 2 * t));
+            }
+            float broad = std::sin(x * 0.21f + std::sin(z * 0.17f) * 1.7f) * std::sin(z * 0.19f - x * 0.05f);
+            float fine = std::sin(x * 1.3f + z * 0.7f) * std::sin(z * 1.1f - x * 0.4f);
+            float k = 1.0f + broad * 0.09f + fine * 0.035f;
+            image.SetPixel(col, row, {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), 1.0f});
+        }
+    }
+    return image;
+}
+
 // --- prototypes ------------------------------------------------------------------------------
 
 Json LevelScene(const MapBean& row, bool bridge) {
@@ -193,12 +244,11 @@ Json LevelScene(const MapBean& row, bool bridge) {
     scene["children"] = Json::array();
     // The ground ends a little behind the building, where the haze has nearly reached the
     // horizon colour: beyond it the sky shows.
-    Json ground = Object("Ground", {0, 0, -20}, {}, {9, 1, 9});
+    Json ground = Object("Ground", GROUND_CENTER, {}, {GROUND_SCALE, 1, GROUND_SCALE});
     ground["tag"] = "Ground";
     ground["components"].push_back({{"type", "MeshRenderer"},
                                     {"mesh", "Plane"},
-                                    {"color", Hex(pal.ground)},
-                                    {"material", {{"shader", "Lit/Ground"}}},
+                                    {"material", {{"shader", "Lit/Ground"}, {"texture", GroundPicturePath(row.MapID)}}},
                                     {"castShadows", false},
                                     {"shadowGround", true}});
     // A slab under the plane: its top is the ground's surface.
@@ -478,6 +528,16 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 3; ++n) ok &= Write(out / ("PoolPrototype/Effect/Fx_shengji0" + std::to_string(n) + ".json"), UpgradePrototype(n));
     ok &= Write(out / "Camera/BattleCamera.json", CameraObject(levels::PaletteOfMap(1), true));
 
+    std::set<int> maps;
+    for (const MapBean& row : rows) {
+        if (!maps.insert(row.MapID).second) continue;
+        const fs::path picture = out / (GroundPicturePath(row.MapID) + ".png");
+        fs::create_directories(picture.parent_path());
+        if (!GroundPicture(row.MapID, levels::PaletteOfMap(row.MapID)).WritePng(picture.string())) {
+            std::fprintf(stderr, "levels: cannot write %s\n", picture.string().c_str());
+            ok = false;
+        }
+    }
     std::set<int> scenes;
     const int count = static_cast<int>(rows.size());
     for (const MapBean& row : rows) {
