@@ -92,15 +92,27 @@ BigInt BuildingGo::GetFragmentActiveState(std::int32_t partID, std::int32_t inde
     throw BuildingStore::UnreadableEntry(key);
 }
 
-std::vector<std::vector<engine::SceneObject*>> BuildingGo::PartsView() const {
-    std::vector<std::vector<engine::SceneObject*>> parts(linkNodes.size());
-    for (std::size_t p = 0; p < linkNodes.size(); ++p)
-        for (const auto& node : linkNodes[p].nodes) parts[p].push_back(node.Get());
-    return parts;
-}
+namespace {
+// The parts as fragments, read through their references in place: the target walks on for every
+// bomb in every frame, so it copies nothing.
+class PartsView {
+public:
+    explicit PartsView(const std::vector<BuildingGo::Node>& links) : _links(links) {}
+    struct Part {
+        const std::vector<engine::Ref<engine::SceneObject>>& nodes;
+        std::size_t size() const { return nodes.size(); }
+        bool empty() const { return nodes.empty(); }
+        engine::SceneObject* operator[](std::size_t i) const { return nodes[i].Get(); }
+    };
+    Part operator[](std::size_t p) const { return {_links[p].nodes}; }
+
+private:
+    const std::vector<BuildingGo::Node>& _links;
+};
+}  // namespace
 
 void BuildingGo::GetTargetFragment() {
-    const auto parts = PartsView();
+    const PartsView parts(linkNodes);
     targetFragment = TargetRules::Advance<engine::SceneObject>(
         buildingSerialData, parts, targetFragment.Get(),
         [](engine::SceneObject* f) { return f->GetLayer() == FRAGMENT_LAYER; },

@@ -56,7 +56,6 @@ private:
     bool _fallAnnounced = false;  // BATTLE_STATE_UPDATE 1 sent for this fall
     void DropPart(std::size_t part);
     void TargetFirstOfCurrentPart();
-    std::vector<std::vector<engine::SceneObject*>> PartsView() const;
 };
 
 namespace engine {

@@ -12,11 +12,12 @@ class TargetRules {
 public:
     /// The walk of GetTargetFragment from data's indices: every fragment on the fragment layer
     /// becomes the target, and the walk stops at the first that is also active. parts[p][i] is
-    /// fragment i of part p; over() tells (and announces) whether the building is down. Returns
-    /// the last fragment made the target (current when none was).
-    template <class F, class OnLayer, class Active, class Over>
-    static F* Advance(BuildingSerialData& data, const std::vector<std::vector<F*>>& parts, F* current, OnLayer onLayer,
-                      Active active, Over over) {
+    /// fragment i of part p (any container of that shape: a part has size(), empty() and gives
+    /// F* by index); over() tells (and announces) whether the building is down. Returns the last
+    /// fragment made the target (current when none was).
+    template <class F, class Parts, class OnLayer, class Active, class Over>
+    static F* Advance(BuildingSerialData& data, const Parts& parts, F* current, OnLayer onLayer, Active active,
+                      Over over) {
         if (over()) return nullptr;
         F* target = current;
         do {

@@ -57,12 +57,20 @@ inline void EditColumn(const fs::path& file, const std::string& column,
     std::ofstream(file, std::ios::binary) << result.str();
 }
 
+/// The built content; SIEGEWORKS_BENCH_CONTENT names another build's (its tools beside it), so
+/// that two builds can be timed against each other on the same machine.
+inline fs::path BuiltContent() {
+    const char* other = std::getenv("SIEGEWORKS_BENCH_CONTENT");
+    return other && *other ? fs::path(other) : fs::path(SIEGEWORKS_CONTENT_DIR);
+}
+
 /// The content copy with the busy tables (in the temp folder, named after `name` and the
 /// process), or empty when the table tool failed.
 inline fs::path Content(const std::string& name) {
+    const fs::path built = BuiltContent();
     const fs::path copy = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
     fs::remove_all(copy);
-    fs::copy(SIEGEWORKS_CONTENT_DIR, copy, fs::copy_options::recursive);
+    fs::copy(built, copy, fs::copy_options::recursive);
     const fs::path csv = copy / "BenchCsv";
     fs::create_directories(csv);
     for (const char* table : {"MapBean", "AtkPowerBean", "AtkSpdBean", "AtkNumBean"})
@@ -79,7 +87,7 @@ inline fs::path Content(const std::string& name) {
     EditColumn(csv / "AtkNumBean.csv", "NumVal", [](int, const std::string&) { return std::string("5"); });
     // Four fragments a bomb: about 60 in flight.
     EditColumn(csv / "AtkPowerBean.csv", "PowerVal", [](int row, const std::string& v) { return row == 0 ? std::string("4") : v; });
-    const std::string tool = fs::path(SIEGEWORKS_CONTENT_DIR).parent_path().string() + "/tools/tables/siegeworks_tables";
+    const std::string tool = built.parent_path().string() + "/tools/tables/siegeworks_tables";
     const std::string command = tool + " " + csv.string() + " " + (copy / "Config" / "Bean").string() + " >/dev/null";
     if (std::system(command.c_str()) != 0) return {};
     return copy;

@@ -409,14 +409,16 @@ void BM_BattleRender(benchmark::State& state) {
     };
     double battle = 0, withScreens = 0;
     int drawCalls = 0;
+    const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
         battle = measure(false);
         drawCalls = b.renderer->Stats().drawCalls;
+        if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
         withScreens = measure(true);
     }
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
-    if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT")) b.renderer->ReadPixels().WritePng(shot);
+    if (shot) b.renderer->ReadPixels().WritePng(shot);
     world.SetRendering(false);
     state.counters["render_ms"] = battle;
     state.counters["render_with_screens_ms"] = withScreens;

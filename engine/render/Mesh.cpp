@@ -250,9 +250,17 @@ std::shared_ptr<Mesh> Mesh::Quad(Vec2 size) {
     return Finish(mesh, "Quad");
 }
 
+namespace {
+std::shared_ptr<Mesh> Named(std::shared_ptr<Mesh> mesh, const char* name) {
+    mesh->name = name;
+    return mesh;
+}
+}  // namespace
+
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
-    static const std::array<std::shared_ptr<Mesh>, 6> meshes = {
-        Box({1, 1, 1}), Sphere(0.5f), Cylinder(0.5f, 2.0f), Capsule(0.5f, 2.0f), Plane({10, 10}), Quad({1, 1})};
+    static const std::array<std::shared_ptr<Mesh>, 8> meshes = {
+        Box({1, 1, 1}),     Sphere(0.5f), Cylinder(0.5f, 2.0f),     Capsule(0.5f, 2.0f),
+        Plane({10, 10}),    Quad({1, 1}), Named(Sphere(0.5f, 12, 8), "LowSphere"), Named(Cylinder(0.5f, 2.0f, 12), "LowCylinder")};
     return meshes[static_cast<size_t>(type)];
 }
 
@@ -260,7 +268,8 @@ bool Mesh::ParsePrimitive(std::string_view name, PrimitiveType& out) {
     static constexpr std::pair<std::string_view, PrimitiveType> NAMES[] = {
         {"Box", PrimitiveType::Box},         {"Cube", PrimitiveType::Box},   {"Sphere", PrimitiveType::Sphere},
         {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},
-        {"Quad", PrimitiveType::Quad}};
+        {"Quad", PrimitiveType::Quad},       {"LowSphere", PrimitiveType::LowSphere},
+        {"LowCylinder", PrimitiveType::LowCylinder}};
     for (auto& [n, t] : NAMES) {
         if (n == name) {
             out = t;

@@ -25,8 +25,9 @@ uint32_t PackColor(Color c);
 
 /// The built-in meshes. Sizes: box 1 × 1 × 1, sphere of diameter 1, cylinder and capsule 2 high
 /// and 1 across (along y), plane 10 × 10 facing +y, quad 1 × 1 facing −z (towards a camera that
-/// looks along +z).
-enum class PrimitiveType : uint8_t { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+/// looks along +z). The low sphere and low cylinder have the same sizes with fewer faces, for
+/// small or numerous objects (a bomb, a fuse), where every vertex costs and the facets do not show.
+enum class PrimitiveType : uint8_t { Box, Sphere, Cylinder, Capsule, Plane, Quad, LowSphere, LowCylinder };
 
 /// Triangles in memory; uploaded by the renderer when first drawn or after MarkChanged().
 /// Front faces wind counter-clockwise as seen from outside.
@@ -53,7 +54,8 @@ public:
 
     /// The shared instance of a built-in mesh (never freed).
     static const std::shared_ptr<Mesh>& Primitive(PrimitiveType type);
-    /// Parses "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"; false when unknown.
+    /// Parses "Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "LowSphere", "LowCylinder";
+    /// false when unknown.
     static bool ParsePrimitive(std::string_view name, PrimitiveType& out);
 
     // Procedural shapes (new meshes each call).

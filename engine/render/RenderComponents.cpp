@@ -17,7 +17,7 @@ struct FieldCodec<std::shared_ptr<Mesh>> {
     static void Load(const nlohmann::json& j, std::shared_ptr<Mesh>& out, LoadContext& ctx, std::string_view field) {
         PrimitiveType type;
         if (!j.is_string() || !Mesh::ParsePrimitive(j.get<std::string>(), type))
-            detail::FieldFail(ctx, field, "expected \"Box\", \"Sphere\", \"Cylinder\", \"Capsule\", \"Plane\" or \"Quad\"");
+            detail::FieldFail(ctx, field, "expected \"Box\", \"Sphere\", \"Cylinder\", \"Capsule\", \"Plane\", \"Quad\", \"LowSphere\" or \"LowCylinder\"");
         out = Mesh::Primitive(type);
     }
     static void Copy(const std::shared_ptr<Mesh>& src, std::shared_ptr<Mesh>& dst, const CloneContext&) { dst = src; }

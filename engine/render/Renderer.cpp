@@ -40,23 +40,6 @@ GLuint Compile(GLenum stage, std::string_view source, std::string& log) {
     return shader;
 }
 
-std::shared_ptr<Texture> MakeParticleTexture() {
-    // A soft round spot: what particles look like until content gives them a texture.
-    constexpr int SIZE = 64;
-    Image image = Image::Filled(SIZE, SIZE, Color::Clear());
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            float dx = (x + 0.5f) / SIZE * 2 - 1, dy = (y + 0.5f) / SIZE * 2 - 1;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float a = Clamp01(1.0f - d);
-            image.SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
-        }
-    }
-    auto texture = std::make_shared<Texture>(std::move(image));
-    texture->name = "particle";
-    return texture;
-}
-
 std::string ProgramKey(VertexPath path, std::string_view shaderName, uint32_t variant) {
     return std::string(path == VertexPath::Instanced ? "I" : "D") + std::to_string(variant) + ":" + std::string(shaderName);
 }
@@ -74,7 +57,6 @@ struct Renderer::Program {
     GLint shadowStrength = -1, cameraPos = -1, fogColor = -1, fogRange = -1;
     GLint color = -1, mainTexST = -1, emission = -1, factor1 = -1, factor2 = -1;
     GLint skyTop = -1, skyHorizon = -1, skyBottom = -1, horizonHeight = -1, meshHalf = -1;
-    bool particleDefaults = false;
     uint32_t frameStamp = 0;
 
     GLint Location(const std::string& name) {
@@ -99,7 +81,6 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(3, arrays);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
-    _particleTexture.reset();
     gpu::SetContextAlive(false);
 }
 
@@ -110,8 +91,8 @@ bool Renderer::Init(std::string& error) {
             return false;
         }
     }
-    for (const char* name : {"Particles/Alpha", "UI/Default"}) {
-        if (!GetProgram(VertexPath::Direct, name, VARIANT_TEXTURE | VARIANT_UNLIT)) {
+    for (auto [name, variant] : {std::pair{"Particles/Alpha", VARIANT_SPOT}, std::pair{"UI/Default", VARIANT_TEXTURE}}) {
+        if (!GetProgram(VertexPath::Direct, name, variant | VARIANT_UNLIT)) {
             error = std::string("the built-in shader ") + name + " does not compile on this driver";
             return false;
         }
@@ -145,7 +126,6 @@ bool Renderer::Init(std::string& error) {
         SetVertexLayout();
     }
     glBindVertexArray(0);
-    _particleTexture = MakeParticleTexture();
     glFrontFace(GL_CCW);
     return true;
 }
@@ -158,7 +138,8 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     if (variant & VARIANT_PLANAR) header += "#define PLANAR_SHADOW 1\n";
     if (variant & VARIANT_UNLIT) header += "#define NO_LIGHTING 1\n";
     if (variant & VARIANT_UI) header += "#define UI_SOLID 1\n";
-    if (variant & VARIANT_GROUND) header += "#define GROUND_NOISE 1\n";
+    if (variant & VARIANT_GROUND) header += "#define GROUND 1\n";
+    if (variant & VARIANT_SPOT) header += "#define SOFT_SPOT 1\n";
     std::string log;
     GLuint v = Compile(GL_VERTEX_SHADER, header + std::string(vs), log);
     GLuint f = v ? Compile(GL_FRAGMENT_SHADER, header + std::string(fs), log) : 0;
@@ -206,7 +187,6 @@ Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName,
     p.skyBottom = p.Location("u_SkyBottom");
     p.horizonHeight = p.Location("u_HorizonHeight");
     p.meshHalf = p.Location("u_MeshHalf");
-    p.particleDefaults = shaderName.starts_with("Particles/");
     glUseProgram(id);
     if (GLint loc = p.Location("_MainTex"); loc >= 0) glUniform1i(loc, 0);
     if (GLint loc = p.Location("u_ShadowMap"); loc >= 0) glUniform1i(loc, SHADOW_UNIT);
@@ -234,7 +214,10 @@ Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shader
 
 uint32_t Renderer::VariantFor(const Material& material) const {
     uint32_t variant = 0;
-    if (ShaderAlwaysSamples(material.GetShader()) || HasMainTexture(material)) variant |= VARIANT_TEXTURE;
+    if (material.GetShader().starts_with("Particles/") && !HasMainTexture(material))
+        variant |= VARIANT_SPOT;  // the default particle look, without its texture
+    else if (ShaderAlwaysSamples(material.GetShader()) || HasMainTexture(material))
+        variant |= VARIANT_TEXTURE;
     bool ground = material.GetShader() == "Lit/Ground";
     bool lit = material.GetShader() == "Lit" || ground;
     if (_shadowsReady && lit) variant |= VARIANT_SHADOWS;
@@ -311,7 +294,7 @@ void Renderer::ApplyMaterial(Program& p, const Material& material) {
     }
     if (!mainBound) {
         glActiveTexture(GL_TEXTURE0);
-        (p.particleDefaults ? _particleTexture : Texture::White())->Bind();
+        Texture::White()->Bind();
     }
     glActiveTexture(GL_TEXTURE0);
 }

@@ -124,7 +124,6 @@ private:
     uint32_t _emptyVao = 0;
     uint32_t _shadowFbo = 0, _shadowTexture = 0;
     int _shadowTextureSize = 0;
-    std::shared_ptr<Texture> _particleTexture;
     int _width = 1, _height = 1;
     RenderStats _stats;
 

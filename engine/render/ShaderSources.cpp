@@ -11,7 +11,8 @@ namespace {
 // Lighting is worked out per vertex. The meshes are low-poly with flat faces and the light is
 // directional, so a face's light is the same at every one of its pixels; on Mesa's software
 // rasteriser this is what keeps a full-screen frame within budget. Only the shadow look-up, the
-// texture, the edge darkening and the ground's variation are per pixel.
+// texture and the edge darkening are per pixel. The ground ("Lit/Ground", GROUND) takes its
+// gentle colour variation from its texture and has no edge band or contact shade.
 //
 // The look, for casual readability: faces seen at a grazing angle pick up a sky-coloured rim (so
 // a building's outline stands off the sky), side faces darken towards the ground (a cheap contact
@@ -47,7 +48,7 @@ void Light(vec3 world, vec3 normal, vec4 lightClip) {
     vec3 toEye = normalize(u_CameraPos - world);
     float rim = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
     v_Ambient += u_FogColor * (rim * rim * rim * 0.3);
-#ifndef GROUND_NOISE
+#ifndef GROUND
     if (n.y < 0.5) v_Ambient *= mix(0.7, 1.0, clamp(world.y * 0.9, 0.0, 1.0));
 #endif
     v_Fog = u_FogRange.y > u_FogRange.x
@@ -76,9 +77,6 @@ out vec2 v_UV;
 out vec4 v_Color;
 out vec3 v_Box;
 flat out vec3 v_Half;
-#ifdef GROUND_NOISE
-out vec2 v_Ground;
-#endif
 #ifdef PLANAR_SHADOW
 uniform mat4 u_Flatten;
 uniform vec4 u_ClipPlanes[4];
@@ -103,9 +101,6 @@ void main() {
     vec3 scale = vec3(length(c0), length(c1), length(c2));
     v_Box = a_Position * scale;
     v_Half = u_MeshHalf * scale;
-#ifdef GROUND_NOISE
-    v_Ground = world.xz;
-#endif
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color * i_Color;
     gl_Position = u_ViewProj * world;
@@ -124,9 +119,6 @@ out vec2 v_UV;
 out vec4 v_Color;
 out vec3 v_Box;
 flat out vec3 v_Half;
-#ifdef GROUND_NOISE
-out vec2 v_Ground;
-#endif
 #ifdef UI_SOLID
 out float v_Solid;
 #endif
@@ -134,9 +126,6 @@ void main() {
     Light(a_Position, a_Normal, u_LightViewProj * vec4(a_Position, 1.0));
     v_Box = vec3(0.0);
     v_Half = vec3(1.0e3);  // no edges: these vertices are already in world space
-#ifdef GROUND_NOISE
-    v_Ground = a_Position.xz;
-#endif
 #ifdef UI_SOLID
     v_Solid = a_Normal.x;
 #endif
@@ -195,9 +184,6 @@ in float v_Fog;
 in vec3 v_ShadowCoord;
 in vec3 v_Box;
 flat in vec3 v_Half;
-#ifdef GROUND_NOISE
-in vec2 v_Ground;
-#endif
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform sampler2D _MainTex;
@@ -210,13 +196,7 @@ void main() {
 #ifdef USE_TEXTURE
     albedo *= texture(_MainTex, v_UV);
 #endif
-#ifdef GROUND_NOISE
-    // Two octaves of smooth waves in world space: broad patches and a finer grain.
-    vec2 g = v_Ground;
-    float broad = sin(g.x * 0.21 + sin(g.y * 0.17) * 1.7) * sin(g.y * 0.19 - g.x * 0.05);
-    float fine = sin(g.x * 1.3 + g.y * 0.7) * sin(g.y * 1.1 - g.x * 0.4);
-    albedo.rgb *= 1.0 + broad * 0.09 + fine * 0.035;
-#else
+#ifndef GROUND
     // Distance to the nearest box edge: the second smallest distance to the box's faces (the
     // smallest is the face this pixel lies on).
     vec3 d = v_Half - abs(v_Box);
@@ -247,6 +227,12 @@ uniform sampler2D _MainTex;
 out vec4 o_Color;
 void main() {
     o_Color = _Color * v_Color;
+#ifdef SOFT_SPOT
+    // The untextured particle: white, opaque in the middle, fading smoothly to the quad's
+    // inscribed circle. Worked out here, it costs less than a filtered texture look-up.
+    float spot = clamp(1.0 - length(v_UV * 2.0 - 1.0), 0.0, 1.0);
+    o_Color.a *= spot * spot * (3.0 - 2.0 * spot);
+#endif
 #ifdef USE_TEXTURE
 #ifdef UI_SOLID
     if (v_Solid < 0.5)

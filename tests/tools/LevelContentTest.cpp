@@ -3,6 +3,7 @@
 // (the game's own component types are left out: other code registers them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -64,6 +66,49 @@ TEST(LevelContent, EveryLocationHasASceneWithItsAnchors) {
             EXPECT_EQ((*root)["children"].size(), static_cast<size_t>(r + 1)) << "root " << r << " holds " << r + 1 << " slots";
         }
         EXPECT_EQ(scene["name"], "Lv" + std::to_string(n));
+    }
+}
+
+// The ground's colour variation is a picture made by the level tool: every scene's ground names
+// one, and it varies gently and smoothly (broad patches and a fine grain, not flat, not noise).
+TEST(LevelContent, TheGroundsPictureVariesGentlyAndSmoothly) {
+    std::set<std::string> pictures;
+    for (int n = 0; n < LOCATIONS; ++n) {
+        Json scene = Read(CONTENT / ("SceneLv/Lv" + std::to_string(n) + ".json"));
+        const Json* ground = Child(scene, "Ground");
+        ASSERT_TRUE(ground) << n;
+        const Json* renderer = Component(*ground, "MeshRenderer");
+        ASSERT_TRUE(renderer) << n;
+        const Json& material = (*renderer)["material"];
+        EXPECT_EQ(material["shader"], "Lit/Ground") << n;
+        ASSERT_TRUE(material.contains("texture")) << n;
+        pictures.insert(material["texture"].get<std::string>());
+    }
+    EXPECT_EQ(pictures.size(), 3u) << "one picture per map";
+    for (const std::string& path : pictures) {
+        SCOPED_TRACE(path);
+        engine::Image image = engine::Image::LoadFile((CONTENT / (path + ".png")).string());
+        ASSERT_FALSE(image.Empty());
+        auto luma = [&](int x, int y) {
+            engine::Color c = image.GetPixel(x, y);
+            return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        };
+        float lo = 1, hi = 0, sum = 0;
+        std::vector<float> steps;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                float l = luma(x, y);
+                lo = std::min(lo, l);
+                hi = std::max(hi, l);
+                sum += l;
+                if (x > 0) steps.push_back(std::fabs(l - luma(x - 1, y)));
+            }
+        }
+        const float mean = sum / static_cast<float>(image.width * image.height);
+        EXPECT_GT(hi - lo, 0.05f) << "the ground is not flat";
+        EXPECT_LT(hi - lo, 0.5f * mean) << "the variation is gentle";
+        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 95 / 100), steps.end());
+        EXPECT_LT(steps[steps.size() * 95 / 100], 6.0f / 255.0f) << "neighbouring texels differ little: smooth, not noise";
     }
 }
 

@@ -6,6 +6,7 @@
 // shipped content: it goes to its own folder).
 //
 //   level_builder --table content/Config/MapBean.csv --out build/content [--preview DIR]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "data/config/ConfigCsv.h"
+#include "engine/render/Image.h"
 #include "tools/levels/Kit.h"
 
 namespace {
@@ -103,6 +105,13 @@ void Rock(Json& into, int mapID, int i, V3 at, float size, const Palette& pal) {
     AddChild(into, std::move(r));
 }
 
+// Scenery at or beyond the ground's far edge: its shadow would fall past the ground, where it is
+// cut away, so it casts none (and costs nothing in the shadow pass).
+Json Distant(Json prop) {
+    prop["components"][0]["castShadows"] = false;
+    return prop;
+}
+
 // Props that only one map has: hay bales and a fence, cacti and dunes, snowmen-free ice and logs.
 void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
     auto name = [&](const char* base) { return std::string(base) + std::to_string(n++); };
@@ -127,31 +136,23 @@ void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
             AddChild(into, std::move(c));
         }
         for (int i = 0; i < 5; ++i)
-            AddChild(into, Prop(name("Dune"), "Sphere", {-30.0f + 15.0f * i, -1.2f, 24.0f + 4.0f * (i % 2)}, {16.0f, 5.5f, 9.0f}, Hex(pal.groundDark, 1.0f + 0.03f * (i % 3)), {}));
+            AddChild(into, Distant(Prop(name("Dune"), "Sphere", {-30.0f + 15.0f * i, -1.2f, 24.0f + 4.0f * (i % 2)}, {16.0f, 5.5f, 9.0f}, Hex(pal.groundDark, 1.0f + 0.03f * (i % 3)), {})));
         for (int i = 0; i < 3; ++i)
             AddChild(into, Prop(name("Pot"), "Cylinder", {-8.3f + 0.8f * i, 0.3f, -8.0f}, {0.5f, 0.3f, 0.5f}, Hex(0xC0703E, 1.0f - 0.06f * i)));
     } else {
         for (int i = 0; i < 4; ++i)
             AddChild(into, Prop(name("Log"), "Cylinder", {8.5f, 0.25f + 0.42f * (i / 3), -7.0f + 0.5f * (i % 3)}, {0.42f, 1.0f, 0.42f}, Hex(pal.wood), {0, 0, 90}));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 0.0f, 44.0f + 4.0f * (i % 2)}, {16.0f, 2.2f + 0.8f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0}));
+            AddChild(into, Distant(Prop(name("Mountain"), "Cylinder", {-36.0f + 24.0f * i, 0.0f, 44.0f + 4.0f * (i % 2)}, {16.0f, 2.2f + 0.8f * (i % 2), 12.0f}, Hex(0x8496AE, 1.0f - 0.04f * i), {0, 45, 0})));
         for (int i = 0; i < 4; ++i)
-            AddChild(into, Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 2.6f + 0.8f * (i % 2), 44.0f + 4.0f * (i % 2)}, {5.0f, 5.0f, 5.0f}, Hex(pal.groundLight), {45, 45, 0}));
+            AddChild(into, Distant(Prop(name("Peak"), "Box", {-36.0f + 24.0f * i, 2.6f + 0.8f * (i % 2), 44.0f + 4.0f * (i % 2)}, {5.0f, 5.0f, 5.0f}, Hex(pal.groundLight), {45, 45, 0})));
     }
 }
 
 Json Scenery(int locationID, int mapID, const Palette& pal, bool bridge) {
     Json s = Object("Scenery");
     s["children"] = Json::array();
-    // Ground patches: lighter and darker discs that break up the flat colour.
-    for (int i = 0; i < 14; ++i) {
-        float a = levels::Hash01(static_cast<uint32_t>(locationID), static_cast<uint32_t>(i), 1);
-        float b = levels::Hash01(static_cast<uint32_t>(locationID), static_cast<uint32_t>(i), 2);
-        V3 at{-12.0f + 24.0f * a, 0.005f + 0.002f * static_cast<float>(i), -16.0f + 36.0f * b};
-        float r = 3.0f + 4.0f * levels::Hash01(static_cast<uint32_t>(i), 3);
-        AddChild(s, Object("Patch" + std::to_string(i), at, {0, 37.0f * i, 0}, {r, 0.004f, r * 0.7f}));
-        s["children"].back()["components"].push_back(Mesh("Cylinder", Hex(i % 2 ? pal.groundDark : pal.groundLight), false));
-    }
+    // The ground's lighter and darker patches are in its picture (GroundPicture).
     // A path from the catapults to the building.
     AddChild(s, Object("Path", {0, 0.012f, -5.5f}, {}, {0.16f, 1, 0.95f}));
     s["children"].back()["components"].push_back(Mesh("Plane", Hex(pal.path), false));
@@ -177,6 +178,63 @@ Json Scenery(int locationID, int mapID, const Palette& pal, bool bridge) {
     return s;
 }
 
+// --- the ground's picture ----------------------------------------------------------------------
+
+// The ground plane: 10 × 10 scaled by GROUND_SCALE, centred at GROUND_CENTER.
+constexpr float GROUND_SCALE = 9.0f;
+constexpr V3 GROUND_CENTER{0, 0, -20};
+constexpr int GROUND_PICTURE_SIZE = 256;
+
+// The content path (the resources add the file's extension).
+std::string GroundPicturePath(int mapID) { return "Texture/Ground/Map" + std::to_string(mapID); }
+
+engine::Color ToColor(levels::Rgb c) {
+    return {static_cast<float>((c >> 16) & 0xff) / 255.0f, static_cast<float>((c >> 8) & 0xff) / 255.0f,
+            static_cast<float>(c & 0xff) / 255.0f, 1.0f};
+}
+
+// The ground's colour over the whole plane, worked out once here so that drawing it is one
+// texture look-up: lighter and darker patches (soft-edged ellipses) and two octaves of smooth
+// waves in world space, broad patches and a finer grain.
+engine::Image GroundPicture(int mapID, const Palette& pal) {
+    struct Patch {
+        float x, z, rx, rz, c, s;
+        engine::Color color;
+    };
+    std::vector<Patch> patches;
+    for (int i = 0; i < 14; ++i) {
+        float a = levels::Hash01(static_cast<uint32_t>(mapID), static_cast<uint32_t>(i), 1);
+        float b = levels::Hash01(static_cast<uint32_t>(mapID), static_cast<uint32_t>(i), 2);
+        float r = 3.0f + 4.0f * levels::Hash01(static_cast<uint32_t>(i), 3);
+        float yaw = 37.0f * static_cast<float>(i) * 3.14159265f / 180.0f;
+        patches.push_back({-12.0f + 24.0f * a, -16.0f + 36.0f * b, r * 0.5f, r * 0.35f, std::cos(yaw), std::sin(yaw),
+                           ToColor(i % 2 ? pal.groundDark : pal.groundLight)});
+    }
+    const engine::Color base = ToColor(pal.ground);
+    const float extent = 10.0f * GROUND_SCALE;
+    engine::Image image = engine::Image::Filled(GROUND_PICTURE_SIZE, GROUND_PICTURE_SIZE, base);
+    for (int row = 0; row < GROUND_PICTURE_SIZE; ++row) {
+        for (int col = 0; col < GROUND_PICTURE_SIZE; ++col) {
+            // The picture's top row is the plane's far edge (+z), as the plane's UVs have it.
+            float x = GROUND_CENTER.x + extent * ((static_cast<float>(col) + 0.5f) / GROUND_PICTURE_SIZE - 0.5f);
+            float z = GROUND_CENTER.z + extent * (0.5f - (static_cast<float>(row) + 0.5f) / GROUND_PICTURE_SIZE);
+            engine::Color c = base;
+            for (const Patch& p : patches) {
+                float dx = x - p.x, dz = z - p.z;
+                float u = (dx * p.c - dz * p.s) / p.rx, v = (dx * p.s + dz * p.c) / p.rz;
+                float d = std::sqrt(u * u + v * v);
+                float t = std::clamp((1.0f - d) / 0.08f, 0.0f, 1.0f);
+                c = engine::Color::Lerp(c, p.color, t * t * (3 - 2 * t));
+            }
+            float broad = std::sin(x * 0.21f + std::sin(z * 0.17f) * 1.7f) * std::sin(z * 0.19f - x * 0.05f);
+            float fine = std::sin(x * 1.3f + z * 0.7f) * std::sin(z * 1.1f - x * 0.4f);
+            float k = 1.0f + broad * 0.09f + fine * 0.035f;
+            image.SetPixel(col, row, {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), 1.0f});
+        }
+    }
+    return image;
+}
+
 // --- prototypes ------------------------------------------------------------------------------
 
 Json LevelScene(const MapBean& row, bool bridge) {
@@ -186,12 +244,11 @@ Json LevelScene(const MapBean& row, bool bridge) {
     scene["children"] = Json::array();
     // The ground ends a little behind the building, where the haze has nearly reached the
     // horizon colour: beyond it the sky shows.
-    Json ground = Object("Ground", {0, 0, -20}, {}, {9, 1, 9});
+    Json ground = Object("Ground", GROUND_CENTER, {}, {GROUND_SCALE, 1, GROUND_SCALE});
     ground["tag"] = "Ground";
     ground["components"].push_back({{"type", "MeshRenderer"},
                                     {"mesh", "Plane"},
-                                    {"color", Hex(pal.ground)},
-                                    {"material", {{"shader", "Lit/Ground"}}},
+                                    {"material", {{"shader", "Lit/Ground"}, {"texture", GroundPicturePath(row.MapID)}}},
                                     {"castShadows", false},
                                     {"shadowGround", true}});
     // A slab under the plane: its top is the ground's surface.
@@ -302,13 +359,16 @@ Json CatapultPrototype() {
 
 Json BombPrototype() {
     Json b = Object("BombGo", {}, {}, {BOMB_SIZE, BOMB_SIZE, BOMB_SIZE});
-    b["components"].push_back(Mesh("Sphere", Hex(0x2B2D33)));
+    // Up to a few dozen bombs fly at once, each a few pixels across: low-poly meshes.
+    b["components"].push_back(Mesh("LowSphere", Hex(0x2B2D33)));
     b["components"].push_back({{"type", "SphereCollider"}, {"radius", 0.5}, {"isTrigger", true}});
     b["components"].push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
     b["components"].push_back({{"type", "BombGo"}, {"speed", 10}, {"min_distance", 0.01}});
-    b["children"] = Json::array({Prop("Fuse", "Cylinder", {0, 0.55f, 0}, {0.14f, 0.12f, 0.14f}, Hex(0xC9A46A))});
-    b["children"].push_back(Prop("Spark", "Sphere", {0, 0.72f, 0}, {0.2f, 0.2f, 0.2f}, Hex(0xFFB347)));
+    b["children"] = Json::array({Prop("Fuse", "LowCylinder", {0, 0.55f, 0}, {0.14f, 0.12f, 0.14f}, Hex(0xC9A46A))});
+    // The glowing spark casts no shadow.
+    b["children"].push_back(Prop("Spark", "LowSphere", {0, 0.72f, 0}, {0.2f, 0.2f, 0.2f}, Hex(0xFFB347)));
     b["children"].back()["components"][0]["material"] = {{"shader", "Unlit"}};
+    b["children"].back()["components"][0]["castShadows"] = false;
     return b;
 }
 
@@ -327,14 +387,15 @@ Json ExplosionPrototype() {
     e["components"].push_back({{"type", "AudioSource"}, {"clip", "Audio/boom"}, {"playOnAwake", true}, {"volume", 0.8}});
     e["components"].push_back({{"type", "ExplosionGo"}, {"delayRecycleTime", 1.6}});
     e["children"] = Json::array();
-    AddChild(e, Particles("Flash", {{"duration", 0.1}, {"burst", 6}, {"lifetime", 0.22}, {"speed", 0.6}, {"spread", 180},
+    // Blended particles are the costliest pixels of a volley: few, well-sized puffs.
+    AddChild(e, Particles("Flash", {{"duration", 0.1}, {"burst", 4}, {"lifetime", 0.22}, {"speed", 0.6}, {"spread", 180},
                                     {"startSize", 2.8}, {"endSize", 4.2}, {"startColor", "#FFF3C4"}, {"endColor", "#FF9A3C00"},
                                     {"gravity", Json::array({0, 0, 0})}, {"maxParticles", 8}, {"seed", 3}}, true));
     AddChild(e, Particles("Fire", {{"duration", 0.12}, {"burst", 26}, {"lifetime", 0.55}, {"speed", 4.5}, {"spread", 180},
                                    {"startSize", 1.0}, {"endSize", 0.2}, {"startColor", "#FFC24A"}, {"endColor", "#E0401A00"},
                                    {"gravity", Json::array({0, 1.5, 0})}, {"maxParticles", 32}, {"seed", 5}}, true));
-    AddChild(e, Particles("Smoke", {{"duration", 0.15}, {"burst", 16}, {"lifetime", 1.2}, {"speed", 1.6}, {"spread", 120},
-                                    {"startSize", 0.9}, {"endSize", 2.2}, {"startColor", "#6B6760C0"}, {"endColor", "#A9A59E00"},
+    AddChild(e, Particles("Smoke", {{"duration", 0.15}, {"burst", 10}, {"lifetime", 1.0}, {"speed", 1.6}, {"spread", 120},
+                                    {"startSize", 1.0}, {"endSize", 2.1}, {"startColor", "#6B6760C0"}, {"endColor", "#A9A59E00"},
                                     {"gravity", Json::array({0, 0.8, 0})}, {"maxParticles", 20}, {"seed", 7}}, false));
     return e;
 }
@@ -467,6 +528,16 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= 3; ++n) ok &= Write(out / ("PoolPrototype/Effect/Fx_shengji0" + std::to_string(n) + ".json"), UpgradePrototype(n));
     ok &= Write(out / "Camera/BattleCamera.json", CameraObject(levels::PaletteOfMap(1), true));
 
+    std::set<int> maps;
+    for (const MapBean& row : rows) {
+        if (!maps.insert(row.MapID).second) continue;
+        const fs::path picture = out / (GroundPicturePath(row.MapID) + ".png");
+        fs::create_directories(picture.parent_path());
+        if (!GroundPicture(row.MapID, levels::PaletteOfMap(row.MapID)).WritePng(picture.string())) {
+            std::fprintf(stderr, "levels: cannot write %s\n", picture.string().c_str());
+            ok = false;
+        }
+    }
     std::set<int> scenes;
     const int count = static_cast<int>(rows.size());
     for (const MapBean& row : rows) {

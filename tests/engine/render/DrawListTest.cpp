@@ -8,6 +8,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Texture.h"
@@ -71,6 +72,22 @@ TEST(UIDrawListTest, PlainQuadsJoinAnAtlasBatchThroughItsSolidTexel) {
     EXPECT_EQ(ui.Items()[1].texture, &other);
     EXPECT_EQ(ui.Items()[2].material, &gray);
     EXPECT_EQ(ui.Items()[3].clip, 0);
+}
+
+TEST(MeshTest, LowPrimitivesKeepTheShapeAndSizeWithFewerTriangles) {
+    const std::pair<const char*, const char*> pairs[] = {{"LowSphere", "Sphere"}, {"LowCylinder", "Cylinder"}};
+    for (auto [lowName, fullName] : pairs) {
+        PrimitiveType lowType{}, fullType{};
+        ASSERT_TRUE(Mesh::ParsePrimitive(lowName, lowType)) << lowName;
+        ASSERT_TRUE(Mesh::ParsePrimitive(fullName, fullType)) << fullName;
+        const Mesh& low = *Mesh::Primitive(lowType);
+        const Mesh& full = *Mesh::Primitive(fullType);
+        EXPECT_EQ(low.name, lowName);
+        EXPECT_LE(low.indices.size() * 2, full.indices.size()) << lowName << " is meant to be cheap";
+        EXPECT_LT(Vec3::Distance(low.GetBoundsMin(), full.GetBoundsMin()), 1e-5f) << lowName;
+        EXPECT_LT(Vec3::Distance(low.GetBoundsMax(), full.GetBoundsMax()), 1e-5f) << lowName;
+        for (const Vertex& v : low.vertices) EXPECT_NEAR(v.normal.Length(), 1.0f, 1e-4f) << lowName;
+    }
 }
 
 TEST(MaterialAssetTest, LoadsNamedValuesAndRejectsUnknownFields) {
