@@ -63,6 +63,12 @@ TEST(Autoplay, HalfAnHourFromAFreshSaveReachesLocationThreeAndPrintsEachLocation
     }
     EXPECT_GE(stays.back().location, 3) << "the bot should be past the third building in 30 minutes";
     EXPECT_NE(atk, "1,1,1") << "the bot bought nothing";
+    // Half an hour of ordinary play logs no error (a missing camera or asset, a broken table…).
+    std::istringstream log(e2e::ReadAll(data / "siegeworks.log"));
+    std::string errors;
+    for (std::string line; std::getline(log, line);)
+        if (line.rfind("error:", 0) == 0 && errors.size() < 2000) errors += line + "\n";
+    EXPECT_EQ(errors, "");
     fs::remove_all(data);
 }
 
