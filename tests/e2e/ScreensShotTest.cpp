@@ -9,8 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppOptions.h"
-#include "app/GameSession.h"
+#include "OffscreenGame.h"
 #include "battle/BattleSeams.h"
 #include "battle/guide/GuideDialog.h"
 #include "battle/guide/GuideModule.h"
@@ -42,90 +41,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using BaseFramework::UI::DialogManager;
-constexpr double DT = 1.0 / 30.0;
-constexpr int W = 540, H = 960;
+using namespace e2e;
 
-float Luma(engine::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
-struct Box {
-    int x0, y0, x1, y1;  // screen pixels, origin bottom-left, half-open
-};
-
-Box BoxOf(engine::Transform* t) {
-    engine::Vec3 c[4];
-    static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
-    return {static_cast<int>(std::floor(c[0].x)), static_cast<int>(std::floor(c[0].y)), static_cast<int>(std::ceil(c[2].x)),
-            static_cast<int>(std::ceil(c[2].y))};
-}
-
-class Shots : public ::testing::Test {
+class Shots : public OffscreenGame {
 protected:
-    void SetUp() override {
-        // A folder per case: the cases run side by side, and a save is one game's at a time.
-        data = fs::path(SIEGEWORKS_BINARY_DIR) /
-               ("e2e_shots_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(data);
-        options.dt = DT;
-        options.windowWidth = W;
-        options.windowHeight = H;
-        options.contentDir = SIEGEWORKS_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.mute = true;
-        engine::Screen::SetSize(W, H);
-        std::string error;
-        window = engine::Window::Open({"shots", W, H, false}, error);
-        ASSERT_NE(window, nullptr) << error;
-        renderer = std::make_unique<engine::Renderer>();
-        ASSERT_TRUE(renderer->Init(error)) << error;
-        session = std::make_unique<GameSession>(options, nullptr, renderer.get());
-        ASSERT_TRUE(session->Start());
-    }
-    void TearDown() override {
-        if (session) session->Shutdown();
-        session.reset();
-        renderer.reset();
-        window.reset();
-        fs::remove_all(data);
-    }
-    void Seconds(double s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s / DT)); i < n; ++i) session->Step(DT);
-    }
-    engine::Image Shot(const std::string& name) {
-        session->Step(DT);
-        engine::Image image = renderer->ReadPixels();
-        const fs::path out = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
-        fs::create_directories(out);
-        image.WritePng((out / (name + ".png")).string());
-        return image;
-    }
-    static engine::Color At(const engine::Image& image, int x, int y) { return image.GetPixel(x, image.height - 1 - y); }
-    /// Mean brightness of a box.
-    static float MeanLuma(const engine::Image& image, Box b) {
-        double sum = 0;
-        int n = 0;
-        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y)
-            for (int x = std::max(0, b.x0); x < std::min(W, b.x1); ++x, ++n) sum += Luma(At(image, x, y));
-        return n ? static_cast<float>(sum / n) : 0;
-    }
-    /// Pixels in a box whose brightness is off the box's corner colour by more than 0.25:
-    /// the letters or icons drawn on it.
-    static int Marks(const engine::Image& image, Box b) {
-        const float ground = Luma(At(image, b.x0 + 1, b.y0 + 1));
-        int n = 0;
-        for (int y = std::max(0, b.y0 + 1); y < std::min(H, b.y1); ++y)
-            for (int x = std::max(0, b.x0 + 1); x < std::min(W, b.x1); ++x) n += std::abs(Luma(At(image, x, y)) - ground) > 0.25f;
-        return n;
-    }
-    /// True when `inner` lies within `outer`.
-    static bool Inside(Box inner, Box outer) {
-        return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-    }
-
-    fs::path data;
-    AppOptions options;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<GameSession> session;
+    void SetUp() override { StartGame(); }
 };
 
 TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {

@@ -10,8 +10,7 @@
 
 #include "data/player/CounterInfo.h"
 #include "battle/guide/GuideModule.h"
-#include "app/AppOptions.h"
-#include "app/GameSession.h"
+#include "OffscreenGame.h"
 #include "battle/BattleSeams.h"
 #include "battle/guide/GuideDialog.h"
 #include "battle/guide/GuideMask.h"
@@ -38,58 +37,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using BaseFramework::UI::DialogManager;
-constexpr double DT = 1.0 / 30.0;
-constexpr int W = 540, H = 960;
+using namespace e2e;
 
-struct Box {
-    int x0, y0, x1, y1;  // screen pixels, origin bottom-left, half-open
-    int Width() const { return x1 - x0; }
-};
-
-Box BoxOf(engine::Transform* t) {
-    engine::Vec3 c[4];
-    static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
-    return {static_cast<int>(std::floor(c[0].x)), static_cast<int>(std::floor(c[0].y)), static_cast<int>(std::ceil(c[2].x)),
-            static_cast<int>(std::ceil(c[2].y))};
-}
-bool Inside(Box inner, Box outer) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
-float Luma(engine::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
-class SettingsShot : public ::testing::Test {
+class SettingsShot : public OffscreenGame {
 protected:
     void SetUp() override {
-        data = fs::path(SIEGEWORKS_BINARY_DIR) / "e2e_settings_data";
-        fs::remove_all(data);
-        options.dt = DT;
-        options.windowWidth = W;
-        options.windowHeight = H;
-        options.contentDir = SIEGEWORKS_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.mute = true;
-        engine::Screen::SetSize(W, H);
-        std::string error;
-        window = engine::Window::Open({"settings", W, H, false}, error);
-        ASSERT_NE(window, nullptr) << error;
-        renderer = std::make_unique<engine::Renderer>();
-        ASSERT_TRUE(renderer->Init(error)) << error;
-        session = std::make_unique<GameSession>(options, nullptr, renderer.get());
-        ASSERT_TRUE(session->Start());
+        StartGame();
+        if (HasFatalFailure()) return;
         Seconds(5.0);
         engine::UISystem* ui = engine::UISystem::For(session->GetWorld());
         ASSERT_NE(ui, nullptr);
         ui->SetPointerSource(&pointer);
-    }
-    void TearDown() override {
-        if (session) session->Shutdown();
-        session.reset();
-        renderer.reset();
-        window.reset();
-        fs::remove_all(data);
-    }
-    void Seconds(double s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s / DT)); i < n; ++i) session->Step(DT);
     }
     /// A press and release at the middle of the button, then time past the double-tap guard.
     void Click(engine::Button* button) {
@@ -98,29 +56,6 @@ protected:
         pointer.Click({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
         Seconds(0.2);
     }
-    engine::Image Shot(const std::string& name) {
-        session->Step(DT);
-        engine::Image image = renderer->ReadPixels();
-        const fs::path out = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
-        fs::create_directories(out);
-        image.WritePng((out / (name + ".png")).string());
-        return image;
-    }
-    /// Pixels of a box off its corner's brightness by more than 0.25: letters and icons.
-    static int Marks(const engine::Image& image, Box b) {
-        auto at = [&](int x, int y) { return Luma(image.GetPixel(x, image.height - 1 - y)); };
-        const float ground = at(b.x0 + 1, b.y0 + 1);
-        int n = 0;
-        for (int y = std::max(0, b.y0 + 1); y < std::min(H, b.y1); ++y)
-            for (int x = std::max(0, b.x0 + 1); x < std::min(W, b.x1); ++x) n += std::abs(at(x, y) - ground) > 0.25f;
-        return n;
-    }
-
-    fs::path data;
-    AppOptions options;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<GameSession> session;
     engine::ManualPointerSource pointer;
 };
 

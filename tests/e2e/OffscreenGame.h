@@ -1,0 +1,111 @@
+// The real game in the test's own process at 540 × 960, drawn offscreen frame by frame: the
+// fixture that the screen tests share, with the small measures they take of a picture.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIRect.h"
+
+namespace e2e {
+
+constexpr double DT = 1.0 / 30.0;
+constexpr int W = 540, H = 960;
+
+/// A box of screen pixels, origin bottom-left, half-open.
+struct Box {
+    int x0, y0, x1, y1;
+    int Width() const { return x1 - x0; }
+};
+
+/// The screen box a UI rectangle covers.
+inline Box BoxOf(engine::Transform* t) {
+    engine::Vec3 c[4];
+    static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
+    return {static_cast<int>(std::floor(c[0].x)), static_cast<int>(std::floor(c[0].y)), static_cast<int>(std::ceil(c[2].x)),
+            static_cast<int>(std::ceil(c[2].y))};
+}
+/// True when `inner` lies within `outer`.
+inline bool Inside(Box inner, Box outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+inline float Luma(engine::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+class OffscreenGame : public ::testing::Test {
+protected:
+    /// Opens the window and the renderer and starts the game on a data folder of this case's own
+    /// (the cases run side by side, and a save is one game's at a time).
+    void StartGame() {
+        data = std::filesystem::path(SIEGEWORKS_BINARY_DIR) /
+               ("e2e_offscreen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(data);
+        options.dt = DT;
+        options.windowWidth = W;
+        options.windowHeight = H;
+        options.contentDir = SIEGEWORKS_CONTENT_DIR;
+        options.dataDir = data.string();
+        options.mute = true;
+        engine::Screen::SetSize(W, H);
+        std::string error;
+        window = engine::Window::Open({"e2e", W, H, false}, error);
+        ASSERT_NE(window, nullptr) << error;
+        renderer = std::make_unique<engine::Renderer>();
+        ASSERT_TRUE(renderer->Init(error)) << error;
+        session = std::make_unique<GameSession>(options, nullptr, renderer.get());
+        ASSERT_TRUE(session->Start());
+    }
+    void TearDown() override {
+        if (session) session->Shutdown();
+        session.reset();
+        renderer.reset();
+        window.reset();
+        std::filesystem::remove_all(data);
+    }
+    void Seconds(double s) {
+        for (int i = 0, n = static_cast<int>(std::lround(s / DT)); i < n; ++i) session->Step(DT);
+    }
+    /// The next frame, also written to build/shots/<name>.png.
+    engine::Image Shot(const std::string& name) {
+        session->Step(DT);
+        engine::Image image = renderer->ReadPixels();
+        const std::filesystem::path out = std::filesystem::path(SIEGEWORKS_BINARY_DIR) / "shots";
+        std::filesystem::create_directories(out);
+        image.WritePng((out / (name + ".png")).string());
+        return image;
+    }
+    static engine::Color At(const engine::Image& image, int x, int y) { return image.GetPixel(x, image.height - 1 - y); }
+    /// Mean brightness of a box.
+    static float MeanLuma(const engine::Image& image, Box b) {
+        double sum = 0;
+        int n = 0;
+        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y)
+            for (int x = std::max(0, b.x0); x < std::min(W, b.x1); ++x, ++n) sum += Luma(At(image, x, y));
+        return n ? static_cast<float>(sum / n) : 0;
+    }
+    /// Pixels in a box whose brightness is off the box's corner colour by more than 0.25: the
+    /// letters or icons drawn on it.
+    static int Marks(const engine::Image& image, Box b) {
+        const float ground = Luma(At(image, b.x0 + 1, b.y0 + 1));
+        int n = 0;
+        for (int y = std::max(0, b.y0 + 1); y < std::min(H, b.y1); ++y)
+            for (int x = std::max(0, b.x0 + 1); x < std::min(W, b.x1); ++x) n += std::abs(Luma(At(image, x, y)) - ground) > 0.25f;
+        return n;
+    }
+
+    std::filesystem::path data;
+    AppOptions options;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<GameSession> session;
+};
+
+}  // namespace e2e
