@@ -1,6 +1,7 @@
 #include "battle/stats/StatsModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/app/Global.h"
 #include "core/event/EventID.h"
@@ -30,7 +31,7 @@ void StatsModule::Resync() {
     _lastGold = PlayerData::userInfo().Gold;
     _lastCollected = PlayerData::userInfo().CollectedNum;
     _unrated = BigInt("0");
-    _window.clear();
+    _count = 0;
     _windowSum = BigInt("0");
 }
 
@@ -38,9 +39,10 @@ void StatsModule::Tick(double seconds) {
     if (!(seconds > 0)) return;
     PlayerData::statsInfo().playSeconds += seconds;
     _clock += seconds;
-    while (!_window.empty() && _window.front().first <= _clock - WINDOW_SECONDS) {
-        _windowSum = _windowSum - _window.front().second;
-        _window.pop_front();
+    while (_count > 0 && _ring[_oldest].stamp <= _clock - WINDOW_SECONDS) {
+        _windowSum = _windowSum - _ring[_oldest].gold;
+        _oldest = (_oldest + 1) % RING;
+        --_count;
     }
 }
 
@@ -62,7 +64,20 @@ void StatsModule::OnGoldChanged() {
         rated = rated - taken;
     }
     if (!(rated > BigInt(0))) return;
-    _window.emplace_back(_clock, rated);
+    Gain* newest = _count > 0 ? &_ring[(_oldest + _count - 1) % RING] : nullptr;
+    if (newest && std::floor(newest->stamp) == std::floor(_clock)) {
+        newest->gold = newest->gold + rated;
+    } else {
+        if (_count == RING) {  // not reached with a minute's window; the oldest gives way
+            _windowSum = _windowSum - _ring[_oldest].gold;
+            _oldest = (_oldest + 1) % RING;
+            --_count;
+        }
+        Gain& slot = _ring[(_oldest + _count) % RING];
+        slot.stamp = _clock;
+        slot.gold = rated;
+        ++_count;
+    }
     _windowSum = _windowSum + rated;
     if (_windowSum > stats.bestGoldPerMinute) stats.bestGoldPerMinute = _windowSum;
 }

@@ -1,7 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <utility>
 
 #include "core/singleton/Singleton.h"
 #include "numbers/BigInt.h"
@@ -43,6 +43,14 @@ private:
     std::int32_t _lastCollected = 0;
     BigInt _unrated = BigInt("0");
     double _clock = 0;  // play seconds since the module was made
-    std::deque<std::pair<double, BigInt>> _window;
+    // The window's gains, oldest first, in a ring that never grows: gains within one whole second
+    // of play share an entry (stamped with the first), so a minute holds at most 61.
+    struct Gain {
+        double stamp = 0;
+        BigInt gold = BigInt("0");
+    };
+    static constexpr std::size_t RING = 64;
+    std::array<Gain, RING> _ring;
+    std::size_t _oldest = 0, _count = 0;
     BigInt _windowSum = BigInt("0");
 };
