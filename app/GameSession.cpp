@@ -28,7 +28,17 @@ double RealSeconds() {
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
 constexpr double SLOW_SAVE_SECONDS = 0.008;
 
+std::string HeldLine(const fs::path& data) {
+    return "another Siegeworks is running on the save in " + data.string() + "; close it first";
+}
+
 }  // namespace
+
+std::string SaveHeldElsewhere(const AppOptions& options) {
+    const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
+    engine::FolderLock probe;
+    return probe.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy ? HeldLine(data) : std::string();
+}
 
 std::string FindContentDir(const AppOptions& options) {
     if (!options.contentDir.empty()) return options.contentDir;
@@ -57,7 +67,7 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     // before it opens the store. A folder where no lock file can be made is left to the store's
     // own opening, which reports it.
     if (_saveLock.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy) {
-        _lockFailure = "another Siegeworks is running on the save in " + data.string() + "; close it first";
+        _lockFailure = HeldLine(data);
     } else {
         _recovery = SaveRecovery::OpenStore(store, data);
         if (store.IsPersistent()) backups.Make(store);

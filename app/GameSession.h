@@ -44,6 +44,9 @@ private:
 
 /// The lock file a running game holds in its data folder; the save commands take it too.
 inline constexpr const char* SAVE_LOCK_FILE = "siegeworks.lock";
+/// The line that says another game holds the save of `options`' data folder, or empty when none
+/// does: a window runner asks before it opens its window.
+std::string SaveHeldElsewhere(const AppOptions& options);
 
 /// The content folder: `--content` when given, else "content" beside the executable, else
 /// "../share/siegeworks/content" from the executable's folder (an installed game).

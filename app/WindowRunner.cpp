@@ -36,6 +36,11 @@ void WriteScreenshot(engine::Renderer& renderer) {
 }  // namespace
 
 int RunWindowed(const AppOptions& options) {
+    // A second game on a save stops before a window flashes up.
+    if (const std::string held = SaveHeldElsewhere(options); !held.empty()) {
+        std::fprintf(stderr, "siegeworks: %s\n", held.c_str());
+        return 1;
+    }
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;

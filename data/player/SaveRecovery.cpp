@@ -7,6 +7,7 @@
 #include "core/log/Log.h"
 #include "data/player/PlayerData.h"
 #include "data/player/SaveBackups.h"
+#include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -61,11 +62,18 @@ SaveRecovery::Outcome SaveRecovery::OpenStore(engine::KeyValueStore& store, cons
     Outcome outcome;
     const fs::path file = dataFolder / "prefs.db";
     const SaveBackups backups(dataFolder);
-    if (!store.Open(file)) {
-        if (store.LastOpenFailure() != engine::KeyValueStore::OpenFailure::Damaged) return outcome;
+    // A damaged file is dealt with here, and said once; any other failure keeps the store's line.
+    if (!store.Open(file, false)) {
+        if (store.LastOpenFailure() != engine::KeyValueStore::OpenFailure::Damaged) {
+            engine::EngineLog::Error(store.LastOpenError());
+            return outcome;
+        }
         const std::optional<SaveBackups::Whole> whole = backups.NewestWhole();
         const fs::path aside = DamagedName(dataFolder);
-        if (!engine::KeyValueStore::MoveFile(file, aside)) return outcome;
+        if (!engine::KeyValueStore::MoveFile(file, aside)) {
+            engine::EngineLog::Error(store.LastOpenError());
+            return outcome;
+        }
         outcome.damagedFile = aside;
         if (!whole || !PutInPlace(whole->backup.file, file)) {
             BaseFramework::Log::E(TAG, "the save file {0} is damaged and no backup reads whole; it is kept as {1} and the game starts afresh",

@@ -76,15 +76,17 @@ std::filesystem::path KeyValueStore::DataFolder(const std::string& dataDir) {
     return std::filesystem::path(".siegeworks");
 }
 
-bool KeyValueStore::Open(const std::filesystem::path& file) {
+bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     Close();
+    _openError.clear();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](OpenFailure kind, const std::string& why) {
-        EngineLog::Error("[KeyValueStore] cannot use the save file " + file.string() + " (" + why +
-                         "); progress is kept in memory only for this run and the file is left as it was");
+        _openError = "[KeyValueStore] cannot use the save file " + file.string() + " (" + why +
+                     "); progress is kept in memory only for this run and the file is left as it was";
+        if (logFailure) EngineLog::Error(_openError);
         if (db) sqlite3_close(db);
         _openFailure = kind;
         return false;

@@ -45,9 +45,12 @@ public:
     static std::filesystem::path DataFolder(const std::string& dataDir = "");
 
     /// Opens (creating on first use) the database file and loads it. A file that is not a
-    /// database, or is locked, is left untouched: one log line, and the store stays in memory.
-    bool Open(const std::filesystem::path& file);
+    /// database, or is locked, is left untouched: one log line (unless `logFailure` is false, for
+    /// a caller that deals with the failure itself), and the store stays in memory.
+    bool Open(const std::filesystem::path& file, bool logFailure = true);
     OpenFailure LastOpenFailure() const { return _openFailure; }
+    /// The line that the last failed Open logged, or would have logged.
+    const std::string& LastOpenError() const { return _openError; }
     /// Drops the file (saving nothing) and empties the store.
     void Close();
     /// True while backed by a file.
@@ -98,6 +101,7 @@ private:
     std::filesystem::path _file;
     LockWait _lockWait;
     OpenFailure _openFailure = OpenFailure::None;
+    std::string _openError;
     int _lockWaited = 0;  // milliseconds, for the lock being waited for now
 };
 

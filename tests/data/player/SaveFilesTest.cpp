@@ -159,7 +159,8 @@ TEST_F(SaveFiles, WithoutBackupsADamagedStoreStartsAfreshWithOneLine) {
         EXPECT_EQ(store.Count(), 0u);
         EXPECT_TRUE(outcome.notice.empty());
         EXPECT_TRUE(fs::exists(dir / "prefs-damaged-1.db"));
-        EXPECT_EQ(errors.lines.size(), 2u);  // the store's refusal and what was done about it
+        // One line, what was done: the store's own refusal ("left as it was") would contradict it.
+        EXPECT_EQ(errors.lines.size(), 1u);
         EXPECT_TRUE(errors.Has("is damaged and no backup reads whole; it is kept as prefs-damaged-1.db and the game starts afresh"));
     }
     store.SetString("BePVID_UserInfo", "not a record");
