@@ -38,9 +38,6 @@ bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std:
     if (!dialog) return false;
     _showing = step;
     dialog->FoucsOn(target, FOCUS_TYPE, true, size);
-    // The circle and the hint say enough; the finger would cover the hint.
-    if (GuideMask* mask = dialog->mask.Get())
-        if (mask->finger) mask->finger->GetSceneObject()->SetActive(false);
     dialog->ShowHint(hint, target);
     dialog->onPressOutside = [] { GuideModule::instance()->Finish(); };
     SetGuideNextAction([this] { Finish(); });

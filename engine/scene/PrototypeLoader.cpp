@@ -55,7 +55,11 @@ SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, T
         if (!type || !type->isTransform) ctx.Fail("transform.type", "not a registered transform type");
         if (type->name != "Transform") {
             std::unique_ptr<Component> made = registry.Create(*type);
+            // Swapped in while the object hangs nowhere: the new transform starts from its own
+            // defaults, not from a place worked out against the parent by the plain transform.
+            if (parent) object->GetTransform()->SetParent(nullptr, false);
             world.ReplaceTransformOf(*object, std::unique_ptr<Transform>(static_cast<Transform*>(made.release())));
+            if (parent) object->GetTransform()->SetParent(parent, false);
         }
         LoadFields(*object->GetTransform(), *type, *t, ctx, {"type"});
     }

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -47,11 +48,16 @@ float Canvas::GetScaleFactor() const {
     return root->_scaleFactor;
 }
 
+Canvas::RectLayout Canvas::Read(const UIRect& rect) {
+    return {rect.GetAnchoredPosition(), rect.GetSizeDelta(), rect.GetLocalScale(), rect.GetLocalRotation()};
+}
+
 void Canvas::FitToScreen(int width, int height) {
     auto* rect = dynamic_cast<UIRect*>(GetTransform());
     if (!rect) return;
-    if (width == _fittedWidth && height == _fittedHeight && rect->GetLocalScale() == Vec3{_scaleFactor, _scaleFactor, _scaleFactor})
-        return;
+    if (_fitted && width == _fittedWidth && height == _fittedHeight && Read(*rect) == _fit) return;
+    if (!_fitted) _beforeFit = Read(*rect);
+    _fitted = true;
     _fittedWidth = width;
     _fittedHeight = height;
     Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
@@ -61,6 +67,28 @@ void Canvas::FitToScreen(int width, int height) {
     rect->SetSizeDelta(screen / _scaleFactor);
     Vec2 pivot = rect->GetPivot();
     rect->SetLocalPosition({pivot.x * screen.x, pivot.y * screen.y, 0});
+    _fit = Read(*rect);
+}
+
+void Canvas::ReleaseFitIfNested() {
+    if (!_fitted || IsRootCanvas()) return;
+    _fitted = false;
+    _fittedWidth = _fittedHeight = 0;
+    _scaleFactor = 1;
+    auto* rect = dynamic_cast<UIRect*>(GetTransform());
+    if (!rect) return;
+    // Only what still holds the fit's value goes back: a size or place set since then stays.
+    if (rect->GetLocalScale() == _fit.scale) rect->SetLocalScale(_beforeFit.scale);
+    if (rect->GetLocalRotation() == _fit.rotation) rect->SetLocalRotation(_beforeFit.rotation);
+    if (rect->GetSizeDelta() == _fit.sizeDelta) rect->SetSizeDelta(_beforeFit.sizeDelta);
+    if (rect->GetAnchoredPosition() == _fit.anchoredPosition) rect->SetAnchoredPosition(_beforeFit.anchoredPosition);
+}
+
+void Canvas::ReleaseNestedFits(const World& world) {
+    for (Component* c : world.ComponentsOfExactType<Canvas>()) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (canvas->_fitted && !canvas->IsDestroying()) canvas->ReleaseFitIfNested();
+    }
 }
 
 void Canvas::OnCreate() {
@@ -68,10 +96,10 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
-    if (IsRootCanvas()) {
-        _fittedWidth = _fittedHeight = 0;
+    if (IsRootCanvas())
         FitToScreen(Screen::Width(), Screen::Height());
-    }
+    else
+        ReleaseFitIfNested();
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -139,6 +141,8 @@ void UIRect::OnTransformChanged() {
             _anchoredPosition = {local.x - ref.x, local.y - ref.y};
         }
         Relayout();
+        // A canvas fitted to the screen while this piece hung on its own may now sit under another.
+        Canvas::ReleaseNestedFits(GetWorld());
         return;
     }
     if (local.x != _placedLocal.x || local.y != _placedLocal.y) {

@@ -185,6 +185,7 @@ void UISystem::CollectGroups() {
         auto* canvas = static_cast<Canvas*>(c);
         if (canvas->IsDestroying() || !canvas->IsActiveAndEnabled()) continue;
         bool root = canvas->IsRootCanvas();
+        if (!root) canvas->ReleaseFitIfNested();
         if (!root && !canvas->GetOverrideSorting()) continue;
         if (root) canvas->FitToScreen(Screen::Width(), Screen::Height());
         _groups.push_back({canvas, canvas->GetSortingOrder(), root ? 0 : 1, canvas->GetInstanceID()});

@@ -61,12 +61,6 @@ void TipDialog::Place(const std::string& text, engine::Vec2 screenPoint) {
     p->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     p->SetPivot({0, 0});
     p->SetSizeDelta(size);
-    if (auto* r = dynamic_cast<engine::UIRect*>(t->GetTransform())) {
-        r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        r->SetPivot({0.5f, 0.5f});
-        r->SetSizeDelta({size.x - 2 * PAD_X, size.y - 2 * PAD_Y});
-        r->SetAnchoredPosition({0, 0});
-    }
     // Canvas units of the full-screen area, its origin at its pivot.
     engine::Vec2 at;
     if (!area->ScreenPointToLocalPoint(screenPoint, at)) return;

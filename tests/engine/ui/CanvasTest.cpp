@@ -52,3 +52,53 @@ TEST_F(UIFixture, RootCanvasCoversTheScreenAndFollowsItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A UI fragment with a raised finger canvas inside, made while it hangs nowhere (as a dialog is
+// cloned before it is put under the UI root).
+constexpr const char* FRAGMENT = R"({"name": "Dialog",
+    "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    "children": [{"name": "Finger",
+        "transform": {"type": "UIRect", "pivot": [0.35, 0], "anchoredPosition": [0, 200], "sizeDelta": [120, 120]},
+        "components": [{"type": "Canvas", "overrideSorting": true, "sortingOrder": 50}]}]})";
+
+void ExpectAuthoredFinger(UIRect* finger, float screenScale) {
+    EXPECT_NEAR(finger->GetLocalScale().x, 1, 1e-5f);
+    EXPECT_NEAR(finger->GetSize().x, 120, 1e-3f);
+    EXPECT_NEAR(finger->GetSize().y, 120, 1e-3f);
+    EXPECT_NEAR(finger->GetAnchoredPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(finger->GetAnchoredPosition().y, 200, 1e-3f);
+    // On the screen: 120 canvas units wide, its pivot 200 units above the screen's middle.
+    const Rect r = finger->GetWorldRect();
+    EXPECT_NEAR(r.width, 120 * screenScale, 0.05f);
+    EXPECT_NEAR(r.x + r.width * 0.35f, 1080 * 0.5f, 0.05f);
+    EXPECT_NEAR(r.y, 1920 * 0.5f + 200 * screenScale, 0.05f);
+}
+
+}  // namespace
+
+TEST_F(UIFixture, CanvasFittedWhileOnItsOwnTakesItsLayoutBackOnceNested) {
+    engine::Screen::SetSize(1080, 1920);
+    const float scale = Canvas::ScaleFor({1080, 1920}, {750, 1334}, 0.5f);
+    SceneObject* screen = MakeScreen("[]");
+    SceneObject* dialog = Build(FRAGMENT);
+    UIRect* finger = RectAt(dialog, "Finger");
+    ASSERT_NE(finger, nullptr);
+    ASSERT_TRUE(finger->GetSceneObject()->GetComponent<Canvas>()->IsRootCanvas());
+
+    dialog->GetTransform()->SetParent(screen->GetTransform(), false);
+    ExpectAuthoredFinger(finger, scale);  // at once, before any frame
+    Step();
+    ExpectAuthoredFinger(finger, scale);
+
+    // Out on its own again it covers the screen; a layout change made meanwhile survives the move back.
+    dialog->GetTransform()->SetParent(nullptr, false);
+    Step();
+    EXPECT_NEAR(finger->GetWorldRect().width, 1080, 0.05f);
+    dialog->GetTransform()->SetParent(screen->GetTransform(), false);
+    finger->SetSizeDelta({90, 90});
+    Step();
+    EXPECT_NEAR(finger->GetSize().x, 90, 1e-3f);
+    EXPECT_NEAR(finger->GetLocalScale().x, 1, 1e-5f);
+}

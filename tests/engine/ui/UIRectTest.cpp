@@ -145,3 +145,31 @@ TEST_F(UIFixture, ScreenPointsMeetRotatedAndScaledRects) {
 }
 
 }  // namespace
+
+TEST_F(UIFixture, StretchedChildOfACloneFollowsItsParentsPivotAndSize) {
+    SceneObject* screen = MakeScreen("[]");
+    LoadContext ctx;
+    ctx.resources = &world->GetResources();
+    // A panel whose pivot is not the middle, with words stretched over it inside a padding.
+    SceneObject* prototype = LoadPrototypeTree(*world, nlohmann::json::parse(R"({"name": "Panel",
+        "transform": {"type": "UIRect", "pivot": [0, 0], "sizeDelta": [200, 60]},
+        "children": [{"name": "Text", "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                     "sizeDelta": [-44, -28]}}]})"), ctx);
+    SceneObject* clone = world->Instantiate(*prototype);  // on its own first, then moved
+    clone->GetTransform()->SetParent(screen->GetTransform(), false);
+    auto* panel = dynamic_cast<UIRect*>(clone->GetTransform());
+    UIRect* text = RectAt(clone, "Text");
+    ASSERT_TRUE(panel && text);
+    ExpectNear(text->GetAnchoredPosition(), {0, 0});
+    struct Change { Vec2 pivot, size, anchoredPosition; };
+    for (const Change& c : {Change{{0, 0}, {200, 60}, {0, 0}}, Change{{0, 0}, {320, 90}, {-100, 40}},
+                            Change{{1, 1}, {320, 90}, {-100, 40}}, Change{{0.5f, 0.5f}, {150, 50}, {10, 10}}}) {
+        panel->SetPivot(c.pivot);
+        panel->SetSizeDelta(c.size);
+        panel->SetAnchoredPosition(c.anchoredPosition);
+        const Rect p = panel->GetWorldRect(), t = text->GetWorldRect();
+        ExpectNear({t.x, t.y}, {p.x + 22, p.y + 14});
+        ExpectNear({t.width, t.height}, {p.width - 44, p.height - 28});
+    }
+    world->DestroyAssetTree(prototype);
+}

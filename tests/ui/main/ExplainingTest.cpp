@@ -5,6 +5,7 @@
 #include "battle/BattleModule.h"
 #include "battle/SceneManager.h"
 #include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideMask.h"
 #include "battle/guide/GuideModule.h"
 #include "battle/stats/StatsModule.h"
 #include "core/event/EventID.h"
@@ -13,6 +14,7 @@
 #include "data/player/PlayerData.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/DialogFixture.h"
 #include "ui/main/AtkBtn.h"
@@ -65,6 +67,19 @@ TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
     auto* guide = DialogManager::GetDialog<GuideDialog>();
     ASSERT_NE(guide, nullptr);
     EXPECT_FALSE(guide->txtHint->GetText().empty());
+    {
+        // The finger points down at the button from above, the size the layout gives it.
+        engine::UIRect* finger = guide->mask->finger.Get();
+        ASSERT_NE(finger, nullptr);
+        EXPECT_TRUE(finger->GetSceneObject()->IsActiveInHierarchy());
+        const engine::Rect f = finger->GetWorldRect();
+        const float scale = finger->GetLossyScale().x;
+        EXPECT_NEAR(f.width, 120 * scale, 0.5f);
+        const engine::Vec2 target = ScreenPointOf(dialog->atkSpeed->GetTransform());
+        EXPECT_NEAR(f.x + f.width * finger->GetPivot().x, target.x, 1.0f);
+        EXPECT_GT(f.y, target.y);
+        EXPECT_LT(f.y, target.y + 250 * scale);
+    }
     ClickAt(ScreenPointOf(dialog->atkSpeed->btn->GetTransform()));
     EXPECT_EQ(speedBuys, 1) << "the highlighted click is not swallowed";
     EXPECT_EQ(Guide().Showing(), 0);

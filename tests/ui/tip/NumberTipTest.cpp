@@ -75,10 +75,22 @@ TEST_F(NumberTips, ARestingPointerOpensTheFullValueOnScreenAndLeavingClosesIt) {
     EXPECT_LE(r.x + r.width, 750);
     EXPECT_LE(r.y + r.height, 1334) << "flipped below and left of the pointer in the corner";
     EXPECT_LT(r.y + r.height, at.y);
+    // The words fill the panel inside its padding, wherever and however big the panel is.
+    auto expectTextInPanel = [&] {
+        const engine::Rect p = dialog->panel->GetWorldRect(), t = dialog->txtValue->GetRect()->GetWorldRect();
+        EXPECT_NEAR(t.x, p.x + TipDialog::PAD_X, 1e-2f);
+        EXPECT_NEAR(t.y, p.y + TipDialog::PAD_Y, 1e-2f);
+        EXPECT_NEAR(t.width, p.width - 2 * TipDialog::PAD_X, 1e-2f);
+        EXPECT_NEAR(t.height, p.height - 2 * TipDialog::PAD_Y, 1e-2f);
+        EXPECT_GE(t.width, dialog->txtValue->GetPreferredWidth() - 1e-2f);
+    };
+    expectTextInPanel();
 
     // The value changes while it shows: the tip follows.
     tip->SetValue(BigInt("98765432109877"));
     EXPECT_EQ(dialog->txtValue->GetText(), "98,765,432,109,877");
+    tip->SetValue(BigInt("98765432109877000"));
+    expectTextInPanel();
 
     pointer.MoveTo({100, 100});
     Step(2);
