@@ -88,8 +88,16 @@ void StatsModule::OnCollectedChanged() {
     _lastCollected = now;
 }
 
+// A fight starting (0) opens a new building's count; its fall (1) counts once, also when a
+// restored building announces it again.
 void StatsModule::OnBattleState(int state) {
-    if (state == 1) ++PlayerData::statsInfo().buildingsFlattened;
+    StatsInfo& stats = PlayerData::statsInfo();
+    if (state == 0) {
+        stats.fallCounted = false;
+    } else if (state == 1 && !stats.fallCounted) {
+        ++stats.buildingsFlattened;
+        stats.fallCounted = true;
+    }
 }
 
 void StatsModule::ExcludeFromRate(const BigInt& gold) {

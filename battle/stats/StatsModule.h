@@ -29,7 +29,7 @@ public:
     void OnUpdate();          ///< "ON_UPDATE": Tick by the frame's delta time
     void OnGoldChanged();     ///< "GOLD_CHANGED"
     void OnCollectedChanged();  ///< "COLLECTEDNUM_CHANGED"
-    void OnBattleState(int state);  ///< "BATTLE_STATE_UPDATE": 1 is a building down
+    void OnBattleState(int state);  ///< "BATTLE_STATE_UPDATE": 1 is a building down (counted once)
     /// Gold about to be paid for time away: earned, but not within the minute's window.
     void ExcludeFromRate(const BigInt& gold);
     /// Gold earned within the last WINDOW_SECONDS of play.

@@ -14,6 +14,9 @@ public:
     BigInt goldEarned = BigInt("0");         ///< every gold gained, time away included
     std::int32_t buildingsFlattened = 0;     ///< buildings brought down
     BigInt bestGoldPerMinute = BigInt("0");  ///< the most gold earned within any 60 s of play
+    /// Whether the fall of the building now on the field has been counted: a building restored
+    /// as down after a restart announces its fall again, and must not count twice.
+    bool fallCounted = false;
 
     /// Counts never below zero; a damaged amount reads as zero.
     void CheckValue() override {
@@ -31,6 +34,7 @@ public:
             .Field("goldEarned", &StatsInfo::goldEarned)
             .Field("buildingsFlattened", &StatsInfo::buildingsFlattened)
             .Field("bestGoldPerMinute", &StatsInfo::bestGoldPerMinute)
+            .Field("fallCounted", &StatsInfo::fallCounted)
             .InheritedField("prefsKey", &StatsInfo::prefsKey, {"PlayerDataInfo`1", "PlayerDataInfo"});
     }
 };

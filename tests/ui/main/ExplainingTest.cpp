@@ -138,6 +138,13 @@ TEST_F(Tutorial, StatisticsCountFromTheGamesEvents) {
     BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
     BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 1);
     EXPECT_EQ(record.buildingsFlattened, 1);
+    // A building restored as down after a restart announces its fall again: still one. The next
+    // fight's fall counts.
+    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 1);
+    EXPECT_EQ(record.buildingsFlattened, 1);
+    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+    BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 1);
+    EXPECT_EQ(record.buildingsFlattened, 2);
 
     // The best minute: 100 then 50 within a minute make 150; once the 100 is over a minute old,
     // the window holds less and the best stays.
@@ -162,7 +169,8 @@ TEST_F(Tutorial, StatisticsCountFromTheGamesEvents) {
     StatsInfo::Forget();
     EXPECT_EQ(PlayerData::statsInfo().goldEarned, BigInt(5170));
     EXPECT_EQ(PlayerData::statsInfo().fragmentsBroken, 4);
-    EXPECT_EQ(PlayerData::statsInfo().buildingsFlattened, 1);
+    EXPECT_EQ(PlayerData::statsInfo().buildingsFlattened, 2);
+    EXPECT_TRUE(PlayerData::statsInfo().fallCounted) << "kept, so that a restart does not count the fall again";
     EXPECT_EQ(PlayerData::statsInfo().bestGoldPerMinute, BigInt(150));
 }
 
