@@ -235,3 +235,19 @@ TEST(GuideModuleTest, RunsItsActionAtEveryGuideMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a wide window (a landscape monitor in full screen) the paged view still frames one page:
+// the pages beside it must not show at its sides.
+TEST_F(MainScreen, OnAWideScreenThePagedViewFramesOnePage) {
+    engine::Screen::SetSize(1280, 1024);
+    StepSeconds(0.1f);
+    auto* view = static_cast<engine::UIRect*>(View()->GetTransform());
+    auto* page = static_cast<engine::UIRect*>(view->Find("Pages/Page2"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NEAR(view->GetRect().width, page->GetRect().width, 0.5f);
+    engine::Screen::SetSize(540, 960);
+}
+
+}  // namespace
