@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/WindowLoop.h"
 #include "ui/dialog/ToastDialog.h"
+#include "ui/ext/UtilHelper.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.screenshotAt = options.screenshotAt;
         loopOptions.screenshotDt = options.dt;
         loopOptions.idle.idleAfterSeconds = options.idleAfter;
+        // The UI and the battle camera are laid out for the tall reference screen.
+        loopOptions.widestAspect = UtilHelper::uisize.x / UtilHelper::uisize.y;
         loop.Init(loopOptions);
         if (!session.Start()) return 1;
         bool screenshotAsked = false;

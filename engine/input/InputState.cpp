@@ -33,11 +33,28 @@ void InputState::SetScreen(int width, int height, float pixelsPerUnitX, float pi
     _height = std::max(height, 1);
     _unitX = pixelsPerUnitX > 0 ? pixelsPerUnitX : 1;
     _unitY = pixelsPerUnitY > 0 ? pixelsPerUnitY : 1;
+    SetGameArea(0, 0, _width, _height);
+}
+
+void InputState::SetGameArea(int x, int y, int width, int height) {
+    _areaX = x;
+    _areaY = y;
+    _areaWidth = std::max(width, 1);
+    _areaHeight = std::max(height, 1);
 }
 
 Vec2 InputState::FromWindow(float x, float y) const {
     // Window units count down from the top; the UI's pixels count up from the bottom.
-    return {x * _unitX, static_cast<float>(_height) - y * _unitY};
+    return FromDrawable(x * _unitX, static_cast<float>(_height) - y * _unitY);
+}
+
+Vec2 InputState::FromDrawable(float x, float y) const {
+    return {x - static_cast<float>(_areaX), y - static_cast<float>(_areaY)};
+}
+
+bool InputState::InGameArea(Vec2 p) const {
+    // Edges count as inside, as window units round to either side of them.
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(_areaWidth) && p.y <= static_cast<float>(_areaHeight);
 }
 
 int InputState::MapSdlFinger(int64_t sdlFinger, bool create) {
@@ -58,9 +75,10 @@ void InputState::HandleEvent(const SDL_Event& e) {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             int index = ButtonIndex(e.button.button);
             if (index < 0) return;
-            _buttonEvents.emplace_back(index, down);
             Vec2 p = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             _mouse = p;
+            if (down && !InGameArea(p)) return;  // on the bars beside the game
+            _buttonEvents.emplace_back(index, down);
             if (index == 0) _raw.push_back({down ? RawKind::Down : RawKind::Up, MOUSE_FINGER, p});
             return;
         }
@@ -81,7 +99,8 @@ void InputState::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            Vec2 p{e.tfinger.x * static_cast<float>(_width), (1.0f - e.tfinger.y) * static_cast<float>(_height)};
+            Vec2 p = FromDrawable(e.tfinger.x * static_cast<float>(_width), (1.0f - e.tfinger.y) * static_cast<float>(_height));
+            if (e.type == SDL_FINGERDOWN && !InGameArea(p)) return;  // on the bars: the finger stays unknown
             int id = MapSdlFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) return;
             RawKind kind = e.type == SDL_FINGERDOWN ? RawKind::Down : e.type == SDL_FINGERUP ? RawKind::Up : RawKind::Move;

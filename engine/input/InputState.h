@@ -22,7 +22,12 @@ public:
     void ReleaseAll();
 
     /// Pixel size of the screen and how many pixels one window unit is (high-density screens).
+    /// The game area becomes the whole screen.
     void SetScreen(int width, int height, float pixelsPerUnitX = 1, float pixelsPerUnitY = 1);
+    /// The part of the screen the game draws into, in pixels from the bottom-left corner (a tall
+    /// game on a wide window, see GameArea). Positions count from its corner from now on, and a
+    /// press that starts outside it (on the bars) begins no touch and no button.
+    void SetGameArea(int x, int y, int width, int height);
 
     // Queries, valid until the next NewFrame.
     int TouchCount() const { return static_cast<int>(_touches.size()); }
@@ -79,6 +84,8 @@ private:
     Finger* FindLive(int fingerId);
     void ApplyWheel();
     Vec2 FromWindow(float x, float y) const;
+    Vec2 FromDrawable(float x, float y) const;
+    bool InGameArea(Vec2 position) const;
 
     std::vector<RawTouch> _raw;
     std::vector<Finger> _fingers;
@@ -103,6 +110,7 @@ private:
     Vec2 _pinchCenter;
 
     int _width = 540, _height = 960;
+    int _areaX = 0, _areaY = 0, _areaWidth = 540, _areaHeight = 960;
     float _unitX = 1, _unitY = 1;
 };
 

@@ -226,6 +226,14 @@ uint32_t Renderer::VariantFor(const Material& material) const {
     return variant;
 }
 
+void Renderer::SetPlacement(const GameArea& area, int framebufferWidth, int framebufferHeight) {
+    _originX = area.x;
+    _originY = area.y;
+    _framebufferWidth = framebufferWidth;
+    _framebufferHeight = framebufferHeight;
+    _bars = area.LeavesBars(framebufferWidth, framebufferHeight);
+}
+
 void Renderer::BeginFrame(int width, int height) {
     gpu::FlushDeletes();
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
@@ -237,7 +245,13 @@ void Renderer::BeginFrame(int width, int height) {
     _height = std::max(height, 1);
     _stats = {};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _width, _height);
+    if (_bars) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(barColor.r, barColor.g, barColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(_originX, _originY, _width, _height);
 }
 
 void Renderer::SetFrameUniforms(Program& p) {
@@ -696,9 +710,9 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
 
     const int* vp = camera.viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(vp[0], vp[1], vp[2], vp[3]);
+    glViewport(_originX + vp[0], _originY + vp[1], vp[2], vp[3]);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(vp[0], vp[1], vp[2], vp[3]);
+    glScissor(_originX + vp[0], _originY + vp[1], vp[2], vp[3]);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
@@ -778,7 +792,7 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
 void Renderer::RenderUI(const UIDrawList& list) {
     if (list.Empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, _width, _height);
+    glViewport(_originX, _originY, _width, _height);
     Mat4 projection = Mat4::Ortho(0, static_cast<float>(_width), 0, static_cast<float>(_height), -1, 1);
     _viewProj = projection;
     _lightViewProj = Mat4::Identity();
@@ -814,12 +828,15 @@ void Renderer::RenderUI(const UIDrawList& list) {
         glActiveTexture(GL_TEXTURE0);
         const_cast<Texture*>(item.texture ? item.texture : Texture::White().get())->Bind();
         if (item.clip != lastClip) {
-            if (item.clip < 0) {
+            if (item.clip < 0 && _bars) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(_originX, _originY, _width, _height);
+            } else if (item.clip < 0) {
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 const PixelRect& r = list.Clips()[static_cast<size_t>(item.clip)];
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+                glScissor(_originX + static_cast<GLint>(std::floor(r.x)), _originY + static_cast<GLint>(std::floor(r.y)),
                           static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
             }
             lastClip = item.clip;
@@ -836,19 +853,26 @@ void Renderer::RenderUI(const UIDrawList& list) {
 
 void Renderer::Finish() const { glFinish(); }
 
-Image Renderer::ReadPixels() const {
+Image Renderer::ReadPixels() const { return Read(_originX, _originY, _width, _height); }
+
+Image Renderer::ReadFramebuffer() const {
+    return _framebufferWidth > 0 && _framebufferHeight > 0 ? Read(0, 0, _framebufferWidth, _framebufferHeight)
+                                                           : Read(0, 0, _originX + _width, _originY + _height);
+}
+
+Image Renderer::Read(int x, int y, int width, int height) {
     Image image;
-    image.width = _width;
-    image.height = _height;
-    image.pixels.resize(static_cast<size_t>(_width) * _height * 4);
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     // GL counts rows from the bottom; pictures go top first.
-    size_t row = static_cast<size_t>(_width) * 4;
+    size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> swap(row);
-    for (int y = 0; y < _height / 2; ++y) {
-        uint8_t* a = &image.pixels[static_cast<size_t>(y) * row];
-        uint8_t* b = &image.pixels[static_cast<size_t>(_height - 1 - y) * row];
+    for (int r = 0; r < height / 2; ++r) {
+        uint8_t* a = &image.pixels[static_cast<size_t>(r) * row];
+        uint8_t* b = &image.pixels[static_cast<size_t>(height - 1 - r) * row];
         std::memcpy(swap.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, swap.data(), row);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/platform/GameArea.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderSources.h"
 
@@ -80,6 +81,11 @@ public:
 
     /// Compiles the built-in shaders; false with a sentence in `error` when the driver refuses.
     bool Init(std::string& error);
+    /// Where frames go in the window's framebuffer of `framebufferWidth` × `framebufferHeight`
+    /// pixels: into `area` (a tall game on a wide window). Each frame then first fills the rest with
+    /// `barColor`, and viewports, scissors and ReadPixels count from the area's corner. Until this
+    /// is called a frame takes the framebuffer's bottom-left corner and nothing else is touched.
+    void SetPlacement(const GameArea& area, int framebufferWidth, int framebufferHeight);
     /// Starts a frame of the given size in pixels: frees released GL objects, resets the counters.
     void BeginFrame(int width, int height);
     /// Clears as the camera says, then draws the opaque meshes (batched and instanced by material
@@ -89,11 +95,15 @@ public:
     void RenderUI(const UIDrawList& list);
     /// Waits until the GPU (or Mesa's threads) finished every command so far (timing, tests).
     void Finish() const;
-    /// The pixels of the current framebuffer, rows from the top.
+    /// The pixels of the current frame (the placed area of the framebuffer), rows from the top.
     Image ReadPixels() const;
+    /// The pixels of the whole framebuffer, bars included, rows from the top.
+    Image ReadFramebuffer() const;
 
     const RenderStats& Stats() const { return _stats; }
     int shadowMapSize = 1024;
+    /// What fills the framebuffer beside the placed area.
+    Color barColor = Color::Hex(0x101418);
 
 private:
     struct Program;
@@ -113,6 +123,7 @@ private:
     void BindInstances(Mesh& mesh, size_t firstSlot);
     void DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass);
     void DrawGeometry(const DrawList& list, size_t item);
+    static Image Read(int x, int y, int width, int height);
 
     std::unordered_map<std::string, std::unique_ptr<Program>> _programs;
     Program* _shadowProgram = nullptr;
@@ -125,6 +136,9 @@ private:
     uint32_t _shadowFbo = 0, _shadowTexture = 0;
     int _shadowTextureSize = 0;
     int _width = 1, _height = 1;
+    int _originX = 0, _originY = 0;  ///< the frame's bottom-left corner in the framebuffer
+    int _framebufferWidth = 0, _framebufferHeight = 0;  ///< 0: the frame's size
+    bool _bars = false;  ///< the placed area leaves part of the framebuffer to fill
     RenderStats _stats;
 
     // Per-camera scratch.

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GameArea.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -72,8 +73,11 @@ void WindowLoop::RefreshScreenSize() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     _window.GetDrawableSize(dw, dh);
     _window.GetWindowSize(ww, wh);
-    Screen::SetSize(dw, dh);
+    const GameArea area = GameArea::Fit(dw, dh, _options.widestAspect);
+    Screen::SetSize(area.width, area.height);
     _input.SetScreen(dw, dh, ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f);
+    _input.SetGameArea(area.x, area.y, area.width, area.height);
+    _renderer.SetPlacement(area, dw, dh);
 }
 
 bool WindowLoop::PumpEvents() {

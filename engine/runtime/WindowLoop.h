@@ -27,6 +27,9 @@ struct WindowLoopOptions {
     std::function<void(double until, bool orWindowEvent)> waitUntil;
     /// When an unfocused or untouched window slows to its idle frame rate.
     FramePolicy::Settings idle;
+    /// The widest picture (width / height) the game is laid out for; a wider window shows it
+    /// centred between bars (see GameArea). 0: the game fills any window.
+    float widestAspect = 0;
 };
 
 /// The window's frame loop: window events become input and application lifecycle events, the
@@ -42,7 +45,7 @@ public:
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
-    /// Opens the sound output and reads the drawable size.
+    /// Opens the sound output and reads the drawable size: the screen is the game area of it.
     void Init(const WindowLoopOptions& options);
     /// Runs frames until the window closes, the game quits or the screenshot is written; `step`
     /// runs one frame of the given seconds (the game session's). Returns the exit code.

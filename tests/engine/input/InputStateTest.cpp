@@ -204,6 +204,39 @@ TEST_F(InputStateTest, HighDensityWindowsReportDrawablePixels) {
     EXPECT_EQ(input.GetTouch(0).position, (Vec2{200, 1920}));
 }
 
+TEST_F(InputStateTest, OnAWideWindowPositionsCountFromTheGameAreaAndPressesOnTheBarsAreIgnored) {
+    // A 1920 × 1080 drawable (window units of half a pixel) with the game in its middle 608 pixels.
+    input.SetScreen(1920, 1080, 2, 2);
+    input.SetGameArea(656, 0, 608, 1080);
+    // The game area's centre is the game's screen centre; the mouse and a real finger agree.
+    Frame({MouseButton(true, 480, 270)});
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{304, 540}));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    Frame({MouseButton(false, 480, 270), Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)});
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{304, 540}));
+    Frame({Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)});
+    Frame();
+
+    // Presses on either bar begin nothing: no touch, no button, and their release is no click.
+    Frame({MouseButton(true, 100, 270), Finger(SDL_FINGERDOWN, 8, 0.95f, 0.5f)});
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_LT(input.MousePosition().x, 0.0f);
+    Frame({MouseButton(false, 100, 270), Finger(SDL_FINGERUP, 8, 0.95f, 0.5f)});
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButtonUp(0));
+
+    // A drag that starts in the game keeps its finger when it slides over a bar.
+    Frame({MouseButton(true, 480, 270)});
+    Frame({MouseMove(900, 270, true)});
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_GT(input.GetTouch(0).position.x, 608.0f);
+}
+
 TEST(InputSystemTest, WorldFrameStartsTheInputFrameAndTheStaticQueriesReadTheCurrentWorld) {
     InputState state;
     {

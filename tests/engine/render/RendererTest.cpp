@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -93,6 +95,68 @@ TEST_F(RendererTest, LitBoxIsBrighterOnTheFaceTheLightHits) {
     EXPECT_GT(Luma(top), Luma(front) + 0.1f) << "the top faces the light, the front barely";
     EXPECT_GT(Luma(front), Luma(background) + 0.1f) << "the shaded face is still lit by the ambient light";
     EXPECT_GT(top.r, top.b) << "the material's orange shows";
+}
+
+TEST_F(RendererTest, APlacedFrameDrawsOnlyInItsAreaWithBarsBeside) {
+    // A 150 pixel wide frame in the middle of the 270 pixel wide framebuffer.
+    Renderer& r = *ctx->renderer;
+    const GameArea area{60, 0, 150, GlTestContext::HEIGHT};
+    r.SetPlacement(area, GlTestContext::WIDTH, GlTestContext::HEIGHT);
+    struct Unplace {
+        Renderer& r;
+        ~Unplace() { r.SetPlacement({0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT}, GlTestContext::WIDTH, GlTestContext::HEIGHT); }
+    } unplace{r};
+
+    Projection cam = LookAtOrigin({-3, 3, -4});
+    Material material("Lit");
+    material.SetMainColor(Color::Hex(0xd08040));
+    DrawList list(ViewPoint{cam.position});
+    list.AddMesh(*Mesh::Primitive(PrimitiveType::Box), material, Mat4::Identity());
+    LightSetup light;
+    light.shadows = false;
+    // Red from beyond the frame's left edge to a third of it, unclipped; green clipped to the
+    // frame's right third, drawn wider than its clip and into the right bar.
+    UIDrawList ui;
+    ui.AddRect({-40, 0, 90, 40}, Color::Hex(0xff0000));
+    ui.PushClip({100, 0, 50, 40});
+    ui.AddRect({80, 0, 120, 40}, Color::Hex(0x00ff00));
+    ui.PopClip();
+
+    r.BeginFrame(area.width, area.height);
+    CameraSetup camera;
+    camera.view = cam.ViewMatrix();
+    camera.projection = cam.ProjectionMatrix(cam.Aspect(area.width, area.height));
+    camera.position = cam.position;
+    cam.PixelRect(area.width, area.height, camera.viewport);
+    camera.clear = ClearMode::SolidColor;
+    camera.background = Color::Hex(0x0000ff);
+    r.RenderCamera(camera, list, light);
+    r.RenderUI(ui);
+    Image whole = r.ReadFramebuffer();
+    Image frame = r.ReadPixels();
+    whole.WritePng(GlTestContext::ShotPath("placed_frame"));
+
+    ASSERT_EQ(whole.width, GlTestContext::WIDTH);
+    ASSERT_EQ(frame.width, area.width);
+    ASSERT_EQ(frame.height, area.height);
+    const Color bar = r.barColor;
+    auto near = [](Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.03f; };
+    const int bottom = GlTestContext::HEIGHT - 20, middle = GlTestContext::HEIGHT / 2;
+    // The bars: untouched by the camera's clear and by UI drawn past the frame's edges.
+    for (int y : {5, middle, bottom}) {
+        EXPECT_TRUE(near(whole.GetPixel(30, y), bar)) << "left bar at " << y;
+        EXPECT_TRUE(near(whole.GetPixel(240, y), bar)) << "right bar at " << y;
+    }
+    // Inside: the camera's background, the box at the frame's centre, the UI at the frame's corner.
+    EXPECT_TRUE(near(whole.GetPixel(60 + 75, 5), Color::Hex(0x0000ff)));
+    EXPECT_FALSE(near(Sample(whole, 60 + 75, middle), Color::Hex(0x0000ff))) << "the box shows at the frame's centre";
+    EXPECT_TRUE(near(whole.GetPixel(62, bottom), Color::Hex(0xff0000)));
+    EXPECT_TRUE(near(whole.GetPixel(60 + 75, bottom), Color::Hex(0x0000ff))) << "between the two rectangles";
+    EXPECT_TRUE(near(whole.GetPixel(60 + 140, bottom), Color::Hex(0x00ff00)));
+    EXPECT_TRUE(near(whole.GetPixel(60 + 95, bottom), Color::Hex(0x0000ff))) << "green is cut to its clip";
+    // The frame's own pixels are that area of the framebuffer.
+    for (int y : {5, middle, bottom})
+        for (int x : {0, 75, 149}) EXPECT_EQ(frame.GetPixel(x, y), whole.GetPixel(60 + x, y)) << x << "," << y;
 }
 
 }  // namespace

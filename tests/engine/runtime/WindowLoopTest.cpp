@@ -166,6 +166,49 @@ TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
     stbi_image_free(pixels);
 }
 
+TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsItCentredBetweenBarsAndShootsOnlyTheGame) {
+    // The 270 × 480 window against a game at most 0.4 as wide as tall: 192 pixels in the middle.
+    std::string file = GlTestContext::ShotPath("loop_screenshot_between_bars");
+    world.Add<InputSystem>(Stage::Input, input);
+    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
+    WindowLoopOptions options;
+    options.mute = true;
+    options.screenshotFile = file;
+    options.screenshotAt = 0.2;
+    options.screenshotDt = 0.1f;
+    options.widestAspect = 0.4f;
+    loop.Init(options);
+    EXPECT_EQ(Screen::Width(), 192);
+    EXPECT_EQ(Screen::Height(), GlTestContext::HEIGHT);
+    ASSERT_EQ(loop.Run([&](float dt) { world.Step(dt); }), 0);
+    Image whole = ctx->renderer->ReadFramebuffer();
+    ctx->renderer->SetPlacement({0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT}, GlTestContext::WIDTH,
+                                GlTestContext::HEIGHT);
+    Screen::SetSize(GlTestContext::WIDTH, GlTestContext::HEIGHT);
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << file;
+    EXPECT_EQ(w, 192);
+    EXPECT_EQ(h, GlTestContext::HEIGHT);
+    const unsigned char* center = pixels + ((h / 2) * w + w / 2) * 3;
+    const unsigned char* corner = pixels + (5 * w + 5) * 3;
+    EXPECT_GT(center[0], 200);  // the red box in the middle of the game
+    EXPECT_GT(corner[2], 100);  // the game's dark blue background reaches its corner
+    EXPECT_LT(corner[0], 50);
+    stbi_image_free(pixels);
+
+    const Color bar = ctx->renderer->barColor;
+    for (int x : {10, GlTestContext::WIDTH - 10}) {
+        Color c = whole.GetPixel(x, GlTestContext::HEIGHT / 2);
+        EXPECT_NEAR(c.r, bar.r, 0.01f) << x;
+        EXPECT_NEAR(c.b, bar.b, 0.01f) << x;
+    }
+    Color middle = whole.GetPixel(GlTestContext::WIDTH / 2, GlTestContext::HEIGHT / 2);
+    EXPECT_GT(middle.r, 0.8f) << "the box sits at the window's centre";
+}
+
 TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
     // The loop runs on the test's clock: a wait moves it on at once, so every frame and every
     // wait is counted exactly. The events come at set frames and set waits.
