@@ -2,7 +2,6 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-CTEST_FLAGS ?=
 
 PREFIX ?= /usr/local
 
@@ -23,7 +22,7 @@ run: deps build
 	$(BUILD)/siegeworks $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_FLAGS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
