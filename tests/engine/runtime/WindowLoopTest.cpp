@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,20 @@ protected:
         Application::SetVSyncCount(1);
         Application::ResetQuit();
     }
+    /// The loop over this world with its input and render systems, started with `options`.
+    WindowLoop& StartLoop(const WindowLoopOptions& options) {
+        world.Add<InputSystem>(Stage::Input, input);
+        world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
+        loop = std::make_unique<WindowLoop>(*ctx->window, world, input, *ctx->renderer);
+        loop->Init(options);
+        return *loop;
+    }
+    /// The game's pace of 30 frames a second without vsync, and `drawn` counting the frames drawn.
+    void PaceAt30AndCountDraws() {
+        Application::SetVSyncCount(0);
+        Application::SetTargetFrameRate(30);
+        world.Get<RenderSystem>()->AddUIBuilder(0, [this](UIDrawList&) { ++drawn; });
+    }
     void Push(uint8_t windowEvent) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -125,20 +140,19 @@ protected:
     World world;
     LifecycleRecorder* recorder = nullptr;
     std::vector<std::string> events;
+    std::unique_ptr<WindowLoop> loop;  // after the world, so that it goes first
+    int drawn = 0;
 };
 
 TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
     std::string file = GlTestContext::ShotPath("loop_screenshot");
     std::filesystem::remove(file);
-    world.Add<InputSystem>(Stage::Input, input);
-    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
-    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
     WindowLoopOptions options;
     options.mute = true;
     options.screenshotFile = file;
     options.screenshotAt = 0.5;
     options.screenshotDt = 0.1f;
-    loop.Init(options);
+    WindowLoop& loop = StartLoop(options);
     int frames = 0;
     float timeAtShot = 0;
     EXPECT_EQ(loop.Run([&](float dt) {
@@ -169,16 +183,13 @@ TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
 TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsItCentredBetweenBarsAndShootsOnlyTheGame) {
     // The 270 × 480 window against a game at most 0.4 as wide as tall: 192 pixels in the middle.
     std::string file = GlTestContext::ShotPath("loop_screenshot_between_bars");
-    world.Add<InputSystem>(Stage::Input, input);
-    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
-    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
     WindowLoopOptions options;
     options.mute = true;
     options.screenshotFile = file;
     options.screenshotAt = 0.2;
     options.screenshotDt = 0.1f;
     options.widestAspect = 0.4f;
-    loop.Init(options);
+    WindowLoop& loop = StartLoop(options);
     EXPECT_EQ(Screen::Width(), 192);
     EXPECT_EQ(Screen::Height(), GlTestContext::HEIGHT);
     ASSERT_EQ(loop.Run([&](float dt) { world.Step(dt); }), 0);
@@ -232,14 +243,8 @@ TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {
         }
         now = std::max(now, until);
     };
-    world.Add<InputSystem>(Stage::Input, input);
-    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
-    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
-    loop.Init(options);
-    Application::SetVSyncCount(0);
-    Application::SetTargetFrameRate(30);
-    int drawn = 0;
-    world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+    WindowLoop& loop = StartLoop(options);
+    PaceAt30AndCountDraws();
 
     constexpr int BLUR_AFTER = 6, MINIMISE_AFTER = 9, CLOSE_AFTER = 16;
     int drawnAtMinimise = 0, drawnWhileMinimised = -1;
@@ -299,14 +304,8 @@ TEST_F(WindowLoopTest, AnIdleWindowDrawsTenFramesASecondWhileTheGameKeepsItsTime
         }
         now = std::max(now, until);
     };
-    world.Add<InputSystem>(Stage::Input, input);
-    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
-    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
-    loop.Init(options);
-    Application::SetVSyncCount(0);
-    Application::SetTargetFrameRate(30);
-    int drawn = 0;
-    world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+    WindowLoop& loop = StartLoop(options);
+    PaceAt30AndCountDraws();
 
     std::vector<float> dts;
     int stepsAtMove = -1, stepsAtBlur = -1;
@@ -358,14 +357,9 @@ TEST_F(WindowLoopTest, AHiddenWindowNeitherStepsNorDraws) {
         }
         now = std::max(now, until);
     };
-    world.Add<InputSystem>(Stage::Input, input);
-    world.Add<RenderSystem>(Stage::Render, *ctx->renderer);
-    WindowLoop loop(*ctx->window, world, input, *ctx->renderer);
-    loop.Init(options);
-    Application::SetVSyncCount(0);
-    Application::SetTargetFrameRate(30);
-    int drawn = 0, drawnAtHide = -1;
-    world.Get<RenderSystem>()->AddUIBuilder(0, [&](UIDrawList&) { ++drawn; });
+    WindowLoop& loop = StartLoop(options);
+    PaceAt30AndCountDraws();
+    int drawnAtHide = -1;
     loop.Run([&](float dt) {
         world.Step(dt);
         ++steps;
