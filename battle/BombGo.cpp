@@ -18,7 +18,6 @@
 #include "engine/scene/SceneObject.h"
 
 namespace {
-constexpr int FRAGMENT_LAYER = 9;
 constexpr float DETECT_RADIUS = 2.0f;
 }  // namespace
 
@@ -56,11 +55,11 @@ void BombGo::OnUpdate() {
     engine::Transform* t = GetTransform();
     if (move_flag == 1) {
         t->LookAt(targetPos);
+        // Turning does not move the bomb: one distance serves the pitch, the arrival and the step.
         const float d = engine::Vec3::Distance(t->GetPosition(), targetPos);
         t->SetRotation(t->GetRotation() * engine::Quat::Euler(Pitch(d, distanceToTarget), 0, 0));
-        const float d2 = engine::Vec3::Distance(t->GetPosition(), targetPos);
-        if (d2 < min_distance) move_flag = 2;
-        t->Translate(t->Forward() * std::min(speed * engine::Time::deltaTime(), d2));
+        if (d < min_distance) move_flag = 2;
+        t->Translate(t->Forward() * std::min(speed * engine::Time::deltaTime(), d));
         return;
     }
     t->SetPosition(targetPos);
@@ -69,7 +68,7 @@ void BombGo::OnUpdate() {
 }
 
 void BombGo::OnTriggerEnter(engine::Collider* other) {
-    if (!other || other->GetSceneObject()->GetLayer() != FRAGMENT_LAYER || move_flag != 1) return;
+    if (!other || other->GetSceneObject()->GetLayer() != engine::LAYER_FRAGMENT || move_flag != 1) return;
     move_flag = 2;
     DoDetect();
     ReturnToPool();

@@ -9,11 +9,7 @@
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/task/CoroutineTaskExtension.h"
-#include "engine/scene/Layers.h"
-
-namespace {
-constexpr int FRAGMENT_LAYER = 9;
-}
+#include "engine/scene/SceneObject.h"
 
 void BuildingGo::Register(engine::ComponentRegistry& registry) {
     registry.Add<BuildingGo>("BuildingGo")
@@ -115,7 +111,7 @@ void BuildingGo::GetTargetFragment() {
     const PartsView parts(linkNodes);
     targetFragment = TargetRules::Advance<engine::SceneObject>(
         buildingSerialData, parts, targetFragment.Get(),
-        [](engine::SceneObject* f) { return f->GetLayer() == FRAGMENT_LAYER; },
+        [](engine::SceneObject* f) { return f->GetLayer() == engine::LAYER_FRAGMENT; },
         [](engine::SceneObject* f) { return f->IsActiveSelf(); }, [this] { return CheckIFOver(); });
 }
 
@@ -175,6 +171,6 @@ int BuildingGo::AttachedFragmentCount() const {
     int count = 0;
     for (const auto& part : linkNodes)
         for (const auto& node : part.nodes)
-            if (engine::SceneObject* f = node.Get(); f && f->IsActiveSelf() && f->GetLayer() == FRAGMENT_LAYER) ++count;
+            if (engine::SceneObject* f = node.Get(); f && f->IsActiveSelf() && f->GetLayer() == engine::LAYER_FRAGMENT) ++count;
     return count;
 }

@@ -24,7 +24,6 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace {
-constexpr int FRAGMENT_LAYER = 9;
 
 // One sequence for the whole run: the same run of breaks gives the same jumps.
 std::mt19937& Jumps() {
@@ -38,11 +37,10 @@ void Fragment::Register(engine::ComponentRegistry& registry) { registry.Add<Frag
 void Fragment::ParseName(const std::string& name, std::int32_t& part, std::int32_t& idx) {
     const auto bar = name.find('_');
     if (bar == std::string::npos) throw std::invalid_argument("fragment name \"" + name + "\" is not part_index");
-    std::size_t used = 0;
-    part = std::stoi(name.substr(0, bar), &used);
+    part = std::stoi(name.substr(0, bar));
     const auto rest = name.substr(bar + 1);
     const auto next = rest.find('_');
-    idx = std::stoi(rest.substr(0, next), &used);
+    idx = std::stoi(rest.substr(0, next));
 }
 
 void Fragment::InitData(int state) {
@@ -114,7 +112,7 @@ void Fragment::Separate2() {
 void Fragment::OnContactBegin(const engine::Contact& contact) {
     if (!isMove) return;
     engine::SceneObject* other = contact.gameObject;
-    if (!other || (other->GetLayer() != FRAGMENT_LAYER && !other->CompareTag("Ground"))) return;
+    if (!other || (other->GetLayer() != engine::LAYER_FRAGMENT && !other->CompareTag("Ground"))) return;
     isMove = false;
     engine::SceneObject* object = GetSceneObject();
     const engine::Vec3 where = object->GetTransform()->GetPosition();

@@ -433,19 +433,13 @@ struct PhysicsSystem::Impl {
         queuedBodies.emplace_back(&rb);
     }
 
-    static Rigidbody* BodyOf(const Collider& c) {
-        for (Transform* t = c.GetTransform(); t; t = t->GetParent())
-            if (auto* rb = t->GetSceneObject()->GetComponent<Rigidbody>()) return rb;
-        return nullptr;
-    }
-
     void Flush() {
         for (size_t i = 0; i < queuedColliders.size(); ++i) {
             Collider* c = queuedColliders[i].Get();
             if (!c) continue;
             c->_queued = false;
             if (!Placeable(*c)) continue;
-            if (Rigidbody* rb = BodyOf(*c))
+            if (Rigidbody* rb = c->GetAttachedRigidbody())
                 QueueBody(*rb);
             else if (c->_entry < 0 || entries[static_cast<size_t>(c->_entry)].body)
                 PlaceStandalone(*c);
@@ -768,7 +762,7 @@ void PhysicsSystem::ColliderTriggerChanged(Collider& collider) {
     if (index < 0) return;
     Impl::Entry& e = _impl->entries[static_cast<size_t>(index)];
     if (e.collider == &collider) {
-        if (Rigidbody* rb = Impl::BodyOf(collider))
+        if (Rigidbody* rb = collider.GetAttachedRigidbody())
             _impl->RebuildBody(*rb);  // a trigger beside a body's solid shapes may join its shape
         else
             _impl->PlaceStandalone(collider);

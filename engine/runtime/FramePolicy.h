@@ -41,6 +41,7 @@ public:
     Wait After(double frameStart, double activeInterval, double now) const;
 
     bool IsFocused() const { return _focused; }
+    bool IsHidden() const { return _hidden; }
     const Settings& GetSettings() const { return _settings; }
 
 private:

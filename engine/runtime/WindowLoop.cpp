@@ -99,8 +99,7 @@ bool WindowLoop::PumpEvents() {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    if (!_minimized) {
-                        _minimized = true;
+                    if (!_policy.IsHidden()) {
                         _policy.SetHidden(true, Now());
                         _world.PostAppEvent(AppEvent::Pause);
                         AudioEngine::Get().SetPaused(true);
@@ -108,8 +107,7 @@ bool WindowLoop::PumpEvents() {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    if (_minimized) {
-                        _minimized = false;
+                    if (_policy.IsHidden()) {
                         _policy.SetHidden(false, Now());
                         _world.PostAppEvent(AppEvent::Resume);
                         AudioEngine::Get().SetPaused(false);
@@ -142,12 +140,12 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
 
     double last = clock();
     while (PumpEvents()) {
-        if (_minimized) {
+        if (_policy.IsHidden()) {
             // Deliver the pause to the game once (the frame draws nothing), then sleep on the
             // event queue until the window comes back.
             _world.SetRendering(false);
             step(0.0f);
-            while (_minimized && !_quit) {
+            while (_policy.IsHidden() && !_quit) {
                 _options.waitUntil(clock() + MINIMISED_WAIT, true);
                 PumpEvents();
             }
@@ -176,7 +174,7 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
         FramePolicy::Wait wait = _policy.After(now, interval, clock());
         while (wait.until > clock()) {
             _options.waitUntil(wait.until, wait.wakeOnEvents);
-            if (!wait.wakeOnEvents || !PumpEvents() || _minimized) break;
+            if (!wait.wakeOnEvents || !PumpEvents() || _policy.IsHidden()) break;
             wait = _policy.After(now, interval, clock());
         }
     }

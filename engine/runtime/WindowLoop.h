@@ -67,7 +67,6 @@ private:
     InputState& _input;
     Renderer& _renderer;
     FramePolicy _policy;
-    bool _minimized = false;  ///< minimised or hidden
     bool _quit = false;
     int _swapInterval = -1;
     bool _swapIntervalWorks = true;
