@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "numbers/BigInt.h"
+#include "numbers/DigitGroups.h"
 
 namespace {
 std::atomic<int> g_notation{static_cast<int>(NumberFormat::Notation::Units)};
@@ -43,13 +44,4 @@ std::string NumberFormat::Scientific(std::string_view digits) {
     return out;
 }
 
-std::string NumberFormat::Grouped(std::string_view digits) {
-    const std::string_view d = Trimmed(digits);
-    std::string out;
-    out.reserve(d.size() + d.size() / 3);
-    for (size_t i = 0; i < d.size(); ++i) {
-        if (i > 0 && (d.size() - i) % 3 == 0) out += ',';
-        out += d[i];
-    }
-    return out;
-}
+std::string NumberFormat::Grouped(std::string_view digits) { return DigitGroups::Group(digits); }

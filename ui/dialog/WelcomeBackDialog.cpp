@@ -8,17 +8,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
+#include "numbers/DigitGroups.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/framework/DialogManager.h"
 
 namespace {
 constexpr int KEY_AWAY = 66;  // "You were away for {0}"
-
-std::string Grouped(long long n) {
-    std::string digits = std::to_string(n);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
 }  // namespace
 
 void WelcomeBackDialog::Register(engine::ComponentRegistry& registry) {
@@ -86,7 +81,7 @@ std::string WelcomeBackDialog::VolleysText(float volleys) {
     if (volleys >= 10000.0f) return (BigInt(1) * volleys).ToUnitFormat();
     const double whole = std::floor(static_cast<double>(volleys));
     const double tenths = std::floor((static_cast<double>(volleys) - whole) * 10.0);
-    std::string text = Grouped(static_cast<long long>(whole));
+    std::string text = DigitGroups::Group(std::to_string(static_cast<long long>(whole)));
     if (tenths > 0 && whole < 1000) text += "." + std::to_string(static_cast<int>(tenths));
     return text;
 }

@@ -28,8 +28,11 @@ void AtkBtn::SetBtnState(bool isNormal) {
     engine::Button* button = btn.Get();
     if (!button) return;
     button->SetInteractable(isNormal);
-    if (engine::UIImage* image = button->GetTargetImage())
-        image->SetSprite(isNormal ? sptNormal : BaseFramework::TPAtlasManager::GetSprite(GameAtlas::MAIN_UI, "frm07"));
+    engine::UIImage* image = button->GetTargetImage();
+    if (!image) return;
+    // Every gold change comes here: the greyed frame is looked up once, not at each change.
+    if (!isNormal && !sptDisabled) sptDisabled = BaseFramework::TPAtlasManager::GetSprite(GameAtlas::MAIN_UI, GameAtlas::FRM_DISABLED);
+    image->SetSprite(isNormal ? sptNormal : sptDisabled);
 }
 
 void AtkBtn::UpdateText(std::string_view level, std::string_view priceText) {

@@ -26,6 +26,7 @@ public:
     BigInt price = BigInt("0");             ///< the price of the next level
     bool isMaxLv = false;                   ///< the last level is reached; stays set
     std::shared_ptr<engine::Sprite> sptNormal;  ///< the button image's authored sprite
+    std::shared_ptr<engine::Sprite> sptDisabled;  ///< the greyed frame, looked up on first use
     int priceFontSize = 14;                     ///< the price text's size in the layout
 
     void OnCreate() override;  ///< takes sptNormal from the button's image and the price's size

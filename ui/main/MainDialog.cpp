@@ -54,7 +54,8 @@ void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) 
         return;
     }
     button->SetPrice(BigInt((*beans)[static_cast<size_t>(lv)].Price));
-    button->UpdateText("Lv." + std::to_string(lv + 1), button->price.ToUnitFormat());
+    // The tip writes the price (fitted to its box) as it takes the value: the level is the rest.
+    if (button->txtLevel) button->txtLevel->SetText("Lv." + std::to_string(lv + 1));
     NumberTip::Show(button->txtCosume.Get(), button->price, button->priceFontSize);
 }
 
