@@ -89,7 +89,6 @@ void WireGameSeams() {
     MainScreenSeams::Clear();
     // The loading dialog starts the battle: the saved location at its start, the fight when its
     // bar is full.
-    BattleSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
     GameSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
     BattleSeams::OpenSettleDialog = [] { DialogManager::Open<SettleDialog>(0); };
     BattleSeams::OpenHudDialog = [] { DialogManager::Open<HudDialog>(0); };

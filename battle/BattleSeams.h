@@ -10,8 +10,6 @@
 /// application wires (app/GameWiring.cpp); tests may replace a hook to watch the call. An unwired
 /// hook does nothing.
 struct BattleSeams {
-    /// The loading dialog on layer 0; it starts the battle (ResumeFight, then "fighting" 2 s later).
-    static inline std::function<void()> OpenLoadingDialog;
     /// The floating-text layer on layer 0.
     static inline std::function<void()> OpenHudDialog;
     /// The settlement dialog on layer 0.
@@ -26,7 +24,6 @@ struct BattleSeams {
 
     /// Unwires every hook.
     static void Clear() {
-        OpenLoadingDialog = nullptr;
         OpenHudDialog = nullptr;
         OpenSettleDialog = nullptr;
         ShowGoldHud = nullptr;
