@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +31,9 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const fs::path CONTENT = SIEGEWORKS_CONTENT_DIR;
-constexpr int LOCATIONS = 36;
+constexpr int LOCATIONS = 72;
+constexpr int MAPS = 6;
+constexpr int MAX_FRAGMENTS = 400;  // what the battle benchmark measures: five catapults at the largest building
 
 Json Read(const fs::path& file) {
     std::ifstream in(file);
@@ -84,7 +89,7 @@ TEST(LevelContent, TheGroundsPictureVariesGentlyAndSmoothly) {
         ASSERT_TRUE(material.contains("texture")) << n;
         pictures.insert(material["texture"].get<std::string>());
     }
-    EXPECT_EQ(pictures.size(), 3u) << "one picture per map";
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(MAPS)) << "one picture per map";
     for (const std::string& path : pictures) {
         SCOPED_TRACE(path);
         engine::Image image = engine::Image::LoadFile((CONTENT / (path + ".png")).string());
@@ -156,9 +161,55 @@ TEST(LevelContent, BuildingsArePartsOfNamedFragmentsGrowingOverTheLocations) {
     EXPECT_GE(first, 45);
     EXPECT_LE(first, 80);
     EXPECT_GE(largest, 340);
-    EXPECT_LE(largest, 460);
+    EXPECT_LE(largest, MAX_FRAGMENTS);
     EXPECT_GE(last, 320);
     EXPECT_EQ(smallest, first);
+}
+
+// A player tells the maps apart at a glance: the grounds' average colours lie well apart, and
+// every map's scenery has props that no other map has.
+TEST(LevelContent, EveryMapLooksItsOwn) {
+    std::vector<engine::Color> grounds;
+    for (int map = 1; map <= MAPS; ++map) {
+        engine::Image image = engine::Image::LoadFile((CONTENT / ("Texture/Ground/Map" + std::to_string(map) + ".png")).string());
+        ASSERT_FALSE(image.Empty()) << map;
+        engine::Color sum{0, 0, 0, 0};
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                engine::Color c = image.GetPixel(x, y);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 0};
+            }
+        const float n = static_cast<float>(image.width * image.height);
+        grounds.push_back({sum.r / n, sum.g / n, sum.b / n, 1});
+    }
+    for (int a = 0; a < MAPS; ++a)
+        for (int b = a + 1; b < MAPS; ++b) {
+            const engine::Color &p = grounds[static_cast<size_t>(a)], &q = grounds[static_cast<size_t>(b)];
+            float d = std::sqrt((p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b));
+            EXPECT_GT(d, 0.1f) << "the grounds of maps " << a + 1 << " and " << b + 1 << " look alike";
+        }
+
+    // Prop names without their numbers, per map (the first location of each map shows them all).
+    std::vector<std::set<std::string>> props(MAPS);
+    for (int map = 0; map < MAPS; ++map) {
+        Json scene = Read(CONTENT / ("SceneLv/Lv" + std::to_string(map * 12) + ".json"));
+        const Json* scenery = Child(scene, "Scenery");
+        ASSERT_TRUE(scenery) << map + 1;
+        for (const Json& prop : (*scenery)["children"]) {
+            std::string name = prop["name"];
+            name.erase(std::find_if(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }), name.end());
+            props[static_cast<size_t>(map)].insert(name);
+        }
+    }
+    for (int map = 0; map < MAPS; ++map) {
+        int own = 0;
+        for (const std::string& name : props[static_cast<size_t>(map)]) {
+            bool elsewhere = false;
+            for (int other = 0; other < MAPS; ++other) elsewhere |= other != map && props[static_cast<size_t>(other)].count(name) > 0;
+            own += !elsewhere;
+        }
+        EXPECT_GE(own, 2) << "map " << map + 1 << " has props of its own";
+    }
 }
 
 TEST(LevelContent, CatapultThrowsOnTheShotTriggerAndReleasesByEvent) {
@@ -219,7 +270,7 @@ TEST(LevelContent, DrawingComponentsLoadInTheEngine) {
             ++files;
         }
     }
-    EXPECT_GE(files, 36 * 2 + 7);
+    EXPECT_GE(files, LOCATIONS * 2 + 7);
     for (const char* effect : {"ExplosionGo", "DustGo", "Fx_shengji01", "Fx_shengji02", "Fx_shengji03"})
         EXPECT_TRUE(fs::exists(CONTENT / "PoolPrototype/Effect" / (std::string(effect) + ".json"))) << effect;
     EXPECT_TRUE(fs::exists(CONTENT / "Audio/boom.wav"));

@@ -20,8 +20,11 @@ Rgb Mix(Rgb a, Rgb b, float t) {
     return ch(16) | ch(8) | ch(0);
 }
 
-// The maps: a green meadow, a desert, and a snowy highland.
-const Palette PALETTES[3] = {
+// The maps: a green meadow, a desert, a snowy highland, an autumn forest, volcanic rock and a
+// seaside at dusk. Each differs from the others at a glance in its ground, its haze and its
+// architecture.
+constexpr int MAPS = 6;
+const Palette PALETTES[MAPS] = {
     {0xB9B0A2, 0x8C8376, 0xD8CFBF, 0x9A6434, 0x6E4424, 0xF1E9D8, 0xC9533B, 0xA8402F, 0x2F6FD0, 0xF2C14E,
      0x3A3F52, 0xF5EEDC, 0x5CAD3E, 0x4C9A34, 0x73BD4C, 0xB8935C, 0x4FAE47, 0x3D8F3C, 0x8A5A33, 0x9AA3AD,
      0x4FA9D8, 0x4D9DEB, 0xD3ECFF, 0xD3ECFF, 0xFFF1DA, 45, 78},
@@ -31,14 +34,32 @@ const Palette PALETTES[3] = {
     {0x9DA7B4, 0x717C8B, 0xC7CFD8, 0x7A5338, 0x553826, 0xF6F8FB, 0x3E5C8C, 0x2F4770, 0x8E3BB5, 0xEEC04D,
      0x2E3446, 0xF2F0EA, 0xDDE5EE, 0xC5D1DE, 0xEEF3F8, 0xB9C3CE, 0x2F7A55, 0x245F43, 0x6A4A32, 0x7E8794,
      0x6FA8D6, 0x5F86C8, 0xDCE5F0, 0xDCE5F0, 0xFFF6EA, 44, 76},
+    // Autumn forest: leaf litter underfoot, orange and red crowns, half-timbered walls, rust roofs.
+    {0xA89A86, 0x7A6E5E, 0xC9B79A, 0x6B3F22, 0x4A2A16, 0xF0E2C4, 0x9E3B22, 0x7A2A18, 0xD98A1E, 0xE8B33A,
+     0x3B3328, 0xF3E6CF, 0x9C6B35, 0x8A5E2E, 0xAE8040, 0x7A5A3E, 0xE0782A, 0xB8452A, 0x4E3322, 0x8D8578,
+     0x4E8FA8, 0x6E8FB8, 0xF2D3A6, 0xF2D3A6, 0xFFE0B0, 45, 78},
+    // Volcanic rock: black basalt and ash, lava in the cracks and the windows, a smoky red haze.
+    {0x4E4A4C, 0x2E2B2D, 0xE0642A, 0x5A3B2B, 0x3A251B, 0x6A6466, 0x8E2A1E, 0x64190F, 0xF08A24, 0xFFB43C,
+     0xFF7A1E, 0xC9B8A8, 0x463E3F, 0x413A3B, 0x4D4446, 0x6B5A52, 0x5E6B3A, 0x46502C, 0x2B2220, 0x2F2A2C,
+     0xFF6A1A, 0x4A3A4A, 0xD9896A, 0xD9896A, 0xFFC08A, 40, 74},
+    // Seaside at dusk: rosy sand, the sea behind, whitewashed walls with teal trim and lit windows.
+    {0xE8DCD0, 0xB8A8A0, 0x4FA3A8, 0x8A5A3C, 0x5E3A28, 0xF6EEE6, 0xC0504A, 0x963A3A, 0x2E5FA8, 0xF5C04A,
+     0xFFD27A, 0xF7F0E6, 0xD8A89A, 0xC08E86, 0xE9C2AE, 0xB88E78, 0x4E8A5A, 0x3A6A48, 0x7A5236, 0x8C7C86,
+     0x3E6EA8, 0x3B3F7A, 0xF7A27A, 0xF7A27A, 0xFFB27A, 44, 76},
 };
+
+int MapIndex(int mapID) { return std::clamp(mapID - 1, 0, MAPS - 1); }
 
 struct Arch {
     const char* name;
     void (*build)(Building&, int k);
 };
 
-int RoofFor(const Building& b) { return &b.pal == &PALETTES[0] ? 1 : (&b.pal == &PALETTES[1] ? 2 : 3); }
+// Each map's roofs: pointed, domed, snow-capped, pointed in rust, battlements, domed in coral.
+int RoofFor(const Building& b) {
+    constexpr int STYLES[MAPS] = {1, 2, 3, 1, 0, 2};
+    return STYLES[std::clamp(static_cast<int>(&b.pal - PALETTES), 0, MAPS - 1)];
+}
 
 // The battle camera shows about 11 units across (a portrait screen): buildings grow in height
 // and depth, never wider than that.
@@ -121,8 +142,72 @@ void Citadel(Building& b, int k) {
     }
 }
 
-// Twelve locations per map; each map mixes its own favourites with the shared shapes.
-const Arch MAP_ARCHES[3][12] = {
+// The later maps' own shapes: long houses, spires and lighthouses.
+
+void TimberHall(Building& b, int k) {
+    b.Hall(0, 0, 0, Cap(5 + k / 3, 10), Cap(3 + k / 8, 5), Cap(4 + k / 2, 13), 0.7f, true, 1);
+    if (k > 10) b.Hall(1, 0, 3.6f, Cap(4 + k / 5, 8), 3, Cap(k / 2, 11), 0.7f, true, 0);
+}
+
+void Manor(Building& b, int k) {
+    b.Hall(0, 0, 0, Cap(6 + k / 4, 9), 4, Cap(4 + k / 3, 10), 0.65f, true, 2);
+    b.Tower(1, -3.9f, 1.8f, 3, Cap(6 + k / 2, 20), 0.7f, RoofFor(b), true);
+    if (k > 8) b.Tower(1, 3.9f, 1.8f, 3, Cap(k - 2, 18), 0.7f, RoofFor(b), true);
+}
+
+void Abbey(Building& b, int k) {
+    b.Tower(0, 0, -2.0f, 3, Cap(8 + k, 26), 0.75f, RoofFor(b), true);
+    b.Hall(1, 0, 2.2f, Cap(5 + k / 4, 10), Cap(3 + k / 8, 5), Cap(5 + k / 3, 12), 0.7f, !(&b.pal == &PALETTES[4]), 0);
+    if (k > 12) b.Spire(2, -3.8f, 3.0f, 3, Cap(k - 6, 22), 0.6f);
+}
+
+void SpireArch(Building& b, int k) {
+    b.Spire(0, 0, 0, Cap(4 + k / 10, 6), Cap(9 + k, 34), 0.75f);
+    if (k > 8) {
+        b.Spire(1, -3.6f, 2.0f, 3, Cap(6 + k / 2, 22), 0.6f);
+        b.Spire(1, 3.6f, 2.0f, 3, Cap(6 + k / 2, 22), 0.6f);
+    }
+}
+
+void Forge(Building& b, int k) {
+    b.Hall(1, 0, 1.0f, Cap(6 + k / 3, 10), Cap(4 + k / 8, 5), Cap(4 + k / 2, 12), 0.7f, false, 3);
+    float half = CapF(3.0f + 0.1f * static_cast<float>(k), 4.4f);
+    if (k > 4) b.Wall(0, -half, half, -2.8f, Cap(3 + k / 4, 7), 0.6f, true);
+}
+
+void SpireCitadel(Building& b, int k) {
+    float half = CapF(2.8f + 0.1f * static_cast<float>(k), 4.2f);
+    int wallCourses = Cap(3 + k / 4, 8);
+    b.Wall(0, -half + 0.8f, half - 0.8f, -half, wallCourses, 0.6f, true);
+    b.Tower(1, -half, -half, 3, wallCourses + 3, 0.7f, RoofFor(b), true);
+    b.Tower(1, half, -half, 3, wallCourses + 3, 0.7f, RoofFor(b), true);
+    b.Spire(2, 0, 0.8f, Cap(4 + k / 10, 5), Cap(10 + k, 30), 0.7f);
+}
+
+void LighthouseArch(Building& b, int k) {
+    b.Lighthouse(1, 0, 1.2f, Cap(10 + k, 24), 0.75f);
+    float half = CapF(2.6f + 0.1f * static_cast<float>(k), 4.4f);
+    b.Wall(0, -half, half, -1.6f, Cap(3 + k / 4, 7), 0.6f, true);
+    if (k > 10) b.Hall(2, 3.4f, 3.4f, 4, 3, Cap(k / 2, 10), 0.65f, false, 1);
+}
+
+void Harbour(Building& b, int k) {
+    float half = CapF(3.2f + 0.1f * static_cast<float>(k), 4.4f);
+    b.Bridge(0, -half + 0.6f, half - 0.6f, -1.0f, 2.0f + 0.05f * static_cast<float>(Cap(k, 10)), 0.6f);
+    b.Lighthouse(1, -half + 0.4f, 2.4f, Cap(8 + k, 28), 0.7f);
+    b.Hall(1, 2.2f, 2.6f, Cap(4 + k / 4, 7), 4, Cap(4 + k / 3, 11), 0.65f, false, 1);
+}
+
+void Palace(Building& b, int k) {
+    b.Hall(0, 0, 0, Cap(6 + k / 4, 10), Cap(3 + k / 8, 5), Cap(4 + k / 3, 11), 0.65f, false, 0);
+    b.Tower(1, -4.0f, 1.6f, 3, Cap(6 + k / 2, 18), 0.7f, RoofFor(b), true);
+    b.Tower(1, 4.0f, 1.6f, 3, Cap(6 + k / 2, 18), 0.7f, RoofFor(b), true);
+    if (k > 8) b.Lighthouse(2, 0, 4.2f, Cap(k - 4, 30), 0.75f);
+}
+
+// Twelve locations per map; each map mixes its own favourites with the shared shapes, and the
+// later maps bring shapes of their own.
+const Arch MAP_ARCHES[MAPS][12] = {
     {{"watchtower", Watchtower}, {"windmill", Windmill}, {"gatehouse", Gatehouse}, {"twin towers", TwinTowers},
      {"bridge fort", BridgeFort}, {"castle", Castle}, {"windmill", Windmill}, {"gatehouse", Gatehouse},
      {"bridge fort", BridgeFort}, {"castle", Castle}, {"twin towers", TwinTowers}, {"citadel", Citadel}},
@@ -132,9 +217,18 @@ const Arch MAP_ARCHES[3][12] = {
     {{"watchtower", Watchtower}, {"windmill", Windmill}, {"gatehouse", Gatehouse}, {"bridge fort", BridgeFort},
      {"castle", Castle}, {"twin towers", TwinTowers}, {"windmill", Windmill}, {"citadel", Citadel},
      {"bridge fort", BridgeFort}, {"castle", Castle}, {"gatehouse", Gatehouse}, {"citadel", Citadel}},
+    {{"timber hall", TimberHall}, {"windmill", Windmill}, {"manor", Manor}, {"watchtower", Watchtower},
+     {"abbey", Abbey}, {"timber hall", TimberHall}, {"bridge fort", BridgeFort}, {"manor", Manor},
+     {"castle", Castle}, {"abbey", Abbey}, {"timber hall", TimberHall}, {"abbey", Abbey}},
+    {{"spire", SpireArch}, {"forge", Forge}, {"ziggurat", Ziggurat}, {"spire citadel", SpireCitadel},
+     {"bridge fort", BridgeFort}, {"spire", SpireArch}, {"forge", Forge}, {"castle", Castle},
+     {"spire citadel", SpireCitadel}, {"abbey", Abbey}, {"spire", SpireArch}, {"spire citadel", SpireCitadel}},
+    {{"lighthouse", LighthouseArch}, {"manor", Manor}, {"harbour", Harbour}, {"windmill", Windmill},
+     {"lighthouse", LighthouseArch}, {"palace", Palace}, {"harbour", Harbour}, {"spire citadel", SpireCitadel},
+     {"lighthouse", LighthouseArch}, {"palace", Palace}, {"harbour", Harbour}, {"palace", Palace}},
 };
 
-const Arch& ArchOf(int index, int mapID) { return MAP_ARCHES[std::clamp(mapID - 1, 0, 2)][index % 12]; }
+const Arch& ArchOf(int index, int mapID) { return MAP_ARCHES[MapIndex(mapID)][index % 12]; }
 
 }  // namespace
 
@@ -155,7 +249,7 @@ float Hash01(uint32_t a, uint32_t b, uint32_t c) {
     return static_cast<float>(h >> 8) / 16777216.0f;
 }
 
-const Palette& PaletteOfMap(int mapID) { return PALETTES[std::clamp(mapID - 1, 0, 2)]; }
+const Palette& PaletteOfMap(int mapID) { return PALETTES[MapIndex(mapID)]; }
 
 void Building::BeginPart(int ring) {
     parts.emplace_back();
@@ -227,7 +321,7 @@ void Building::Tower(int ring, float cx, float cz, int n, int courses, float s, 
             Add({cx + half - s * 0.5f, y, z}, {s, h, s}, color(j + 2));
         }
     }
-    Roof(cx, cz, half * 2, baseY + static_cast<float>(courses) * h, roofStyle, banner);
+    if (roofStyle >= 0) Roof(cx, cz, half * 2, baseY + static_cast<float>(courses) * h, roofStyle, banner);
 }
 
 void Building::Roof(float cx, float cz, float width, float y, int style, bool banner) {
@@ -458,7 +552,116 @@ void Building::Bridge(int ring, float x0, float x1, float cz, float deckY, float
     }
 }
 
+void Building::Hall(int ring, float cx, float cz, int nx, int nz, int courses, float s, bool timber, int chimneys) {
+    nx = std::max(nx, 3);
+    nz = std::max(nz, 3);
+    float hx = static_cast<float>(nx) * s * 0.5f, hz = static_cast<float>(nz) * s * 0.5f;
+    float h = s * 0.75f;
+    const int perPart = nx >= 7 ? 1 : 2;
+    // Beams: the corners and every third course are dark wood; windows sit between them.
+    auto color = [&](int c, int i, int along, bool face) {
+        bool beamRow = c % 3 == 0;
+        bool corner = i == 0 || i == along - 1;
+        bool window = face && c % 3 == 1 && i % 2 == 1 && !corner && c + 1 < courses;
+        if (timber) {
+            if (window) return pal.window;
+            if (beamRow || corner || (i % 4 == 0)) return pal.woodDark;
+            return pal.plaster;
+        }
+        if (window) return pal.window;
+        if (c == 0 || corner) return pal.stoneDark;
+        return beamRow ? pal.trim : pal.stone;
+    };
+    for (int c = 0; c < courses; ++c) {
+        if (c % perPart == 0) BeginPart(ring);
+        float y = (static_cast<float>(c) + 0.5f) * h;
+        for (int i = 0; i < nx; ++i) {
+            float x = cx - hx + s * (static_cast<float>(i) + 0.5f);
+            int front = Add({x, y, cz - hz + s * 0.5f}, {s, h, s}, color(c, i, nx, true));
+            if (c % perPart == 0 && i == nx / 2) Key(front);
+            Add({x, y, cz + hz - s * 0.5f}, {s, h, s}, color(c, i, nx, true));
+        }
+        for (int j = 1; j + 1 < nz; ++j) {
+            float z = cz - hz + s * (static_cast<float>(j) + 0.5f);
+            Add({cx - hx + s * 0.5f, y, z}, {s, h, s}, color(c, j, nz, false));
+            Add({cx + hx - s * 0.5f, y, z}, {s, h, s}, color(c, j, nz, false));
+        }
+    }
+    // The gabled roof: slabs as long as the house, narrowing across it up to the ridge.
+    float top = static_cast<float>(courses) * h;
+    BeginPart(ring);
+    Key(Add({cx, top + 0.08f, cz}, {hx * 2 + 0.5f, 0.16f, hz * 2 + 0.5f}, pal.woodDark));
+    const int steps = std::max(3, nz);
+    float y = top + 0.16f;
+    for (int j = 0; j < steps; ++j) {
+        float t = static_cast<float>(j) / static_cast<float>(steps);
+        float depth = (hz * 2 + 0.3f) * (1.0f - t * 0.88f);
+        float hh = 0.22f + 0.03f * static_cast<float>(nz);
+        Add({cx, y + hh * 0.5f, cz}, {hx * 2 + 0.3f, hh, depth}, j % 2 ? pal.roofDark : pal.roof);
+        y += hh;
+    }
+    for (int k = 0; k < chimneys; ++k) {
+        BeginPart(ring);
+        float x = cx - hx + (hx * 2) * (static_cast<float>(k) + 0.5f) / static_cast<float>(chimneys);
+        for (int c = 0; c < 3; ++c) {
+            int i = Add({x, top + 0.35f + 0.45f * static_cast<float>(c), cz + hz * 0.35f}, {0.4f, 0.45f, 0.4f},
+                        c == 2 ? pal.trim : pal.stoneDark);
+            if (c == 0) Key(i);
+        }
+    }
+}
+
+void Building::Spire(int ring, float cx, float cz, int base, int courses, float s) {
+    base = std::max(base, 3);
+    const int stages = base - 1;  // down to two across
+    const int perStage = std::max(2, courses / stages);
+    float y = 0, h = s * 0.75f;
+    int left = courses;
+    for (int n = base; n >= 2 && left > 0; --n) {
+        int c = n == 2 ? left : std::min(perStage, left);
+        Tower(ring, cx, cz, n, c, s, -1, false, y);
+        y += static_cast<float>(c) * h;
+        left -= c;
+        // A ledge of the trim colour marks each narrowing.
+        BeginPart(ring);
+        Key(Add({cx, y + 0.06f, cz}, {static_cast<float>(n) * s + 0.2f, 0.12f, static_cast<float>(n) * s + 0.2f}, pal.trim));
+    }
+    BeginPart(ring);
+    Key(Add({cx, y + 0.5f, cz}, {0.5f, 0.9f, 0.5f}, pal.roofDark));
+    Add({cx, y + 1.3f, cz}, {0.3f, 0.8f, 0.3f}, pal.roof);
+    Add({cx, y + 1.95f, cz}, {0.14f, 0.5f, 0.14f}, pal.gold);
+}
+
+void Building::Lighthouse(int ring, float cx, float cz, int courses, float s) {
+    const size_t first = parts.size();
+    const float h = s * 0.75f;
+    Tower(ring, cx, cz, 3, courses, s, -1, false);
+    // Broad bands of two colours, a window of the base colour left where the tower had one.
+    Recolor(first, [&](float y, Rgb was) {
+        if (was == pal.window) return pal.window;
+        return static_cast<int>(y / (h * 3)) % 2 ? pal.roof : pal.plaster;
+    });
+    float y = static_cast<float>(courses) * h, w = 3 * s;
+    BeginPart(ring);
+    Key(Add({cx, y + 0.08f, cz}, {w + 0.6f, 0.16f, w + 0.6f}, pal.stoneDark));
+    for (int i = 0; i < 4; ++i) {
+        float a = static_cast<float>(i) * PI * 0.5f;
+        Add({cx + std::cos(a) * (w * 0.5f + 0.22f), y + 0.36f, cz + std::sin(a) * (w * 0.5f + 0.22f)}, {0.1f, 0.4f, 0.1f}, pal.woodDark);
+    }
+    BeginPart(ring);
+    float lamp = w * 0.7f;
+    Key(Add({cx, y + 0.6f, cz}, {lamp, 0.8f, lamp}, pal.window));
+    Add({cx, y + 1.05f, cz}, {lamp + 0.1f, 0.1f, lamp + 0.1f}, pal.stoneDark);
+    Roof(cx, cz, lamp, y + 1.1f, 2, false);
+}
+
 const char* ArchitectureName(int index, int mapID) { return ArchOf(index, mapID).name; }
+
+int FragmentTarget(int index, int count) {
+    // Quick growth over the first map, gentler later: the last location reaches the budget.
+    double t = static_cast<double>(index) / std::max(1, count - 1);
+    return 60 + static_cast<int>(std::lround((MAX_FRAGMENTS - 60) * std::pow(t, 0.6)));
+}
 
 Building MakeBuilding(int index, int mapID, int target) {
     const Arch& arch = ArchOf(index, mapID);
@@ -467,6 +670,7 @@ Building MakeBuilding(int index, int mapID, int target) {
     for (int k = 0; k <= 60; ++k) {
         Building trial(pal, static_cast<uint32_t>(index));
         arch.build(trial, k);
+        if (trial.Count() > MAX_FRAGMENTS) break;
         int diff = std::abs(trial.Count() - target);
         if (diff < bestDiff) {
             bestDiff = diff;

@@ -65,19 +65,40 @@ public:
     void Order();
 
     // Structures. (cx, cz) is the footprint's centre on the ground; `s` the block size.
+    /// A square hollow tower; `roofStyle` -1 leaves its top open (for stacking).
     void Tower(int ring, float cx, float cz, int across, int courses, float s, int roofStyle, bool banner,
                float baseY = 0);
     void Wall(int ring, float x0, float x1, float cz, int courses, float s, bool gate);
     void Pyramid(int ring, float cx, float cz, int base, float s);
     void Windmill(int ring, float cx, float cz, int courses, float s);
     void Bridge(int ring, float x0, float x1, float cz, float deckY, float s);
+    /// A long house of `nx` × `nz` blocks under a gabled roof: half-timbered (dark beams on
+    /// cream plaster) or of stone; `chimneys` stacks rise through the ridge.
+    void Hall(int ring, float cx, float cz, int nx, int nz, int courses, float s, bool timber, int chimneys);
+    /// A tower narrowing by a block every few courses up to a needle.
+    void Spire(int ring, float cx, float cz, int base, int courses, float s);
+    /// A banded tower with a gallery, a lit lantern and a dome.
+    void Lighthouse(int ring, float cx, float cz, int courses, float s);
 
 private:
     void Roof(float cx, float cz, float width, float y, int style, bool banner);
+    /// Gives every fragment of the parts from `firstPart` on the colour `of` picks by its height.
+    template <class F>
+    void Recolor(size_t firstPart, F of) {
+        for (size_t p = firstPart; p < parts.size(); ++p)
+            for (Block& b : parts[p].blocks) b.color = of(b.position.y, b.color);
+    }
     uint32_t _seed;
 };
 
-/// The building of location `index` (0-based) of `count`, of about `target` fragments.
+/// The most fragments a building has: what the battle keeps smooth with five catapults firing.
+constexpr int MAX_FRAGMENTS = 400;
+
+/// The fragment count aimed at for location `index` of `count`: from 60 up to MAX_FRAGMENTS.
+int FragmentTarget(int index, int count);
+
+/// The building of location `index` (0-based), of about `target` fragments and at most
+/// MAX_FRAGMENTS.
 Building MakeBuilding(int index, int mapID, int target);
 
 /// Name of the architecture used at a location (for the log and the tests' messages).

@@ -68,6 +68,13 @@ Json Prop(const std::string& name, const char* mesh, V3 pos, V3 scale, const std
     return o;
 }
 
+// Lava and lamps light themselves: unlit, and they cast no shadow.
+Json Glowing(Json prop) {
+    prop["components"][0]["material"] = {{"shader", "Unlit"}};
+    prop["components"][0]["castShadows"] = false;
+    return prop;
+}
+
 // --- scenery ---------------------------------------------------------------------------------
 
 void Tree(Json& into, int mapID, int i, V3 at, float size, const Palette& pal) {
@@ -83,6 +90,23 @@ void Tree(Json& into, int mapID, int i, V3 at, float size, const Palette& pal) {
         for (int f = 0; f < 5; ++f)
             AddChild(t, Prop("Frond" + std::to_string(f), "Box", {0.3f * size, 2.8f * size, 0}, {1.9f * size, 0.08f, 0.5f * size},
                              Hex(pal.foliage, leaf * (f % 2 ? 0.9f : 1.05f)), {0, 72.0f * f, -14}));
+    } else if (mapID == 4) {
+        // A broad leafy tree in its autumn colours: orange, red or gold.
+        const levels::Rgb crowns[3] = {pal.foliage, pal.foliageDark, pal.gold};
+        levels::Rgb crown = crowns[i % 3];
+        AddChild(t, Prop("Trunk", "Cylinder", {0, 0.9f * size, 0}, {0.32f * size, 0.9f * size, 0.32f * size}, Hex(pal.trunk)));
+        AddChild(t, Prop("Crown", "Sphere", {0, 2.4f * size, 0}, {2.3f * size, 1.8f * size, 2.3f * size}, Hex(crown, leaf)));
+        AddChild(t, Prop("Crown2", "Sphere", {-0.45f * size, 3.0f * size, 0.2f * size}, {1.4f * size, 1.2f * size, 1.4f * size}, Hex(crowns[(i + 1) % 3], leaf)));
+    } else if (mapID == 5) {
+        // A charred dead tree: a bare trunk with two crooked branches.
+        AddChild(t, Prop("Trunk", "Cylinder", {0, 1.1f * size, 0}, {0.26f * size, 1.1f * size, 0.26f * size}, Hex(pal.trunk)));
+        AddChild(t, Prop("Branch", "Box", {0.45f * size, 2.0f * size, 0}, {0.12f * size, 1.1f * size, 0.12f * size}, Hex(pal.trunk, 1.2f), {0, 0, -38}));
+        AddChild(t, Prop("Branch2", "Box", {-0.38f * size, 1.6f * size, 0}, {0.1f * size, 0.9f * size, 0.1f * size}, Hex(pal.trunk, 1.2f), {0, 0, 44}));
+    } else if (mapID == 6) {
+        // An umbrella pine of the coast: a tall slim trunk under one flat, wide crown.
+        AddChild(t, Prop("Trunk", "Cylinder", {0, 1.5f * size, 0}, {0.2f * size, 1.5f * size, 0.2f * size}, Hex(pal.trunk), {0, 0, 4}));
+        AddChild(t, Prop("Crown", "Cylinder", {0.1f * size, 3.1f * size, 0}, {2.6f * size, 0.3f * size, 2.2f * size}, Hex(pal.foliage, leaf)));
+        AddChild(t, Prop("Crown2", "Cylinder", {0.1f * size, 3.45f * size, 0}, {1.6f * size, 0.22f * size, 1.4f * size}, Hex(pal.foliageDark, leaf)));
     } else {
         // A pine: three tiers narrowing upwards, snow on the top.
         AddChild(t, Prop("Trunk", "Cylinder", {0, 0.5f * size, 0}, {0.28f * size, 0.5f * size, 0.28f * size}, Hex(pal.trunk)));
@@ -102,6 +126,7 @@ void Rock(Json& into, int mapID, int i, V3 at, float size, const Palette& pal) {
     AddChild(r, Prop("Stone", "Box", {0, 0.28f * size, 0}, {1.2f * size, 0.6f * size, 0.9f * size}, Hex(pal.rock), {0, 0, 8}));
     AddChild(r, Prop("Stone2", "Box", {0.55f * size, 0.18f * size, 0.3f * size}, {0.6f * size, 0.38f * size, 0.6f * size}, Hex(pal.rock, 0.9f), {0, 30, 0}));
     if (mapID == 3) AddChild(r, Prop("Snow", "Box", {0, 0.6f * size, 0}, {1.0f * size, 0.1f * size, 0.75f * size}, Hex(pal.groundLight), {0, 0, 8}));
+    if (mapID == 5) AddChild(r, Glowing(Prop("Ember", "Box", {0.2f * size, 0.59f * size, 0}, {0.5f * size, 0.04f, 0.12f * size}, Hex(pal.window), {0, 25, 8})));
     AddChild(into, std::move(r));
 }
 
@@ -112,7 +137,8 @@ Json Distant(Json prop) {
     return prop;
 }
 
-// Props that only one map has: hay bales and a fence, cacti and dunes, snowmen-free ice and logs.
+// Props that only one map has: hay bales and a fence, cacti and dunes, logs and mountains,
+// pumpkins and fallen leaves, lava and volcanoes, the sea with its boats.
 void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
     auto name = [&](const char* base) { return std::string(base) + std::to_string(n++); };
     if (mapID == 1) {
@@ -139,6 +165,58 @@ void MapProps(Json& into, int mapID, const Palette& pal, int& n) {
             AddChild(into, Distant(Prop(name("Dune"), "Sphere", {-30.0f + 15.0f * i, -1.2f, 24.0f + 4.0f * (i % 2)}, {16.0f, 5.5f, 9.0f}, Hex(pal.groundDark, 1.0f + 0.03f * (i % 3)), {})));
         for (int i = 0; i < 3; ++i)
             AddChild(into, Prop(name("Pot"), "Cylinder", {-8.3f + 0.8f * i, 0.3f, -8.0f}, {0.5f, 0.3f, 0.5f}, Hex(0xC0703E, 1.0f - 0.06f * i)));
+    } else if (mapID == 4) {
+        for (int i = 0; i < 4; ++i) {
+            V3 at{(i % 2 ? 8.2f : -8.6f) + 0.9f * (i / 2), 0, -7.5f + 1.2f * (i / 2)};
+            Json p = Object(name("Pumpkin"), at);
+            AddChild(p, Prop("Body", "Sphere", {0, 0.32f, 0}, {0.8f, 0.6f, 0.8f}, Hex(0xE8742A, 0.95f + 0.05f * (i % 2))));
+            AddChild(p, Prop("Stem", "Cylinder", {0, 0.68f, 0}, {0.08f, 0.1f, 0.08f}, Hex(0x4F6B2A)));
+            AddChild(into, std::move(p));
+        }
+        for (int i = 0; i < 7; ++i)
+            AddChild(into, Prop(name("Leaves"), "Sphere", {(i % 2 ? 1.0f : -1.0f) * (3.4f + 1.3f * (i % 3)), 0.02f, -12.0f + 3.3f * i},
+                                {1.6f, 0.22f, 1.2f}, Hex(i % 3 ? pal.foliage : pal.foliageDark, 0.9f)));
+        for (int i = 0; i < 5; ++i) {
+            V3 at{-9.8f + 0.6f * i, 0, -4.0f + 0.45f * (i % 2)};
+            Json m = Object(name("Mushroom"), at);
+            AddChild(m, Prop("Stalk", "Cylinder", {0, 0.14f, 0}, {0.1f, 0.14f, 0.1f}, Hex(0xF1E6CF)));
+            AddChild(m, Prop("Cap", "Sphere", {0, 0.3f, 0}, {0.32f, 0.16f, 0.32f}, Hex(0xC8322A)));
+            AddChild(into, std::move(m));
+        }
+    } else if (mapID == 5) {
+        for (int i = 0; i < 4; ++i)
+            AddChild(into, Glowing(Prop(name("Lava"), "Cylinder", {(i % 2 ? 7.8f : -8.2f) + 1.4f * (i / 2), 0.015f, -9.0f + 6.0f * (i / 2)},
+                                        {2.2f - 0.3f * i, 0.01f, 1.4f}, Hex(pal.water, 1.0f - 0.05f * i))));
+        for (int i = 0; i < 6; ++i)
+            AddChild(into, Prop(name("Obsidian"), "Box", {(i % 2 ? 1.0f : -1.0f) * (6.5f + 0.9f * (i / 2)), 0.6f, -2.0f + 2.5f * (i / 2)},
+                                {0.5f, 1.4f + 0.3f * (i % 3), 0.5f}, Hex(0x1E1A22), {8.0f * (i % 3), 45, 12}));
+        for (int i = 0; i < 3; ++i) {
+            V3 at{-30.0f + 30.0f * i, 0, 46.0f + 5.0f * (i % 2)};
+            float k = i == 1 ? 1.3f : 1.0f;
+            AddChild(into, Distant(Prop(name("Volcano"), "Cylinder", {at.x, 2.0f * k, at.z}, {22.0f * k, 2.0f * k, 16.0f * k}, Hex(0x3A3034))));
+            AddChild(into, Distant(Prop(name("Cone"), "Cylinder", {at.x, 5.5f * k, at.z}, {12.0f * k, 1.6f * k, 9.0f * k}, Hex(0x4A3C3E))));
+            AddChild(into, Glowing(Prop(name("Crater"), "Cylinder", {at.x, 7.2f * k, at.z}, {5.0f * k, 0.2f, 3.6f * k}, Hex(0xFF7A2A))));
+        }
+    } else if (mapID == 6) {
+        // The sea beyond the beach, a pier into it and boats; parasols on the sand.
+        AddChild(into, Distant(Prop(name("Sea"), "Plane", {0, 0.03f, 20.0f}, {9.0f, 1, 1.6f}, Hex(pal.water))));
+        AddChild(into, Distant(Prop(name("Foam"), "Box", {0, 0.03f, 12.2f}, {90.0f, 0.04f, 0.5f}, Hex(0xF4E4DA))));
+        for (int i = 0; i < 3; ++i) {
+            V3 at{-11.0f + 10.0f * i, 0, 16.0f + 3.0f * (i % 2)};
+            Json boat = Object(name("Boat"), at, {0, 12.0f * i, 0});
+            AddChild(boat, Prop("Hull", "Box", {0, 0.3f, 0}, {2.6f, 0.6f, 0.9f}, Hex(i % 2 ? 0xF2EEE8 : 0x2E5FA8)));
+            AddChild(boat, Prop("Mast", "Box", {0, 1.6f, 0}, {0.08f, 2.2f, 0.08f}, Hex(pal.woodDark)));
+            AddChild(boat, Prop("Sail", "Box", {0.45f, 1.8f, 0}, {0.8f, 1.6f, 0.04f}, Hex(0xF7E6D6)));
+            AddChild(into, std::move(boat));
+        }
+        for (int i = 0; i < 3; ++i) {
+            V3 at{(i % 2 ? 8.4f : -8.8f) + 0.8f * (i / 2), 0, -6.5f + 4.0f * (i / 2)};
+            Json p = Object(name("Parasol"), at);
+            AddChild(p, Prop("Pole", "Cylinder", {0, 0.9f, 0}, {0.06f, 0.9f, 0.06f}, Hex(pal.woodDark)));
+            AddChild(p, Prop("Shade", "Cylinder", {0, 1.85f, 0}, {1.8f, 0.08f, 1.8f}, Hex(i % 2 ? pal.trim : pal.roof)));
+            AddChild(p, Prop("Top", "Cylinder", {0, 1.97f, 0}, {0.9f, 0.06f, 0.9f}, Hex(pal.cloth)));
+            AddChild(into, std::move(p));
+        }
     } else {
         for (int i = 0; i < 4; ++i)
             AddChild(into, Prop(name("Log"), "Cylinder", {8.5f, 0.25f + 0.42f * (i / 3), -7.0f + 0.5f * (i % 3)}, {0.42f, 1.0f, 0.42f}, Hex(pal.wood), {0, 0, 90}));
@@ -166,7 +244,10 @@ Json Scenery(int locationID, int mapID, const Palette& pal, bool bridge) {
         float a = levels::Hash01(static_cast<uint32_t>(locationID), static_cast<uint32_t>(i), 5);
         float side = i % 2 ? 1.0f : -1.0f;
         V3 at{side * (5.6f + 4.0f * a), 0, -13.0f + 2.6f * static_cast<float>(i)};
-        if (i >= 12) at = {side * (4.5f + 3.0f * a), 0, 9.0f + 3.0f * static_cast<float>(i - 12)};
+        if (i >= 12) {
+            if (mapID == 6) break;  // the sea lies behind the building
+            at = {side * (4.5f + 3.0f * a), 0, 9.0f + 3.0f * static_cast<float>(i - 12)};
+        }
         Tree(s, mapID, n++, at, 0.85f + 0.35f * levels::Hash01(static_cast<uint32_t>(i), 9), pal);
     }
     for (int i = 0; i < 7; ++i) {
@@ -542,8 +623,7 @@ int main(int argc, char** argv) {
     const int count = static_cast<int>(rows.size());
     for (const MapBean& row : rows) {
         if (!scenes.insert(row.SceneID).second) continue;  // a shared scene is made once
-        int target = 60 + static_cast<int>(std::lround(340.0 * row.ID / std::max(1, count - 1)));
-        levels::Building b = levels::MakeBuilding(row.ID, row.MapID, target);
+        levels::Building b = levels::MakeBuilding(row.ID, row.MapID, levels::FragmentTarget(row.ID, count));
         bool bridge = std::string(levels::ArchitectureName(row.ID, row.MapID)) == "bridge fort";
         Json scene = LevelScene(row, bridge);
         Json building = BuildingPrototype(b, row.SceneID);
