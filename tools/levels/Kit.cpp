@@ -185,16 +185,20 @@ void SpireCitadel(Building& b, int k) {
 }
 
 void LighthouseArch(Building& b, int k) {
-    b.Lighthouse(1, 0, 1.2f, Cap(10 + k, 24), 0.75f);
+    // The lighthouse stays short enough for its lantern to show under the top of the screen.
+    b.Lighthouse(1, 0, 1.2f, Cap(8 + k / 2, 17), 0.75f);
     float half = CapF(2.6f + 0.1f * static_cast<float>(k), 4.4f);
     b.Wall(0, -half, half, -1.6f, Cap(3 + k / 4, 7), 0.6f, true);
-    if (k > 10) b.Hall(2, 3.4f, 3.4f, 4, 3, Cap(k / 2, 10), 0.65f, false, 1);
+    if (k > 6) {
+        b.Hall(2, 3.4f, 3.4f, 5, 3, Cap(k / 2, 12), 0.65f, false, 1);
+        b.Hall(2, -3.4f, 3.4f, 5, 3, Cap(k / 3, 12), 0.65f, false, 1);
+    }
 }
 
 void Harbour(Building& b, int k) {
     float half = CapF(3.2f + 0.1f * static_cast<float>(k), 4.4f);
     b.Bridge(0, -half + 0.6f, half - 0.6f, -1.0f, 2.0f + 0.05f * static_cast<float>(Cap(k, 10)), 0.6f);
-    b.Lighthouse(1, -half + 0.4f, 2.4f, Cap(8 + k, 28), 0.7f);
+    b.Lighthouse(1, -half + 0.4f, 2.4f, Cap(8 + k / 2, 18), 0.7f);
     b.Hall(1, 2.2f, 2.6f, Cap(4 + k / 4, 7), 4, Cap(4 + k / 3, 11), 0.65f, false, 1);
 }
 
@@ -202,7 +206,7 @@ void Palace(Building& b, int k) {
     b.Hall(0, 0, 0, Cap(6 + k / 4, 10), Cap(3 + k / 8, 5), Cap(4 + k / 3, 11), 0.65f, false, 0);
     b.Tower(1, -4.0f, 1.6f, 3, Cap(6 + k / 2, 18), 0.7f, RoofFor(b), true);
     b.Tower(1, 4.0f, 1.6f, 3, Cap(6 + k / 2, 18), 0.7f, RoofFor(b), true);
-    if (k > 8) b.Lighthouse(2, 0, 4.2f, Cap(k - 4, 30), 0.75f);
+    if (k > 8) b.Lighthouse(2, 0, 4.2f, Cap(k - 4, 18), 0.75f);
 }
 
 // Twelve locations per map; each map mixes its own favourites with the shared shapes, and the
