@@ -29,9 +29,9 @@ constexpr int REACH = 6;
 constexpr double LANDING = 3.0;
 constexpr double SETTLING = 2.0;
 constexpr float INTERVAL_FLOOR = 0.5f;
-// The upgrade ladders carry the model through the first three maps; the later maps continue the
-// location curve, and what the ladders must add for them is measured by the real game's balance
-// run, not by this model.
+// The upgrade ladders carry the model through the first three maps within the targets; past them
+// (more than 15 minutes a location in map 4, no attack power left in map 5) the later maps' rows
+// continue the location curve and wait for longer ladders.
 constexpr int MODELLED_MAPS = 3;
 
 double Amount(const std::string& digits) { return std::stod(digits); }
