@@ -90,6 +90,9 @@ void WireGameSeams() {
     GameSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
     BattleSeams::OpenSettleDialog = [] { DialogManager::Open<SettleDialog>(0); };
     BattleSeams::OpenHudDialog = [] { DialogManager::Open<HudDialog>(0); };
+    BattleSeams::SetTaskNum = [](std::int32_t collectNum) {
+        if (MainDialog* main = DialogManager::GetDialog<MainDialog>()) main->SetTaskNum(collectNum);
+    };
     BattleSeams::ShowGoldHud = [](const BigInt& price, engine::Vec3 worldPos) {
         if (HudDialog* hud = HudDialog::Instance.Get()) hud->ShowGoldHud(price, worldPos);
     };
