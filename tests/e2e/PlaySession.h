@@ -15,6 +15,7 @@
 #include "data/player/UserInfo.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/UIRect.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/MainDialog.h"
 
@@ -51,6 +52,18 @@ protected:
         input.InjectKey(key, true);
         session->Step(DT);
         input.InjectKey(key, false);
+        session->Step(DT);
+        Seconds(0.2);
+    }
+    /// A tap on the middle of a UI rectangle: the finger goes down for a frame and lifts in the
+    /// next, then time passes the double-tap guard.
+    void TapOn(engine::Transform* t) {
+        engine::Vec3 c[4];
+        static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
+        const engine::Vec2 middle{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        input.InjectTouchDown(0, middle);
+        session->Step(DT);
+        input.InjectTouchUp(0, middle);
         session->Step(DT);
         Seconds(0.2);
     }

@@ -147,9 +147,13 @@ void MainDialog::UpdateCollectedNum() {
             btnBombState = 2;
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
             ApplyBombMotion();
-            GuideModule::instance()->Point(GuideModule::STEP_BOMB, bomb->GetTransform(),
-                                           LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
         }
+        // Asked at every count while the bar is full, not only as it fills: a bomb step that gave
+        // way to another comes back with the next fragment. It takes over from the upgrade step
+        // (whose occasion comes again with the next gold), not from the settlement's.
+        GuideModule* guide = GuideModule::instance();
+        if (bomb && guide->Showing() != GuideModule::STEP_SETTLE)
+            guide->Point(GuideModule::STEP_BOMB, bomb->GetTransform(), LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
         return;
     }
     if (sld) sld->SetValue(c / t);
@@ -188,7 +192,9 @@ void MainDialog::OnGold_Changed() {
 
 void MainDialog::PointAtFirstUpgrade() {
     GuideModule* guide = GuideModule::instance();
-    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() == GuideModule::STEP_UPGRADE) return;
+    // A step on screen keeps it (gold arrives all the time): the upgrade step waits for the next
+    // gold change after it.
+    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() != 0) return;
     for (AtkBtn* b : {atkPower.Get(), atkSpeed.Get(), atkNum.Get()}) {
         engine::Button* button = b ? b->btn.Get() : nullptr;
         if (!button || !button->GetInteractable() || !OnScreen(button->GetTransform())) continue;
