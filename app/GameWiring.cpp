@@ -43,7 +43,6 @@
 #include "ui/hud/HudDialog.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MainScreenComponents.h"
-#include "ui/main/MainScreenSeams.h"
 #include "ui/tip/TipComponents.h"
 
 using BaseFramework::UI::DialogManager;
@@ -86,12 +85,14 @@ void WireGameSeams() {
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };
     GameSeams::PayOfflineIncome = [] { GameLogic::Battle::BattleModule::instance()->PayOfflineIncome(); };
     BattleSeams::Clear();
-    MainScreenSeams::Clear();
     // The loading dialog starts the battle: the saved location at its start, the fight when its
     // bar is full.
     GameSeams::OpenLoadingDialog = [] { DialogManager::Open<LoadingDialog>(0); };
     BattleSeams::OpenSettleDialog = [] { DialogManager::Open<SettleDialog>(0); };
     BattleSeams::OpenHudDialog = [] { DialogManager::Open<HudDialog>(0); };
+    BattleSeams::SetTaskNum = [](std::int32_t collectNum) {
+        if (MainDialog* main = DialogManager::GetDialog<MainDialog>()) main->SetTaskNum(collectNum);
+    };
     BattleSeams::ShowGoldHud = [](const BigInt& price, engine::Vec3 worldPos) {
         if (HudDialog* hud = HudDialog::Instance.Get()) hud->ShowGoldHud(price, worldPos);
     };
@@ -99,10 +100,7 @@ void WireGameSeams() {
     ScreenSeams::Clear();
     ScreenSeams::OpenMainDialog = [] { DialogManager::Open<MainDialog>(0); };
     ScreenSeams::GuideAnalysis = [] { GuideModule::instance()->Analysis(); };
-    // The economy: the upgrade buttons buy, the refusals show as toasts, time away is paid.
-    MainScreenSeams::AtkPowerLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkPowerLevelUp(); };
-    MainScreenSeams::AtkSpeedLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkSpeedLevelUp(); };
-    MainScreenSeams::AtkNumLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkNumLevelUp(); };
+    // The economy: the refusals of the upgrades show as toasts, time away is paid.
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
     BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };

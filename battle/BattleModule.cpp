@@ -65,12 +65,14 @@ std::int32_t BattleModule::GetNextLocationID() const {
 }
 
 void BattleModule::DeliverToNextScene() {
-    Deliver(GetNextLocationID());
+    const std::int32_t next = GetNextLocationID();
+    Deliver(next);
+    // The bar on the main screen fills against the new location's own target.
+    if (BattleSeams::SetTaskNum) BattleSeams::SetTaskNum(GetMapBeanByLocationID(next).CollectNum);
     // The settlement has just emptied the store and paid its reward; until the next save only
     // memory would hold the reward and the new location. Saving here, after the delivery, writes
     // the new location's fresh building rather than the finished one.
     PlayerData::SaveAllNow();
-    // The main screen's collection target follows with the screens.
     BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     if (building && !building->CheckIFOver())
         BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);

@@ -27,7 +27,8 @@ public:
     const MapBean& GetMapBeanByLocationID(std::int32_t locationID) const;
     /// The next location within the current map; the last one repeats.
     std::int32_t GetNextLocationID() const;
-    /// Delivers the next location and starts its fight unless its building is down.
+    /// Delivers the next location, gives the main screen its collection target and starts the
+    /// fight unless its building is down.
     void DeliverToNextScene();
     /// Opens the floating-text layer (BattleSeams::OpenHudDialog).
     static void LoadPlayerTextHud();

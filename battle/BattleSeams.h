@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,8 @@ struct BattleSeams {
     static inline std::function<void()> OpenHudDialog;
     /// The settlement dialog on layer 0.
     static inline std::function<void()> OpenSettleDialog;
+    /// The open main screen's collection target (its bar fills at collectNum landed fragments).
+    static inline std::function<void(std::int32_t collectNum)> SetTaskNum;
     /// A floating gold text for the price, rising from the world position.
     static inline std::function<void(const BigInt& price, engine::Vec3 worldPos)> ShowGoldHud;
 
@@ -26,6 +29,7 @@ struct BattleSeams {
     static void Clear() {
         OpenHudDialog = nullptr;
         OpenSettleDialog = nullptr;
+        SetTaskNum = nullptr;
         ShowGoldHud = nullptr;
         ShowToast = nullptr;
         ShowOfflineIncome = nullptr;

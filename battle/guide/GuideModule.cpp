@@ -31,9 +31,12 @@ void GuideModule::Analysis() {
 
 bool GuideModule::IsDone(std::int32_t step) const { return (CounterInfo::instance().guideStep & step) == step; }
 
+// A step that gives way to another was not acted on: it stays to be shown at its next occasion,
+// so that no step is lost to another's timing (the bar filling while the upgrade step waits, or
+// gold arriving while the bomb step shows).
 bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size) {
     if (!target || IsDone(step) || _showing == step) return false;
-    Finish();
+    PutAway();
     GuideDialog* dialog = DialogManager::Open<GuideDialog>(LAYER);
     if (!dialog) return false;
     _showing = step;
@@ -47,6 +50,11 @@ bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std:
 void GuideModule::Finish() {
     if (_showing == 0) return;
     CounterInfo::instance().guideStep |= _showing;
+    PutAway();
+}
+
+void GuideModule::PutAway() {
+    if (_showing == 0) return;
     _showing = 0;
     nextAct = nullptr;
     if (GuideDialog* dialog = DialogManager::GetDialog<GuideDialog>()) {

@@ -13,7 +13,7 @@ class Transform;
 /// guide dialog at one target at a time. Its steps are shown once each, at the moment they
 /// fit, and are kept as bits in CounterInfo::guideStep. A shown step ends when the player does
 /// what it points at ("GUIDE_MOVE") or presses anywhere else; it never stops the click it
-/// points at.
+/// points at. A step that gives way to another before either comes again later.
 class GuideModule final : public BaseFramework::Singleton<GuideModule> {
 public:
     /// The steps, one bit each in guideStep.
@@ -47,10 +47,13 @@ public:
     /// The step on screen, 0 none.
     std::int32_t Showing() const { return _showing; }
     /// Shows step (once ever) focused on a UI target with a hint; a different step still on
-    /// screen counts as seen and gives way. Returns whether the step is now on screen.
+    /// screen gives way without counting as seen. Returns whether the step is now on screen.
     bool Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size);
     /// Ends the step on screen: marks it done, closes the guide dialog. Nothing when none shows.
     void Finish();
+    /// Closes the guide dialog over the step on screen without marking it done: it is shown
+    /// again at its next occasion. Nothing when none shows.
+    void PutAway();
 
 private:
     friend class BaseFramework::Singleton<GuideModule>;

@@ -3,20 +3,12 @@
 // button only where a click on the button's middle would.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <memory>
-
-#include "GameProcess.h"
+#include "PlaySession.h"
 #include "battle/guide/GuideModule.h"
-#include "app/AppOptions.h"
-#include "app/GameSession.h"
 #include "app/KeyboardShortcuts.h"
 #include "battle/BattleSeams.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
-#include "engine/input/InputState.h"
-#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "res/SoundManager.h"
@@ -27,54 +19,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using BaseFramework::UI::DialogManager;
 using engine::KeyCode;
-constexpr double DT = 1.0 / 30.0;
 
-class Keys : public ::testing::Test {
-protected:
-    void SetUp() override {
-        data = e2e::Scratch("keys_data");
-        options.dt = DT;
-        options.contentDir = SIEGEWORKS_CONTENT_DIR;
-        options.dataDir = data.string();
-        options.mute = true;
-        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
-        input.SetScreen(options.windowWidth, options.windowHeight);
-        session = std::make_unique<GameSession>(options, &input);
-        ASSERT_TRUE(session->Start());
-        Seconds(5.0);
-        main = DialogManager::GetDialog<MainDialog>();
-        ASSERT_NE(main, nullptr) << "the main screen is up after the loading";
-    }
-    void TearDown() override {
-        if (session) session->Shutdown();
-        session.reset();
-        fs::remove_all(data);
-    }
-    void Seconds(double s) {
-        for (int i = 0, n = static_cast<int>(std::lround(s / DT)); i < n; ++i) session->Step(DT);
-    }
-    /// The key goes down for a frame and up in the next, then time passes the double-tap guard.
-    void Tap(KeyCode key) {
-        input.InjectKey(key, true);
-        session->Step(DT);
-        input.InjectKey(key, false);
-        session->Step(DT);
-        Seconds(0.2);
-    }
-    static void GiveGold(const char* gold) {
-        UserInfo::instance().Gold = BigInt(gold);
-        UserInfo::instance().AddGold(BigInt(0));
-    }
-
-    fs::path data;
-    AppOptions options;
-    engine::InputState input;
-    std::unique_ptr<GameSession> session;
-    MainDialog* main = nullptr;
-};
+using Keys = e2e::PlaySession;
 
 TEST_F(Keys, DigitKeysBuyTheirUpgradeOnlyWhenAClickWould) {
     ASSERT_NE(session->GetWorld().Get<KeyboardShortcuts>(), nullptr) << "a world with input reads the keyboard";

@@ -1,6 +1,7 @@
 #include "ui/dialog/ScreenComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "ui/dialog/GMDialog.h"
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/MessageBoxDialog.h"
 #include "ui/dialog/SettingsDialog.h"

@@ -39,7 +39,3 @@ void ToastDialog::Toast(const std::string& msg) {
         if (ToastDialog* d = self.Get()) d->Close();
     });
 }
-
-void GMDialog::Register(engine::ComponentRegistry& registry) {
-    registry.Add<GMDialog>("GMDialog").Inherit<BaseFramework::UI::BaseDialog>();
-}

@@ -30,9 +30,3 @@ public:
     /// Restarts the slide with msg; the slide's end closes the toast.
     void Toast(const std::string& msg);
 };
-
-/// A developer panel with nothing of its own; nothing in the game opens it.
-class GMDialog : public BaseFramework::UI::BaseDialog {
-public:
-    static void Register(engine::ComponentRegistry& registry);
-};

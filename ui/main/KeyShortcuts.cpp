@@ -60,14 +60,16 @@ bool KeyShortcuts::Press(engine::World& world, KeyCode key) {
     if (!button || !ui || !button->GetSceneObject()->IsActiveInHierarchy()) return false;
     auto* rect = dynamic_cast<engine::UIRect*>(button->GetTransform());
     if (!rect) return false;
-    // A player who reaches for a key knows what to do: a tutorial step on screen gives way
-    // rather than swallowing the key as it would a tap beside its circle.
-    GuideModule* guide = GuideModule::instance();
-    if (guide->Showing() != 0) guide->Finish();
     // The UI's world space is screen pixels: the middle of the rectangle is where a finger goes.
     engine::Vec3 corners[4];
     rect->GetWorldCorners(corners);
     const engine::Vec2 middle{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    // The key for the button a tutorial step points at goes through the step's circle as the tap
+    // does, and the step ends after the button's action, as it does for the tap. For any other
+    // button the player who reaches for a key knows what to do: the step ends as it would for a
+    // tap beside its circle, and the key still reaches its button rather than being swallowed.
+    GuideModule* guide = GuideModule::instance();
+    if (guide->Showing() != 0 && ui->ClickTargetAt(middle) != button->GetSceneObject()) guide->Finish();
     if (ui->ClickTargetAt(middle) != button->GetSceneObject()) return false;
     return ui->ClickAt(middle) == button->GetSceneObject();
 }

@@ -27,7 +27,6 @@
 #include "ui/ext/UtilHelper.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
-#include "ui/main/MainScreenSeams.h"
 #include "ui/tip/NumberTip.h"
 
 using BaseFramework::EventCallback;
@@ -37,6 +36,10 @@ namespace {
 constexpr const char* TAG = "MainDialog";
 
 // One level handler over its ladder: the last row is never bought, so its level shows the top.
+// A purchase spends the gold ("GOLD_CHANGED", which checks the buttons against the price just
+// paid) before its level event reaches this handler, so the button is checked here once more
+// against the new price and the gold that is left: otherwise it would stay usable for a price
+// the gold no longer pays until the next gold change.
 template <typename Bean>
 void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) {
     if (!button || !beans) return;
@@ -47,21 +50,21 @@ void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) 
         // The top has no price: nothing to tell about "∞".
         if (button->txtCosume)
             if (auto* tip = button->txtCosume->GetSceneObject()->GetComponent<NumberTip>()) tip->SetEnabled(false);
-        return;
-    }
-    if (lv < 0 || lv >= n) {
+    } else if (lv < 0 || lv >= n) {
         BaseFramework::Log::E(TAG, "level {0} is outside its table of {1} rows", lv, n);
         return;
+    } else {
+        button->SetPrice(BigInt((*beans)[static_cast<size_t>(lv)].Price));
+        // The tip writes the price (fitted to its box) as it takes the value: the level is the rest.
+        if (button->txtLevel) button->txtLevel->SetText("Lv." + std::to_string(lv + 1));
+        NumberTip::Show(button->txtCosume.Get(), button->price, button->priceFontSize);
     }
-    button->SetPrice(BigInt((*beans)[static_cast<size_t>(lv)].Price));
-    // The tip writes the price (fitted to its box) as it takes the value: the level is the rest.
-    if (button->txtLevel) button->txtLevel->SetText("Lv." + std::to_string(lv + 1));
-    NumberTip::Show(button->txtCosume.Get(), button->price, button->priceFontSize);
+    button->OnGold_Changed(UserInfo::instance().Gold);
 }
 
-// A click the tutorial may be pointing at: the action first, then the guide moves on.
-void Buy(const std::function<bool()>& levelUp) {
-    if (levelUp) levelUp();
+// A click the tutorial may be pointing at: the purchase first, then the guide moves on.
+void Buy(bool (GameLogic::Battle::BattleModule::*levelUp)()) {
+    (GameLogic::Battle::BattleModule::instance()->*levelUp)();
     BaseFramework::EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }
 
@@ -144,9 +147,13 @@ void MainDialog::UpdateCollectedNum() {
             btnBombState = 2;
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
             ApplyBombMotion();
-            GuideModule::instance()->Point(GuideModule::STEP_BOMB, bomb->GetTransform(),
-                                           LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
         }
+        // Asked at every count while the bar is full, not only as it fills: a bomb step that gave
+        // way to another comes back with the next fragment. It takes over from the upgrade step
+        // (whose occasion comes again with the next gold), not from the settlement's.
+        GuideModule* guide = GuideModule::instance();
+        if (bomb && guide->Showing() != GuideModule::STEP_SETTLE)
+            guide->Point(GuideModule::STEP_BOMB, bomb->GetTransform(), LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
         return;
     }
     if (sld) sld->SetValue(c / t);
@@ -185,7 +192,9 @@ void MainDialog::OnGold_Changed() {
 
 void MainDialog::PointAtFirstUpgrade() {
     GuideModule* guide = GuideModule::instance();
-    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() == GuideModule::STEP_UPGRADE) return;
+    // A step on screen keeps it (gold arrives all the time): the upgrade step waits for the next
+    // gold change after it.
+    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() != 0) return;
     for (AtkBtn* b : {atkPower.Get(), atkSpeed.Get(), atkNum.Get()}) {
         engine::Button* button = b ? b->btn.Get() : nullptr;
         if (!button || !button->GetInteractable() || !OnScreen(button->GetTransform())) continue;
@@ -219,6 +228,6 @@ void MainDialog::OnBtnBomb_Clicked() {
     EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }
 
-void MainDialog::OnBtnAtkPower_Clicked() { Buy(MainScreenSeams::AtkPowerLevelUp); }
-void MainDialog::OnBtnAtkSpeed_Clicked() { Buy(MainScreenSeams::AtkSpeedLevelUp); }
-void MainDialog::OnBtnAtkNum_Clicked() { Buy(MainScreenSeams::AtkNumLevelUp); }
+void MainDialog::OnBtnAtkPower_Clicked() { Buy(&GameLogic::Battle::BattleModule::AtkPowerLevelUp); }
+void MainDialog::OnBtnAtkSpeed_Clicked() { Buy(&GameLogic::Battle::BattleModule::AtkSpeedLevelUp); }
+void MainDialog::OnBtnAtkNum_Clicked() { Buy(&GameLogic::Battle::BattleModule::AtkNumLevelUp); }

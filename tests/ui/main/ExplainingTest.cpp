@@ -19,7 +19,6 @@
 #include "ui/DialogFixture.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
-#include "ui/main/MainScreenSeams.h"
 #include "ui/main/MapPage.h"
 #include "ui/main/StatsPage.h"
 
@@ -37,14 +36,14 @@ protected:
         UserInfo::instance().CollectedNum = 0;
         CounterInfo::instance().guideStep = 0;
         GameLogic::Battle::BattleModule::instance()->ResumeFight();
-        MainScreenSeams::AtkSpeedLevelUp = [this] { return ++speedBuys, true; };
         dialog = DialogManager::Open<MainDialog>(0);
         ASSERT_NE(dialog, nullptr);
         StepSeconds(1.0f);
     }
     void TearDown() override {
         GuideModule::instance()->Finish();
-        MainScreenSeams::Clear();
+        CounterInfo::instance().atkSpeedLevel(0);
+        GameLogic::Battle::BattleModule::instance()->RefreshCounterValues();
         DialogFixture::TearDown();
         SceneManager::Reset();
         engine::KeyValueStore::Default().DeleteAll();
@@ -57,7 +56,6 @@ protected:
     GuideModule& Guide() { return *GuideModule::instance(); }
 
     MainDialog* dialog = nullptr;
-    int speedBuys = 0;
 };
 
 TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
@@ -81,7 +79,7 @@ TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
         EXPECT_LT(f.y, target.y + 250 * scale);
     }
     ClickAt(ScreenPointOf(dialog->atkSpeed->btn->GetTransform()));
-    EXPECT_EQ(speedBuys, 1) << "the highlighted click is not swallowed";
+    EXPECT_EQ(CounterInfo::instance().atkSpeedLevel(), 1) << "the highlighted click is not swallowed";
     EXPECT_EQ(Guide().Showing(), 0);
     EXPECT_TRUE(Guide().IsDone(GuideModule::STEP_UPGRADE));
     StepSeconds(0.5f);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "battle/BattleModule.h"
 #include "battle/BuildingGo.h"
@@ -33,7 +35,6 @@
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
-#include "ui/main/MainScreenSeams.h"
 #include "ui/main/PageView.h"
 
 using BaseFramework::UI::DialogManager;
@@ -50,13 +51,17 @@ protected:
         UserInfo::instance().CollectedNum = 0;
         CounterInfo::instance().removedAD = false;
         GameLogic::Battle::BattleModule::instance()->ResumeFight();
-        MainScreenSeams::AtkPowerLevelUp = [this] { return ++powerBuys, true; };
         dialog = DialogManager::Open<MainDialog>(0);
         ASSERT_NE(dialog, nullptr);
         StepSeconds(1.0f);  // the first frame, the default page's glide and the click guard
     }
     void TearDown() override {
-        MainScreenSeams::Clear();
+        // The clicks buy through the real battle: the next case starts at the first levels again.
+        CounterInfo& counter = CounterInfo::instance();
+        counter.atkPowerLevel(0);
+        counter.atkSpeedLevel(0);
+        counter.atkNumLevel(0);
+        GameLogic::Battle::BattleModule::instance()->RefreshCounterValues();
         DialogFixture::TearDown();
         SceneManager::Reset();
         engine::KeyValueStore::Default().DeleteAll();
@@ -71,7 +76,6 @@ protected:
     engine::Button* Tab(int i) { return Menu()->tbs[static_cast<size_t>(i)].Get(); }
 
     MainDialog* dialog = nullptr;
-    int powerBuys = 0;
 };
 
 TEST_F(MainScreen, OpensOnTheUpgradePageWithTheRecordsShown) {
@@ -122,14 +126,14 @@ TEST_F(MainScreen, AnUpgradeButtonIsEnabledExactlyWhenTheGoldPaysItsPrice) {
     EXPECT_FALSE(power->btn->GetInteractable());
     EXPECT_NE(power->btn->GetComponent<engine::UIImage>()->GetSprite(), power->sptNormal);
     ClickOn(power->btn.Get());
-    EXPECT_EQ(powerBuys, 0) << "a grey button does not buy";
+    EXPECT_EQ(CounterInfo::instance().atkPowerLevel(), 0) << "a grey button does not buy";
 
     UserInfo::instance().AddGold(BigInt(1));
     EXPECT_TRUE(power->btn->GetInteractable());
     EXPECT_EQ(power->btn->GetComponent<engine::UIImage>()->GetSprite(), power->sptNormal);
     EXPECT_EQ(dialog->txtGold->GetText(), price.ToUnitFormat());
     ClickOn(power->btn.Get());
-    EXPECT_EQ(powerBuys, 1);
+    EXPECT_EQ(CounterInfo::instance().atkPowerLevel(), 1);
 
     // The top level shows its mark and stays grey whatever the gold.
     const auto n = static_cast<int>(GameLogic::Battle::BattleModule::instance()->atkPowerBeanList->size());
@@ -139,6 +143,42 @@ TEST_F(MainScreen, AnUpgradeButtonIsEnabledExactlyWhenTheGoldPaysItsPrice) {
     UserInfo::instance().AddGold(BigInt("999999999999999999999"));
     EXPECT_FALSE(power->btn->GetInteractable());
     CounterInfo::instance().atkPowerLevel(0);
+}
+
+// Gold that pays this level with enough left for its price again but not for the next one:
+// after the purchase each button stands for the price it now shows.
+TEST_F(MainScreen, APurchaseLeavesItsButtonGreyWhenTheNewPriceIsOutOfReach) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    auto* battle = GameLogic::Battle::BattleModule::instance();
+    auto prices = [](const auto* ladder) {
+        std::vector<std::string> p;
+        for (const auto& row : *ladder) p.push_back(row.Price);
+        return p;
+    };
+    struct Ladder {
+        const char* name;
+        engine::Ref<AtkBtn> MainDialog::*slot;
+        std::int32_t (CounterInfo::*level)() const;
+        std::vector<std::string> prices;
+    };
+    std::vector<Ladder> ladders = {{"power", &MainDialog::atkPower, &CounterInfo::atkPowerLevel, prices(battle->atkPowerBeanList)},
+                                   {"speed", &MainDialog::atkSpeed, &CounterInfo::atkSpeedLevel, prices(battle->atkSpdBeanList)},
+                                   {"catapults", &MainDialog::atkNum, &CounterInfo::atkNumLevel, prices(battle->atkNumBeanList)}};
+    for (const Ladder& l : ladders) {
+        SCOPED_TRACE(l.name);
+        const BigInt now(l.prices[0]), next(l.prices[1]);
+        ASSERT_TRUE(now < next) << "the second level costs more than the first";
+        UserInfo::instance().Gold = now + next - BigInt(1);
+        UserInfo::instance().AddGold(BigInt(0));
+        AtkBtn* button = (dialog->*l.slot).Get();
+        ASSERT_TRUE(button->btn->GetInteractable());
+        ClickOn(button->btn.Get());
+        ASSERT_EQ((CounterInfo::instance().*l.level)(), 1) << "bought through the battle";
+        EXPECT_EQ(UserInfo::instance().Gold, next - BigInt(1));
+        EXPECT_EQ(button->price, next);
+        EXPECT_FALSE(button->btn->GetInteractable()) << "the new price is beyond the gold left";
+        EXPECT_FALSE(button->btn->GetComponent<engine::UIImage>()->GetSprite() == button->sptNormal) << "and looks it";
+    }
 }
 
 TEST_F(MainScreen, TheBombTakesClicksOnlyWhenTheBarIsFullAndWipesTheBuilding) {
