@@ -122,9 +122,10 @@ TEST_F(SaveFiles, ADamagedStoreStartsFromTheNewestWholeBackupAndIsKeptAside) {
     EXPECT_EQ(std::get<int>(engine::KeyValueStore::ReadFile(dir / "prefs.db")->at("after")), 1);
 }
 
-// A record that does not read: the whole backup is restored, the damaged text kept beside it
-// under its own key (never over an earlier kept text).
-TEST_F(SaveFiles, AnUnreadableRecordStartsFromTheBackupAndKeepsItsText) {
+// A record that does not read: that record alone comes from the backup, the rest of the save (newer
+// than any backup) stays, and the damaged text is kept beside it under its own key (never over an
+// earlier kept text).
+TEST_F(SaveFiles, AnUnreadableRecordAloneComesFromTheBackupAndKeepsItsText) {
     BackupWith("500");
     ASSERT_TRUE(store.Open(dir / "prefs.db"));
     store.SetString("BePVID_UserInfo", "not a record");
@@ -136,7 +137,7 @@ TEST_F(SaveFiles, AnUnreadableRecordStartsFromTheBackupAndKeepsItsText) {
     ErrorLines errors;
     const SaveRecovery::Outcome outcome = SaveRecovery::OpenStore(store, dir);
     EXPECT_EQ(GoldOf(store), "500");
-    EXPECT_EQ(store.GetInt("BePVID_Lv"), 3);
+    EXPECT_EQ(store.GetInt("BePVID_Lv"), 9);
     EXPECT_EQ(store.GetString("BePVID_UserInfo_unreadable"), "an earlier text");
     EXPECT_EQ(store.GetString("BePVID_UserInfo_unreadable2"), "not a record");
     EXPECT_TRUE(outcome.damagedFile.empty());
@@ -146,10 +147,12 @@ TEST_F(SaveFiles, AnUnreadableRecordStartsFromTheBackupAndKeepsItsText) {
     store.Close();
     ASSERT_TRUE(store.Open(dir / "prefs.db"));
     EXPECT_EQ(GoldOf(store), "500");
+    EXPECT_EQ(store.GetInt("BePVID_Lv"), 9);
 }
 
-// Without a backup: a damaged file is moved aside and the game starts afresh with one line; an
-// unreadable record is left for the record's own load (its defaults, its text kept).
+// Without a backup: a damaged file is moved aside and the game starts afresh with one line, and
+// the player is told; an unreadable record is left for the record's own load (its defaults, its
+// text kept).
 TEST_F(SaveFiles, WithoutBackupsADamagedStoreStartsAfreshWithOneLine) {
     Garble(dir / "prefs.db");
     {
@@ -157,11 +160,12 @@ TEST_F(SaveFiles, WithoutBackupsADamagedStoreStartsAfreshWithOneLine) {
         const SaveRecovery::Outcome outcome = SaveRecovery::OpenStore(store, dir);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Count(), 0u);
-        EXPECT_TRUE(outcome.notice.empty());
+        EXPECT_NE(outcome.notice.find("the game starts afresh"), std::string::npos) << outcome.notice;
+        EXPECT_NE(outcome.notice.find("prefs-damaged-1.db"), std::string::npos) << outcome.notice;
         EXPECT_TRUE(fs::exists(dir / "prefs-damaged-1.db"));
         // One line, what was done: the store's own refusal ("left as it was") would contradict it.
         EXPECT_EQ(errors.lines.size(), 1u);
-        EXPECT_TRUE(errors.Has("is damaged and no backup reads whole; it is kept as prefs-damaged-1.db and the game starts afresh"));
+        EXPECT_TRUE(errors.Has("and no backup reads whole; it is kept as prefs-damaged-1.db and the game starts afresh"));
     }
     store.SetString("BePVID_UserInfo", "not a record");
     ASSERT_TRUE(store.Save());

@@ -86,7 +86,7 @@ TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
     fs::path locked = dir / "locked.db";
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(locked.c_str(), &holder), SQLITE_OK);
-    sqlite3_exec(holder, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+    sqlite3_exec(holder, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('a', 0, 1);", nullptr, nullptr, nullptr);
     int waited = 0;
     KeyValueStore second;
     second.SetLockWait({250, [&](int ms) { waited += ms; }});
