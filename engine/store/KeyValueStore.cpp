@@ -169,6 +169,8 @@ bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
             return fail(OpenFailure::Unavailable, "it links to " + std::filesystem::read_symlink(file, ec).string() + ", which cannot be made");
         return fail(OpenFailure::Unavailable, db ? CauseOf(db) : "it cannot be opened");
     }
+    // Before anything is read: a read-only file in write-ahead mode would get a log made beside it.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(OpenFailure::Unavailable, "the save file is read-only");
     sqlite3_busy_handler(db, &KeyValueStore::OnBusy, this);
     // Reading the schema first tells a foreign file apart before anything is written to it.
     if (!Exec(db, "SELECT count(*) FROM sqlite_master")) return failed();
@@ -179,22 +181,19 @@ bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     if (existed && entriesKind.empty()) return fail(OpenFailure::Damaged, "it holds no table of saved entries");
     if (!entriesKind.empty() && entriesKind != "table")
         return fail(OpenFailure::Unavailable, "its entries are a " + entriesKind + ", not a table");
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
         return failed();
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(OpenFailure::Unavailable, "the save file is read-only");
+    Entries loaded;
+    if (!ReadEntries(db, loaded)) return failed();
     // A change written and taken back proves that saves can land (rights, space, the table's
-    // columns) before any play depends on them.
+    // columns) before any play depends on them, and before the switch to write-ahead mode
+    // touches the file.
     if (!Exec(db, "BEGIN IMMEDIATE") || !Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT"))
         return failed();
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL")) return failed();
     _db = db;
     _file = file;
-    if (!Load()) {
-        _db = nullptr;
-        _file.clear();
-        _values.clear();
-        return failed();
-    }
+    _values = std::move(loaded);
     _openFailure = OpenFailure::None;
     return true;
 }
@@ -224,8 +223,6 @@ void KeyValueStore::Close() {
     _deleted.clear();
     _clearAll = false;
 }
-
-bool KeyValueStore::Load() { return ReadEntries(_db, _values); }
 
 std::optional<KeyValueStore::Entries> KeyValueStore::ReadFile(const std::filesystem::path& file) {
     std::error_code ec;

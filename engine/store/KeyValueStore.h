@@ -96,7 +96,6 @@ public:
     static bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
-    bool Load();
     /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
     static int OnBusy(void* self, int attempt);
 
