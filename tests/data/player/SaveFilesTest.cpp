@@ -94,6 +94,60 @@ TEST_F(SaveFiles, BackupsAreNumberedUpAndOnlyTheNewestEightKept) {
     EXPECT_EQ(backups.NewestWhole()->backup.number, 11);
 }
 
+// The copy waits while the disk has too little room beside the store: a full disk fails the
+// saves, which matter more than one more backup.
+TEST_F(SaveFiles, ABackupIsSkippedWhenItWouldLeaveTooLittleRoomForTheSaves) {
+    ASSERT_TRUE(store.Open(dir / "prefs.db"));
+    store.SetString("BePVID_UserInfo", WalletText("900"));
+    ASSERT_TRUE(store.Save());
+    const std::uintmax_t size = fs::file_size(dir / "prefs.db") + fs::file_size(dir / "prefs.db-wal");
+    std::uintmax_t free = 0;
+    fs::path asked;
+    const SaveBackups backups(dir, [&](const fs::path& folder) -> std::optional<std::uintmax_t> {
+        asked = folder;
+        return free;
+    });
+    for (std::uintmax_t tight : {std::uintmax_t{0}, size - 1, size * (SaveBackups::SPARE_SPACE_FACTOR + 1) - 1}) {
+        SCOPED_TRACE(tight);
+        free = tight;
+        EXPECT_EQ(backups.Make(store), std::nullopt);
+        EXPECT_TRUE(backups.List().empty());
+    }
+    EXPECT_EQ(asked, dir);
+    free = size * (SaveBackups::SPARE_SPACE_FACTOR + 1);
+    EXPECT_EQ(backups.Make(store), dir / "backups" / "prefs-1.db");
+}
+
+// A save that lost most of its entries (or an empty one) does not push the fuller backups out one
+// start at a time: the fullest of the pushed-out ones stays, and an empty save is not copied.
+TEST_F(SaveFiles, ASaveWithFewerEntriesNeverPushesOutAFullerBackup) {
+    ASSERT_TRUE(store.Open(dir / "prefs.db"));
+    const SaveBackups backups(dir);
+    EXPECT_EQ(backups.Make(store), std::nullopt);  // nothing in it yet
+    for (int i = 1; i <= SaveBackups::KEEP; ++i) {
+        store.SetInt("round", i);
+        store.SetString("BePVID_UserInfo", WalletText("700"));
+        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(backups.Make(store));
+    }
+    store.DeleteAll();
+    store.SetInt("round", 99);
+    ASSERT_TRUE(store.Save());
+    for (int start = 0; start < SaveBackups::KEEP + 2; ++start) ASSERT_TRUE(backups.Make(store));
+    const std::vector<SaveBackups::Backup> list = backups.List();
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(SaveBackups::KEEP + 1));
+    EXPECT_EQ(list.back().number, SaveBackups::KEEP);
+    const std::optional<Entries> kept = engine::KeyValueStore::ReadFile(list.back().file);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->size(), 2u);
+    // Once the save holds as much again, the spared one goes the usual way.
+    store.SetString("BePVID_UserInfo", WalletText("800"));
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(backups.Make(store));
+    EXPECT_EQ(backups.List().size(), static_cast<std::size_t>(SaveBackups::KEEP));
+    EXPECT_FALSE(fs::exists(list.back().file));
+}
+
 // Garbage in prefs.db: the newest backup that reads whole is restored (a damaged newer one is
 // passed over), the damaged file is kept under a name of its own, and the player is told.
 TEST_F(SaveFiles, ADamagedStoreStartsFromTheNewestWholeBackupAndIsKeptAside) {
