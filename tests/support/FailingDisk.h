@@ -2,6 +2,7 @@
 // lives, every database this process opens goes through it. It writes as the system's disk does
 // until Fill() (then every write fails as a full disk does, until Free()), and opens the files
 // named by ReadOnly() for reading only, as the system does with a file its user may not write.
+// A database still open when it goes keeps working as on the system's disk.
 #pragma once
 #include <sqlite3.h>
 
@@ -15,15 +16,18 @@ class FailingDisk {
 public:
     FailingDisk() {
         sqlite3_initialize();
-        Real() = sqlite3_vfs_find(nullptr);
-        _vfs = *Real();
-        _vfs.zName = "failing-disk";
-        _vfs.szOsFile = Real()->szOsFile;
-        _vfs.xOpen = &FailingDisk::Open;
-        sqlite3_vfs_register(&_vfs, 1);
+        sqlite3_vfs& vfs = Vfs();
+        if (!Real()) {
+            Real() = sqlite3_vfs_find(nullptr);
+            vfs = *Real();
+            vfs.zName = "failing-disk";
+            vfs.xOpen = &FailingDisk::Open;
+        }
+        sqlite3_vfs_register(&vfs, 1);
     }
     ~FailingDisk() {
-        sqlite3_vfs_unregister(&_vfs);
+        sqlite3_vfs_register(Real(), 1);
+        sqlite3_vfs_unregister(&Vfs());
         Full() = false;
         ReadOnlyName().clear();
     }
@@ -45,6 +49,11 @@ private:
         const sqlite3_io_methods* real;
     };
 
+    // Kept for the whole run: a connection opened through it may outlive the object.
+    static sqlite3_vfs& Vfs() {
+        static sqlite3_vfs* vfs = new sqlite3_vfs{};
+        return *vfs;
+    }
     static sqlite3_vfs*& Real() {
         static sqlite3_vfs* real = nullptr;
         return real;
@@ -58,8 +67,8 @@ private:
         return name;
     }
     static std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>>& Known() {
-        static std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>> known;
-        return known;
+        static auto* known = new std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>>;
+        return *known;
     }
     static const sqlite3_io_methods* RealOf(sqlite3_file* file) {
         for (const auto& [real, methods] : Known())
@@ -94,8 +103,6 @@ private:
         file->pMethods = &methods->ours;
         return rc;
     }
-
-    sqlite3_vfs _vfs{};
 };
 
 }  // namespace test_support
