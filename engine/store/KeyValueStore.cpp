@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -18,6 +19,8 @@ constexpr int KIND_FLOAT = 1;
 constexpr int KIND_TEXT = 2;
 // A locked file is looked at again this often while the store waits for it.
 constexpr int LOCK_POLL_MS = 10;
+// The pages the write-ahead log may hold before they are copied into the file: a few saves.
+constexpr int WAL_PAGES = 16;
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -33,8 +36,18 @@ constexpr const char* PROBE_TAKE_BACK = "DELETE FROM prefs WHERE key = '.write-p
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Why the last call on db failed, in words a player can act on.
+// Why the last call on db failed, in words a player can act on. A full or read-only disk shows as
+// an input-output error of the system's own cause.
 std::string CauseOf(sqlite3* db) {
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_IOERR) {
+        switch (sqlite3_system_errno(db)) {
+            case ENOSPC:
+            case EDQUOT: return "the disk is full";
+            case EROFS: return "the disk is read-only";
+            case EACCES:
+            case EPERM: return "the save file may not be written";
+        }
+    }
     switch (sqlite3_errcode(db) & 0xff) {
         case SQLITE_FULL: return "the disk is full";
         case SQLITE_READONLY: return "the save file is read-only";
@@ -190,7 +203,11 @@ bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     // touches the file.
     if (!Exec(db, "BEGIN IMMEDIATE") || !Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT"))
         return failed();
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL")) return failed();
+    // The log is folded into the file every WAL_PAGES pages rather than SQLite's 1000, so that it
+    // never claims megabytes of a disk that is nearly full.
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
+        !Exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(WAL_PAGES)).c_str()))
+        return failed();
     _db = db;
     _file = file;
     _values = std::move(loaded);

@@ -1,0 +1,138 @@
+// The real executable on a small file system of its own that fills up: a start on a full disk
+// stops with one line, a disk that fills during play is told on standard error once and fails the
+// run, and a disk with little room keeps it for the saves rather than for a backup. Skipped where
+// the machine does not let a test mount a file system (the same faults are played in-process on
+// a failing disk for SQLite in SaveFaultsTest).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "StrongContent.h"
+#include "data/player/UserInfo.h"
+#include "data/serialize/SerializeUtil.h"
+#include "engine/store/KeyValueStore.h"
+#include "numbers/BigInt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string GoldIn(const fs::path& file) {
+    const std::optional<engine::KeyValueStore::Entries> entries = engine::KeyValueStore::ReadFile(file);
+    if (!entries) return "(does not read)";
+    const auto wallet = entries->find(UserInfo::Key());
+    if (wallet == entries->end()) return "(no wallet)";
+    return BaseFramework::SerializeUtil::Deserialize<UserInfo>(std::get<std::string>(wallet->second)).Gold.ToString();
+}
+
+std::uintmax_t FreeBytes(const fs::path& folder) {
+    struct statvfs fsInfo {};
+    return ::statvfs(folder.c_str(), &fsInfo) == 0 ? static_cast<std::uintmax_t>(fsInfo.f_bavail) * fsInfo.f_frsize : 0;
+}
+
+// Writes `file` until only `leave` bytes (or none) are free on its file system.
+void FillUp(const fs::path& file, std::uintmax_t leave = 0) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ASSERT_GE(fd, 0);
+    const std::vector<char> block(4096, 'f');
+    while (FreeBytes(file.parent_path()) > leave && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        disk = e2e::Scratch("small_disk");
+        fs::create_directories(disk);
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) {
+            fs::remove_all(disk);
+            GTEST_SKIP() << "no file system of the test's own here (" << std::strerror(errno) << ")";
+        }
+        mounted = true;
+        data = disk / "data";
+        dataArg = " --data-dir " + data.string();
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(disk.c_str(), MNT_DETACH);
+        fs::remove_all(disk);
+    }
+
+    fs::path disk, data;
+    std::string dataArg;
+    bool mounted = false;
+};
+
+}  // namespace
+
+TEST_F(FullDisk, AStartOnAFullDiskStopsWithOneLineAndKeepsTheSave) {
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
+    const std::string saved = e2e::ReadAll(data / "prefs.db");
+    FillUp(disk / "filler");
+    const e2e::Outcome run = e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+    EXPECT_EQ(run.err, "siegeworks: cannot save to " + (data / "prefs.db").string() +
+                           " (the disk is full); the game stops before any progress is lost\n");
+    fs::remove(disk / "filler");
+    EXPECT_TRUE(e2e::ReadAll(data / "prefs.db") == saved);
+}
+
+// The run is held at a progress line (its output pipe is not read) while the disk fills; every
+// save from there on fails, and the last one failing fails the run.
+TEST_F(FullDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
+    const fs::path errFile = e2e::Scratch("fills_err.txt");
+    const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks --headless --seconds 800 --dt 0.25" +
+                                dataArg + " 2>" + errFile.string();
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char line[1024];
+    std::string printed;
+    // The first lines are read while the run writes on ahead into the pipe, until it is full.
+    for (int i = 0; i < 10 && std::fgets(line, sizeof line, out); ++i) printed += line;
+    const std::vector<e2e::ProgressLine> early = e2e::ProgressLines(printed);
+    ASSERT_FALSE(early.empty());
+    FillUp(disk / "filler");
+    while (std::fgets(line, sizeof line, out)) printed += line;
+    const int raw = ::pclose(out);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string err = e2e::ReadAll(errFile);
+    fs::remove(errFile);
+    EXPECT_EQ(err, "siegeworks: Your progress could not be saved: the disk is full. The game keeps trying.\n");
+    // The save holds what the last landed save held: whole, and at least the gold of the start.
+    fs::remove(disk / "filler");
+    const std::string kept = GoldIn(data / "prefs.db");
+    ASSERT_EQ(kept.find('('), std::string::npos) << kept;
+    EXPECT_GE(BigInt(kept), BigInt(early.front().gold));
+}
+
+// Room for the saves (their log and its index take a few times the store) but not for a copy
+// and the spare room beside them: the start's backup waits, and every save of the run lands.
+TEST_F(FullDisk, ABackupLeavesTheLastRoomToTheSaves) {
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
+    const std::size_t backups = std::distance(fs::directory_iterator(data / "backups"), fs::directory_iterator());
+    const std::uintmax_t store = fs::file_size(data / "prefs.db");
+    FillUp(disk / "filler", 8 * store);
+    const e2e::Outcome run = e2e::RunGame("--headless --seconds 60 --dt 0.1" + dataArg);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("could not be saved"), std::string::npos) << run.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(data / "backups"), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(backups));
+    const std::vector<e2e::ProgressLine> lines = e2e::ProgressLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(GoldIn(data / "prefs.db"), lines.back().gold);
+}
