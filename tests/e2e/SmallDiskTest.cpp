@@ -1,10 +1,11 @@
-// The real executable on a small file system of its own that fills up: a start on a full disk
-// stops with one line, a disk that fills during play is told on standard error once and fails the
-// run, and a disk with little room keeps it for the saves rather than for a backup. Skipped where
-// the machine does not let a test mount a file system (the same faults are played in-process on
-// a failing disk for SQLite in SaveFaultsTest).
+// The real executable on a small file system of its own: a start on a full disk stops with one
+// line, a disk that fills during play is told on standard error once and fails the run, a disk
+// with little room keeps it for the saves rather than for a backup, and backups in a folder that
+// cannot be written still restore. Skipped where the machine does not let a test mount a file
+// system (the same faults are played in-process on a failing disk for SQLite in SaveFaultsTest).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ void FillUp(const fs::path& file, std::uintmax_t leave = 0) {
     ::close(fd);
 }
 
-class FullDisk : public ::testing::Test {
+class SmallDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         disk = e2e::Scratch("small_disk");
@@ -76,7 +78,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FullDisk, AStartOnAFullDiskStopsWithOneLineAndKeepsTheSave) {
+TEST_F(SmallDisk, AStartOnAFullDiskStopsWithOneLineAndKeepsTheSave) {
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     const std::string saved = e2e::ReadAll(data / "prefs.db");
     FillUp(disk / "filler");
@@ -91,7 +93,7 @@ TEST_F(FullDisk, AStartOnAFullDiskStopsWithOneLineAndKeepsTheSave) {
 
 // The run is held at a progress line (its output pipe is not read) while the disk fills; every
 // save from there on fails, and the last one failing fails the run.
-TEST_F(FullDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
+TEST_F(SmallDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     const fs::path errFile = e2e::Scratch("fills_err.txt");
     const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks --headless --seconds 800 --dt 0.25" +
@@ -121,7 +123,7 @@ TEST_F(FullDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
 
 // Room for the saves (their log and its index take a few times the store) but not for a copy
 // and the spare room beside them: the start's backup waits, and every save of the run lands.
-TEST_F(FullDisk, ABackupLeavesTheLastRoomToTheSaves) {
+TEST_F(SmallDisk, ABackupLeavesTheLastRoomToTheSaves) {
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     const std::size_t backups = std::distance(fs::directory_iterator(data / "backups"), fs::directory_iterator());
@@ -135,4 +137,35 @@ TEST_F(FullDisk, ABackupLeavesTheLastRoomToTheSaves) {
     const std::vector<e2e::ProgressLine> lines = e2e::ProgressLines(run.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(GoldIn(data / "prefs.db"), lines.back().gold);
+}
+
+// Backups written as earlier games wrote them (in write-ahead mode), in a folder that cannot be
+// written: a damaged save still goes on from the newest, and nothing is made beside them.
+TEST_F(SmallDisk, BackupsInAReadOnlyFolderStillRestoreAndNothingIsMadeBesideThem) {
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
+    const fs::path backups = data / "backups", copies = disk / "copies";
+    const std::string gold = GoldIn(backups / "prefs-1.db");
+    ASSERT_NE(gold, "0");
+    fs::copy(backups, copies);
+    for (const auto& entry : fs::directory_iterator(copies)) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(entry.path().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(::mount("tmpfs", backups.c_str(), "tmpfs", 0, "size=1m"), 0) << std::strerror(errno);
+    fs::copy(copies, backups);
+    ASSERT_EQ(::mount(nullptr, backups.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    std::ofstream(data / "prefs.db", std::ios::binary | std::ios::trunc) << std::string(8192, '\x3c');
+    const e2e::Outcome run = e2e::RunGame("--headless --seconds 1 --dt 0.1" + dataArg);
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(backups)) beside.push_back(entry.path().filename().string());
+    ::umount2(backups.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<e2e::ProgressLine> lines = e2e::ProgressLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().gold, gold);
+    EXPECT_EQ(beside, std::vector<std::string>{"prefs-1.db"});
+    EXPECT_TRUE(fs::exists(data / "prefs-damaged-1.db"));
 }
