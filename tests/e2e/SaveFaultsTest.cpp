@@ -15,6 +15,7 @@
 #include <string>
 
 #include "GameProcess.h"
+#include "SavedGold.h"
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "data/player/DeviceInfo.h"
@@ -55,14 +56,6 @@ std::string Shown() {
     if (!DialogManager::IsDialogShowing<MessageBoxDialog>()) return "";
     const MessageBoxDialog* box = DialogManager::GetDialog<MessageBoxDialog>();
     return box && box->txtMsg.Get() ? box->txtMsg.Get()->GetText() : "";
-}
-
-std::string GoldIn(const fs::path& file) {
-    const std::optional<engine::KeyValueStore::Entries> entries = engine::KeyValueStore::ReadFile(file);
-    if (!entries) return "(does not read)";
-    const auto wallet = entries->find(UserInfo::Key());
-    if (wallet == entries->end()) return "(no wallet)";
-    return BaseFramework::SerializeUtil::Deserialize<UserInfo>(std::get<std::string>(wallet->second)).Gold.ToString();
 }
 
 int LinesWith(const std::string& text, const std::string& part) {
@@ -107,7 +100,7 @@ TEST(SaveFaults, ADiskThatFillsUpIsToldOnceRetriedAndLosesNothingOnceThereIsRoom
         Play(session, 10);
         ASSERT_TRUE(PlayerData::Autosave());
         const std::string landed = UserInfo::instance().Gold.ToString();
-        ASSERT_EQ(GoldIn(prefs), landed);
+        ASSERT_EQ(e2e::GoldIn(prefs), landed);
 
         disk.Fill();
         Play(session, 10);  // three autosaves fail
@@ -117,12 +110,12 @@ TEST(SaveFaults, ADiskThatFillsUpIsToldOnceRetriedAndLosesNothingOnceThereIsRoom
         DialogManager::GetDialog<MessageBoxDialog>()->BtnOk_Click();
         Play(session, 10);
         EXPECT_EQ(Shown(), "");
-        EXPECT_EQ(GoldIn(prefs), landed);
+        EXPECT_EQ(e2e::GoldIn(prefs), landed);
 
         disk.Free();
         Play(session, 4);
         EXPECT_FALSE(session.LastSaveFailed());
-        EXPECT_NE(GoldIn(prefs), landed);  // the gold of the 24 s since
+        EXPECT_NE(e2e::GoldIn(prefs), landed);  // the gold of the 24 s since
 
         // A new run of failures is told again, and its box goes by itself once a save lands.
         disk.Fill();
@@ -132,12 +125,12 @@ TEST(SaveFaults, ADiskThatFillsUpIsToldOnceRetriedAndLosesNothingOnceThereIsRoom
         Play(session, 4);
         EXPECT_EQ(Shown(), "");
 
-        const std::string beforeQuit = GoldIn(prefs);
+        const std::string beforeQuit = e2e::GoldIn(prefs);
         disk.Fill();
         session.Shutdown();
         EXPECT_TRUE(session.LastSaveFailed());
         disk.Free();
-        EXPECT_EQ(GoldIn(prefs), beforeQuit);
+        EXPECT_EQ(e2e::GoldIn(prefs), beforeQuit);
     }
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(LinesWith(err, "siegeworks: " + failure), 3) << err;  // one per run of failures
@@ -227,9 +220,9 @@ TEST_P(BadStartTest, GoesOnFromWhatReadsWholeOrStopsWithOneLine) {
     const fs::path data = e2e::Scratch("bad_start");
     fs::copy(*played, data, fs::copy_options::recursive);
     const std::map<std::string, std::string> before = Files(data);
-    const std::string backupGold = GoldIn(data / "backups" / ("prefs-" + std::to_string(c.backup) + ".db"));
-    const std::string storeGold = GoldIn(data / "prefs.db");
-    ASSERT_NE(GoldIn(data / "backups" / "prefs-1.db"), GoldIn(data / "backups" / "prefs-2.db"));
+    const std::string backupGold = e2e::GoldIn(data / "backups" / ("prefs-" + std::to_string(c.backup) + ".db"));
+    const std::string storeGold = e2e::GoldIn(data / "prefs.db");
+    ASSERT_NE(e2e::GoldIn(data / "backups" / "prefs-1.db"), e2e::GoldIn(data / "backups" / "prefs-2.db"));
     ASSERT_NE(backupGold, storeGold);
     const std::string backupDevice = std::get<std::string>(
         engine::KeyValueStore::ReadFile(data / "backups" / "prefs-2.db")->at(DeviceInfo::Key()));

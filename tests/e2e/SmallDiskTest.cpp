@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "SavedGold.h"
 #include "StrongContent.h"
 #include "data/player/UserInfo.h"
 #include "data/serialize/SerializeUtil.h"
@@ -29,14 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string GoldIn(const fs::path& file) {
-    const std::optional<engine::KeyValueStore::Entries> entries = engine::KeyValueStore::ReadFile(file);
-    if (!entries) return "(does not read)";
-    const auto wallet = entries->find(UserInfo::Key());
-    if (wallet == entries->end()) return "(no wallet)";
-    return BaseFramework::SerializeUtil::Deserialize<UserInfo>(std::get<std::string>(wallet->second)).Gold.ToString();
-}
 
 std::uintmax_t FreeBytes(const fs::path& folder) {
     struct statvfs fsInfo {};
@@ -116,7 +109,7 @@ TEST_F(SmallDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
     EXPECT_EQ(err, "siegeworks: Your progress could not be saved: the disk is full. The game keeps trying.\n");
     // The save holds what the last landed save held: whole, and at least the gold of the start.
     fs::remove(disk / "filler");
-    const std::string kept = GoldIn(data / "prefs.db");
+    const std::string kept = e2e::GoldIn(data / "prefs.db");
     ASSERT_EQ(kept.find('('), std::string::npos) << kept;
     EXPECT_GE(BigInt(kept), BigInt(early.front().gold));
 }
@@ -136,7 +129,7 @@ TEST_F(SmallDisk, ABackupLeavesTheLastRoomToTheSaves) {
               static_cast<std::ptrdiff_t>(backups));
     const std::vector<e2e::ProgressLine> lines = e2e::ProgressLines(run.out);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(GoldIn(data / "prefs.db"), lines.back().gold);
+    EXPECT_EQ(e2e::GoldIn(data / "prefs.db"), lines.back().gold);
 }
 
 // Backups written as earlier games wrote them (in write-ahead mode), in a folder that cannot be
@@ -145,7 +138,7 @@ TEST_F(SmallDisk, BackupsInAReadOnlyFolderStillRestoreAndNothingIsMadeBesideThem
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     const fs::path backups = data / "backups", copies = disk / "copies";
-    const std::string gold = GoldIn(backups / "prefs-1.db");
+    const std::string gold = e2e::GoldIn(backups / "prefs-1.db");
     ASSERT_NE(gold, "0");
     fs::copy(backups, copies);
     for (const auto& entry : fs::directory_iterator(copies)) {
