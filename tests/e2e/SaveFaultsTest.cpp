@@ -270,9 +270,13 @@ TEST_P(BadStartTest, GoesOnFromWhatReadsWholeOrStopsWithOneLine) {
     }
     if (c.outcome == BadStart::FromBackup) {
         ASSERT_TRUE(after.count("prefs-damaged-1.db"));
-        if (damaged.count("prefs.db")) EXPECT_TRUE(after.at("prefs-damaged-1.db") == damaged.at("prefs.db"));
+        if (damaged.count("prefs.db")) {
+            EXPECT_TRUE(after.at("prefs-damaged-1.db") == damaged.at("prefs.db"));
+        }
     }
-    if (c.outcome == BadStart::Stops && damaged.count("prefs.db")) EXPECT_TRUE(after.at("prefs.db") == damaged.at("prefs.db"));
+    if (c.outcome == BadStart::Stops && damaged.count("prefs.db")) {
+        EXPECT_TRUE(after.at("prefs.db") == damaged.at("prefs.db"));
+    }
     EXPECT_EQ(before.count("prefs-damaged-1.db"), 0u);
     fs::remove_all(data);
 }

@@ -234,7 +234,9 @@ TEST_P(BadStoreTest, IsRefusedWithItsCauseAndLeftAsItWas) {
     EXPECT_NE(store.LastOpenError().find(store.LastOpenCause()), std::string::npos) << store.LastOpenError();
     EXPECT_FALSE(store.IsPersistent());
     disk.Free();
-    if (fs::is_regular_file(file)) EXPECT_TRUE(Read(file) == before);  // bytes: no dump on failure
+    if (fs::is_regular_file(file)) {
+        EXPECT_TRUE(Read(file) == before);  // bytes: no dump on failure
+    }
     EXPECT_FALSE(fs::exists(dir / "prefs.db-wal"));
 }
 
