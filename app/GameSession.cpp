@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +12,8 @@
 #include "data/player/PlayerData.h"
 #include "data/player/SaveBackups.h"
 #include "ui/dialog/MessageBoxDialog.h"
+#include "ui/framework/DialogManager.h"
+#include "engine/ui/UIText.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -37,7 +41,11 @@ std::string HeldLine(const fs::path& data) {
 std::string SaveHeldElsewhere(const AppOptions& options) {
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::FolderLock probe;
-    return probe.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy ? HeldLine(data) : std::string();
+    return probe.TryLock(data) == engine::FolderLock::Result::Busy ? HeldLine(data) : std::string();
+}
+
+std::string SaveFailureText(const std::string& cause) {
+    return "Your progress could not be saved: " + cause + ". The game keeps trying.";
 }
 
 std::string FindContentDir(const AppOptions& options) {
@@ -64,26 +72,36 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     const SaveBackups backups(data);
     // Two games on one save would write over each other's progress, so the second one stops
-    // before it opens the store. A folder where no lock file can be made is left to the store's
-    // own opening, which reports it.
-    if (_saveLock.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy) {
-        _lockFailure = HeldLine(data);
-    } else {
-        _recovery = SaveRecovery::OpenStore(store, data);
-        if (store.IsPersistent()) backups.Make(store);
+    // before it opens the store; so does a game whose saves could not land, before any play
+    // depends on them.
+    switch (_saveLock.TryLock(data)) {
+        case engine::FolderLock::Result::Busy: _startFailure = HeldLine(data); break;
+        case engine::FolderLock::Result::Failed:
+            _startFailure = "cannot use the data folder " + data.string() + " (" + std::strerror(errno) + ")";
+            break;
+        case engine::FolderLock::Result::Held:
+            _recovery = SaveRecovery::OpenStore(store, data);
+            if (store.IsPersistent()) {
+                backups.Make(store);
+            } else {
+                _startFailure = "cannot save to " + (data / "prefs.db").string() + " (" + store.LastOpenCause() +
+                                "); the game stops before any progress is lost";
+            }
+            break;
     }
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
     // The autosave counts the world's real time: the steady clock in a window, the runner's own
     // in a headless run (where time runs as fast as the frames are stepped).
     _autosave = std::make_unique<AutosaveTimer>(
         _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
-                                                  [] {
+                                                  [this] {
                                                       const double start = RealSeconds();
                                                       const bool written = PlayerData::Autosave();
                                                       const double took = RealSeconds() - start;
                                                       if (took > SLOW_SAVE_SECONDS)
                                                           engine::EngineLog::Warning("[Autosave] the save took " +
                                                                                      std::to_string(took * 1000.0) + " ms");
+                                                      SaveLanded(written);
                                                       return written;
                                                   },
                                               .backup = [backups] { backups.Make(engine::KeyValueStore::Default()); }});
@@ -95,8 +113,8 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start() {
-    if (!_lockFailure.empty()) {
-        std::fprintf(stderr, "siegeworks: %s\n", _lockFailure.c_str());
+    if (!_startFailure.empty()) {
+        std::fprintf(stderr, "siegeworks: %s\n", _startFailure.c_str());
         return false;
     }
     BootCheck boot;
@@ -145,5 +163,30 @@ void GameSession::Shutdown() {
         _world->Step(0.0f);
         engine::Application::SetPlaying(false);
     }
-    engine::KeyValueStore::Default().Save();
+    if (_startFailure.empty()) SaveLanded(engine::KeyValueStore::Default().Save());
+}
+
+// The first failure of a run of them is told, and only once: the game retries at every autosave,
+// and a box at each would stand between the player and the game.
+void GameSession::SaveLanded(bool landed) {
+    _saveFailed = !landed;
+    auto* shown = BaseFramework::UI::DialogManager::GetDialog<MessageBoxDialog>();
+    auto ours = [&] { return shown && shown->txtMsg.Get() && shown->txtMsg.Get()->GetText() == _saveFailureText; };
+    if (landed) {
+        if (!_saveFailureText.empty() && ours() && BaseFramework::UI::DialogManager::IsDialogShowing<MessageBoxDialog>())
+            shown->Close();
+        if (!_saveFailureText.empty()) engine::EngineLog::Plain("[Autosave] the save lands again");
+        _saveFailureText.clear();
+        return;
+    }
+    if (!_saveFailureText.empty()) return;
+    _saveFailureText = SaveFailureText(engine::KeyValueStore::Default().LastSaveCause());
+    if (_options.headless) std::fprintf(stderr, "siegeworks: %s\n", _saveFailureText.c_str());
+    if (!engine::Application::isPlaying()) return;
+    if (MessageBoxDialog* box = MessageBoxDialog::ShowMessage(_saveFailureText, MessageBoxDialog::BtnType::OK)) {
+        engine::Ref<MessageBoxDialog> self(box);
+        box->SetOkCallBack([self] {
+            if (MessageBoxDialog* d = self.Get()) d->Close();
+        });
+    }
 }

@@ -19,12 +19,16 @@ public:
                          engine::Renderer* renderer = nullptr);
     ~GameSession();
 
-    /// Loads the first scene and reports the start-up resume and focus; false on a content error.
+    /// Loads the first scene and reports the start-up resume and focus; false (one line on
+    /// standard error) when another game holds the save, the save cannot be written, or on a
+    /// content error.
     bool Start();
     /// Runs one frame of `dt` seconds, then the autosave when it is due.
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
     void Shutdown();
+    /// Whether the latest save (an autosave, or the quit's) failed to land.
+    bool LastSaveFailed() const { return _saveFailed; }
 
     engine::World& GetWorld() { return *_world; }
     const std::string& GetContentDir() const { return _contentDir; }
@@ -32,18 +36,24 @@ public:
     const SaveRecovery::Outcome& GetRecovery() const { return _recovery; }
 
 private:
+    /// Tells the player once that saves fail (a box; a line too when headless), and takes the box
+    /// away when a save lands again.
+    void SaveLanded(bool landed);
+
     AppOptions _options;
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
-    std::string _lockFailure;      ///< non-empty: another game holds the folder; Start refuses
+    std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
     SaveRecovery::Outcome _recovery;
     std::unique_ptr<AutosaveTimer> _autosave;
+    bool _saveFailed = false;
+    std::string _saveFailureText;  ///< what the box says while saves fail; empty once one lands
     bool _shutDown = false;
 };
 
-/// The lock file a running game holds in its data folder; the save commands take it too.
-inline constexpr const char* SAVE_LOCK_FILE = "siegeworks.lock";
+/// What a failed save tells the player, for `cause` ("the disk is full").
+std::string SaveFailureText(const std::string& cause);
 /// The line that says another game holds the save of `options`' data folder, or empty when none
 /// does: a window runner asks before it opens its window.
 std::string SaveHeldElsewhere(const AppOptions& options);

@@ -52,5 +52,6 @@ int RunHeadless(const AppOptions& options) {
         }
     }
     session.Shutdown();
-    return 0;
+    // Progress that did not reach the disk is a failed run, whatever else went well.
+    return session.LastSaveFailed() ? 1 : 0;
 }

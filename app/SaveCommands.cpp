@@ -68,18 +68,23 @@ int ImportSave(const AppOptions& options) {
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     // A running game would write its own save over the imported one at its next save.
     engine::FolderLock lock;
-    if (lock.TryLock(data, SAVE_LOCK_FILE) == engine::FolderLock::Result::Busy)
+    if (lock.TryLock(data) == engine::FolderLock::Result::Busy)
         return Refuse("a game is running on the save in " + data.string() + "; close it first; the save is unchanged");
     engine::KeyValueStore store;
     const SaveRecovery::Outcome opened = SaveRecovery::OpenStore(store, data);
-    if (!store.IsPersistent()) return Refuse("the save in " + data.string() + " cannot be opened; nothing was imported");
+    if (!store.IsPersistent())
+        return Refuse("the save in " + data.string() + " cannot be opened (" + store.LastOpenCause() + "); nothing was imported");
     if (!opened.notice.empty()) std::fprintf(stderr, "siegeworks: %s\n", opened.notice.c_str());
+    // An empty save (a first start) has nothing to back up.
+    const bool hadSave = store.Count() > 0;
     const std::optional<fs::path> backup = SaveBackups(data).Make(store);
-    if (!backup) return Refuse("the save could not be backed up first; nothing was imported");
+    if (hadSave && !backup) return Refuse("the save could not be backed up first; nothing was imported");
     store.DeleteAll();
     for (const auto& [key, value] : entries) store.Set(key, value);
-    if (!store.Save()) return Refuse("the save could not be written; it is as it was (a copy is in " + backup->string() + ")");
-    std::printf("siegeworks: the save now holds the %zu entries of %s; the one before is kept as %s\n", entries.size(),
-                file.string().c_str(), backup->string().c_str());
+    if (!store.Save())
+        return Refuse("the save could not be written (" + store.LastSaveCause() + "); it is as it was" +
+                      (backup ? " (a copy is in " + backup->string() + ")" : ""));
+    std::printf("siegeworks: the save now holds the %zu entries of %s; %s\n", entries.size(), file.string().c_str(),
+                backup ? ("the one before is kept as " + backup->string()).c_str() : "there was no save before");
     return 0;
 }

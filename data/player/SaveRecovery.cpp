@@ -62,12 +62,11 @@ SaveRecovery::Outcome SaveRecovery::OpenStore(engine::KeyValueStore& store, cons
     Outcome outcome;
     const fs::path file = dataFolder / "prefs.db";
     const SaveBackups backups(dataFolder);
-    // A damaged file is dealt with here, and said once; any other failure keeps the store's line.
+    // A damaged file is dealt with here, and said once; any other failure is the caller's to
+    // tell (the store keeps its cause), in one line.
     if (!store.Open(file, false)) {
-        if (store.LastOpenFailure() != engine::KeyValueStore::OpenFailure::Damaged) {
-            engine::EngineLog::Error(store.LastOpenError());
-            return outcome;
-        }
+        if (store.LastOpenFailure() != engine::KeyValueStore::OpenFailure::Damaged) return outcome;
+        const std::string cause = store.LastOpenCause();
         const std::optional<SaveBackups::Whole> whole = backups.NewestWhole();
         const fs::path aside = DamagedName(dataFolder);
         if (!engine::KeyValueStore::MoveFile(file, aside)) {
@@ -75,49 +74,42 @@ SaveRecovery::Outcome SaveRecovery::OpenStore(engine::KeyValueStore& store, cons
             return outcome;
         }
         outcome.damagedFile = aside;
+        const std::string what = "Your save could not be read: the file prefs.db is damaged (" + cause + ").\n";
+        const std::string kept = "The damaged file is kept as " + aside.filename().string() + ".";
         if (!whole || !PutInPlace(whole->backup.file, file)) {
-            BaseFramework::Log::E(TAG, "the save file {0} is damaged and no backup reads whole; it is kept as {1} and the game starts afresh",
-                                  file.string(), aside.filename().string());
-            store.Open(file);
+            BaseFramework::Log::E(TAG, "the save file {0} is damaged ({1}) and no backup reads whole; it is kept as {2} and the game starts afresh",
+                                  file.string(), cause, aside.filename().string());
+            if (store.Open(file)) outcome.notice = what + "No backup reads whole, so the game starts afresh.\n" + kept;
             return outcome;
         }
         if (!store.Open(file)) return outcome;
-        outcome.notice = "Your save could not be read: the file prefs.db is damaged.\nThe game goes on from " + BackupName(*whole) +
-                         ".\nThe damaged file is kept as " + aside.filename().string() + ".";
-        BaseFramework::Log::E(TAG, "the save file {0} is damaged; restored {1}, the damaged file is kept as {2}", file.string(),
-                              whole->backup.file.string(), aside.filename().string());
+        outcome.notice = what + "The game goes on from " + BackupName(*whole) + ".\n" + kept;
+        BaseFramework::Log::E(TAG, "the save file {0} is damaged ({1}); restored {2}, the damaged file is kept as {3}", file.string(),
+                              cause, whole->backup.file.string(), aside.filename().string());
         return outcome;
     }
 
+    // Only what does not read comes from the backup: the rest of the save is newer than any
+    // backup, up to ten minutes of play.
     const std::vector<std::string> unreadable = PlayerData::UnreadableRecords(store.GetEntries());
     if (unreadable.empty()) return outcome;
     const std::optional<SaveBackups::Whole> whole = backups.NewestWhole();
     if (!whole) return outcome;  // each record starts from its defaults when first asked for
-    std::vector<std::pair<std::string, engine::KeyValueStore::Value>> texts, keptBefore;
-    for (const std::string& key : unreadable) texts.emplace_back(key, store.GetEntries().at(key));
-    for (const auto& [key, value] : store.GetEntries())
-        if (key.find(PlayerDataInfo::BACKUP_SUFFIX) != std::string::npos) keptBefore.emplace_back(key, value);
-    store.DeleteAll();
-    for (const auto& [key, value] : whole->entries) store.Set(key, value);
-    // Texts kept aside before stay kept, beside whatever the backup holds.
-    for (const auto& [key, value] : keptBefore) {
-        auto there = store.GetEntries().find(key);
-        if (there == store.GetEntries().end())
-            store.Set(key, value);
-        else if (there->second != value)
-            store.Set(PlayerDataInfo::UnreadableKey(key, store), value);
-    }
     std::string kept, names;
-    for (const auto& [key, value] : texts) {
+    for (const std::string& key : unreadable) {
         const std::string aside = PlayerDataInfo::UnreadableKey(key, store);
-        store.Set(aside, value);
+        store.Set(aside, store.GetEntries().at(key));
+        if (auto there = whole->entries.find(key); there != whole->entries.end())
+            store.Set(key, there->second);
+        else
+            store.DeleteKey(key);
         kept += (kept.empty() ? "" : ", ") + aside;
         names += (names.empty() ? "" : ", ") + key;
     }
     store.Save();
-    outcome.notice = "Part of your save could not be read (" + names + ").\nThe game goes on from " + BackupName(*whole) +
-                     ".\nThe damaged text is kept under " + kept + ".";
-    BaseFramework::Log::E(TAG, "{0} cannot be read; restored {1}, the damaged text is kept under {2}", names,
+    outcome.notice = "Part of your save could not be read (" + names + ").\nThat part goes on from " + BackupName(*whole) +
+                     ", the rest as it was.\nThe damaged text is kept under " + kept + ".";
+    BaseFramework::Log::E(TAG, "{0} cannot be read; restored from {1}, the damaged text is kept under {2}", names,
                           whole->backup.file.string(), kept);
     return outcome;
 }

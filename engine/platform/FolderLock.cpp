@@ -10,11 +10,13 @@ namespace engine {
 
 FolderLock::~FolderLock() { Unlock(); }
 
-FolderLock::Result FolderLock::TryLock(const std::filesystem::path& folder, const char* name) {
+// The lock lies on the folder's own inode: a lock file could be deleted or replaced by a folder
+// of its name while held, and the next holder would lock a different file.
+FolderLock::Result FolderLock::TryLock(const std::filesystem::path& folder) {
     Unlock();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const int fd = ::open((folder / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Result::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;

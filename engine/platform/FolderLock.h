@@ -3,9 +3,9 @@
 
 namespace engine {
 
-/// An advisory lock on a folder, held through a lock file inside it for as long as the object
-/// lives. The system drops it when the process ends in any way (a kill included), so a stale
-/// lock never outlives its holder.
+/// An advisory lock on a folder, held on the folder itself for as long as the object lives.
+/// Nothing inside the folder can free it (no lock file to delete or replace), and the system drops
+/// it when the process ends in any way (a kill included), so a stale lock never outlives its holder.
 class FolderLock {
 public:
     FolderLock() = default;
@@ -14,11 +14,11 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
 
     enum class Result { Held, Busy, Failed };
-    /// Takes the lock on `folder` (made when missing) through the file `name` in it, without
-    /// waiting: Held on success, Busy when another holder has it, Failed when the file cannot be
-    /// made. A lock already held by this object is released first.
-    Result TryLock(const std::filesystem::path& folder, const char* name = ".lock");
-    /// Releases the lock (the file stays).
+    /// Takes the lock on `folder` (made when missing) without waiting: Held on success, Busy when
+    /// another holder has it, Failed when the folder cannot be made or opened. A lock already held
+    /// by this object is released first.
+    Result TryLock(const std::filesystem::path& folder);
+    /// Releases the lock.
     void Unlock();
     bool IsHeld() const { return _fd >= 0; }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -18,6 +19,8 @@ constexpr int KIND_FLOAT = 1;
 constexpr int KIND_TEXT = 2;
 // A locked file is looked at again this often while the store waits for it.
 constexpr int LOCK_POLL_MS = 10;
+// The pages the write-ahead log may hold before they are copied into the file: a few saves.
+constexpr int WAL_PAGES = 16;
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -26,7 +29,71 @@ struct Statement {
     explicit operator bool() const { return stmt != nullptr; }
 };
 
+// The entry that the opening writes and takes back again (no record uses its key or kind).
+constexpr const char* PROBE_WRITE =
+    "INSERT INTO prefs (key, kind, value) VALUES ('.write-probe', -1, 0) ON CONFLICT(key) DO NOTHING";
+constexpr const char* PROBE_TAKE_BACK = "DELETE FROM prefs WHERE key = '.write-probe' AND kind = -1";
+
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Why the last call on db failed, in words a player can act on. A full or read-only disk shows as
+// an input-output error of the system's own cause.
+std::string CauseOf(sqlite3* db) {
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_IOERR) {
+        switch (sqlite3_system_errno(db)) {
+            case ENOSPC:
+            case EDQUOT: return "the disk is full";
+            case EROFS: return "the disk is read-only";
+            case EACCES:
+            case EPERM: return "the save file may not be written";
+        }
+    }
+    switch (sqlite3_errcode(db) & 0xff) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the save file is read-only";
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return "the save file may not be written";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program holds the save file";
+        case SQLITE_IOERR: return "the disk could not be read or written";
+        case SQLITE_CANTOPEN: return "the save file cannot be opened";
+        default: return sqlite3_errmsg(db);
+    }
+}
+
+// Whether a write-ahead log with content lies beside file: commits that are not in the file yet.
+bool HasLog(const std::filesystem::path& file) {
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(wal, ec);
+    return !ec && size > 0;
+}
+
+// "table", "view", … for what is named prefs in db's schema; empty when nothing is.
+std::string KindOfEntries(sqlite3* db) {
+    Statement q(db, "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+    if (!q || sqlite3_step(q.stmt) != SQLITE_ROW) return "";
+    const unsigned char* type = sqlite3_column_text(q.stmt, 0);
+    return type ? reinterpret_cast<const char*>(type) : "";
+}
+
+// A URI that opens file for reading as a file nobody changes: nothing is made beside it (no
+// shared-memory index), so a read-only folder reads like any other.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 // SQLite's quick check of every page and index: one row "ok" when the file is whole.
 bool PagesReadWhole(sqlite3* db) {
@@ -79,44 +146,71 @@ std::filesystem::path KeyValueStore::DataFolder(const std::string& dataDir) {
 bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     Close();
     _openError.clear();
+    _openCause.clear();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](OpenFailure kind, const std::string& why) {
+        _openCause = why;
         _openError = "[KeyValueStore] cannot use the save file " + file.string() + " (" + why +
                      "); progress is kept in memory only for this run and the file is left as it was";
         if (logFailure) EngineLog::Error(_openError);
-        if (db) sqlite3_close(db);
+        if (db) sqlite3_close(db);  // rolls back a write left open
         _openFailure = kind;
         return false;
     };
     // What went wrong with the last call on db, told apart by its primary code.
-    auto failed = [&](const std::string& extra = "") {
+    auto failed = [&] {
         const int code = sqlite3_errcode(db) & 0xff;
         const OpenFailure kind = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenFailure::Damaged
                                  : code == SQLITE_BUSY || code == SQLITE_LOCKED  ? OpenFailure::Busy
                                                                                  : OpenFailure::Unavailable;
-        return fail(kind, sqlite3_errmsg(db) + extra);
+        return fail(kind, CauseOf(db));
     };
-    if (rc != SQLITE_OK) return fail(OpenFailure::Unavailable, db ? sqlite3_errmsg(db) : "cannot open");
+    // A folder, a device or a link to one in the file's place would take every save and keep none.
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    const bool existed = std::filesystem::exists(status);
+    if (existed && std::filesystem::is_directory(status)) return fail(OpenFailure::Unavailable, "a folder is in its place");
+    if (existed && !std::filesystem::is_regular_file(status)) return fail(OpenFailure::Unavailable, "it is not a regular file");
+    // A file of no bytes holds no save (a fresh start is written whole at once): nothing to build
+    // on, and taking it as new would hide what happened to the save that was there.
+    if (existed && std::filesystem::file_size(file, ec) == 0 && !ec && !HasLog(file))
+        return fail(OpenFailure::Damaged, "it is empty");
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!existed && std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec)))
+            return fail(OpenFailure::Unavailable, "it links to " + std::filesystem::read_symlink(file, ec).string() + ", which cannot be made");
+        return fail(OpenFailure::Unavailable, db ? CauseOf(db) : "it cannot be opened");
+    }
+    // Before anything is read: a read-only file in write-ahead mode would get a log made beside it.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(OpenFailure::Unavailable, "the save file is read-only");
     sqlite3_busy_handler(db, &KeyValueStore::OnBusy, this);
     // Reading the schema first tells a foreign file apart before anything is written to it.
     if (!Exec(db, "SELECT count(*) FROM sqlite_master")) return failed();
-    if (!Exec(db, "BEGIN IMMEDIATE")) return failed(", another program holds it");
+    if (!Exec(db, "BEGIN IMMEDIATE")) return failed();
     Exec(db, "COMMIT");
     if (!PagesReadWhole(db)) return fail(OpenFailure::Damaged, "its pages do not read back whole");
+    const std::string entriesKind = KindOfEntries(db);
+    if (existed && entriesKind.empty()) return fail(OpenFailure::Damaged, "it holds no table of saved entries");
+    if (!entriesKind.empty() && entriesKind != "table")
+        return fail(OpenFailure::Unavailable, "its entries are a " + entriesKind + ", not a table");
+    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+        return failed();
+    Entries loaded;
+    if (!ReadEntries(db, loaded)) return failed();
+    // A change written and taken back proves that saves can land (rights, space, the table's
+    // columns) before any play depends on them, and before the switch to write-ahead mode
+    // touches the file.
+    if (!Exec(db, "BEGIN IMMEDIATE") || !Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT"))
+        return failed();
+    // The log is folded into the file every WAL_PAGES pages rather than SQLite's 1000, so that it
+    // never claims megabytes of a disk that is nearly full.
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+        !Exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(WAL_PAGES)).c_str()))
         return failed();
     _db = db;
     _file = file;
-    if (!Load()) {
-        _db = nullptr;
-        _file.clear();
-        _values.clear();
-        return failed();
-    }
+    _values = std::move(loaded);
     _openFailure = OpenFailure::None;
     return true;
 }
@@ -147,13 +241,16 @@ void KeyValueStore::Close() {
     _clearAll = false;
 }
 
-bool KeyValueStore::Load() { return ReadEntries(_db, _values); }
-
 std::optional<KeyValueStore::Entries> KeyValueStore::ReadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // With commits in a log beside it the file must be read through that log; without one it is
+    // read as it lies.
+    const bool logged = HasLog(file);
+    const int rc = logged ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+                          : sqlite3_open_v2(ImmutableUri(file).c_str(), &db,
+                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Entries entries;
     const bool ok = rc == SQLITE_OK && PagesReadWhole(db) && ReadEntries(db, entries);
     sqlite3_close(db);
@@ -176,6 +273,9 @@ bool KeyValueStore::BackupTo(const std::filesystem::path& file) const {
         sqlite3_backup* backup = sqlite3_backup_init(dest, "main", _db, "main");
         rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(dest);
         if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && rc == SQLITE_DONE) rc = sqlite3_errcode(dest);
+        // The copy carries the store's write-ahead mode, which a later read-only open could only
+        // honour with files made beside it: the copy keeps its journal inside instead.
+        if (rc == SQLITE_DONE && !Exec(dest, "PRAGMA journal_mode=DELETE")) rc = sqlite3_errcode(dest);
     }
     const std::string why = dest ? sqlite3_errmsg(dest) : "cannot open";
     sqlite3_close(dest);
@@ -267,6 +367,7 @@ bool KeyValueStore::Save() {
     }
     if (_dirty.empty() && _deleted.empty() && !_clearAll) return true;
     if (!Exec(_db, "BEGIN IMMEDIATE")) {
+        _saveCause = CauseOf(_db);
         EngineLog::Error(std::string("[KeyValueStore] save postponed: ") + sqlite3_errmsg(_db));
         return false;
     }
@@ -303,6 +404,7 @@ bool KeyValueStore::Save() {
         ok = ok && del && put;
     }
     if (!ok || !Exec(_db, "COMMIT")) {
+        _saveCause = CauseOf(_db);
         EngineLog::Error(std::string("[KeyValueStore] save failed and was rolled back: ") + sqlite3_errmsg(_db));
         Exec(_db, "ROLLBACK");
         return false;
@@ -310,6 +412,7 @@ bool KeyValueStore::Save() {
     _dirty.clear();
     _deleted.clear();
     _clearAll = false;
+    _saveCause.clear();
     return true;
 }
 

@@ -29,9 +29,9 @@ public:
     /// Why the last Open failed.
     enum class OpenFailure {
         None,         ///< it opened
-        Damaged,      ///< the file is not a database, or its pages do not read back whole
+        Damaged,      ///< not a database, pages that do not read back whole, empty, or no table of entries
         Busy,         ///< another program holds the file
-        Unavailable,  ///< it cannot be opened or created at all (rights, a folder in its place)
+        Unavailable,  ///< it cannot be opened, created or written (rights, a folder in its place, a full disk)
     };
 
     KeyValueStore() = default;
@@ -44,13 +44,18 @@ public:
     /// "$XDG_DATA_HOME/siegeworks" (or "~/.local/share/siegeworks"), or `dataDir` when given.
     static std::filesystem::path DataFolder(const std::string& dataDir = "");
 
-    /// Opens (creating on first use) the database file and loads it. A file that is not a
-    /// database, or is locked, is left untouched: one log line (unless `logFailure` is false, for
-    /// a caller that deals with the failure itself), and the store stays in memory.
+    /// Opens (creating on first use) the database file, loads it and proves that a change can be
+    /// written to it. A file that is not a database of entries, is locked or cannot be written is
+    /// left untouched: one log line (unless `logFailure` is false, for a caller that deals with
+    /// the failure itself), and the store stays in memory.
     bool Open(const std::filesystem::path& file, bool logFailure = true);
     OpenFailure LastOpenFailure() const { return _openFailure; }
     /// The line that the last failed Open logged, or would have logged.
     const std::string& LastOpenError() const { return _openError; }
+    /// Why the last Open failed, in a few words for the player ("the disk is full").
+    const std::string& LastOpenCause() const { return _openCause; }
+    /// Why the last Save failed, in the same words; empty after a Save that landed.
+    const std::string& LastSaveCause() const { return _saveCause; }
     /// Drops the file (saving nothing) and empties the store.
     void Close();
     /// True while backed by a file.
@@ -79,17 +84,18 @@ public:
     void Set(std::string_view key, Value value);
 
     /// Copies the saved database (not the unsaved changes) to `file` with SQLite's online backup,
-    /// through a temporary file beside it, so that `file` is either the whole copy or absent. False
+    /// through a temporary file beside it, so that `file` is either the whole copy or absent. The
+    /// copy keeps its journal inside, so it is read later without any file beside it. False
     /// (logged) without a database or on failure.
     bool BackupTo(const std::filesystem::path& file) const;
-    /// The entries of the database `file`, read without changing it; nothing when it cannot be
-    /// opened, fails SQLite's check of its pages, or has no readable table of entries.
+    /// The entries of the database `file`, read without changing it or leaving a file beside it
+    /// (a read-only folder does); nothing when it cannot be opened, fails SQLite's check of its
+    /// pages, or has no readable table of entries.
     static std::optional<Entries> ReadFile(const std::filesystem::path& file);
     /// Renames a database file together with its write-ahead log and shared-memory files.
     static bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
-    bool Load();
     /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
     static int OnBusy(void* self, int attempt);
 
@@ -102,6 +108,8 @@ private:
     LockWait _lockWait;
     OpenFailure _openFailure = OpenFailure::None;
     std::string _openError;
+    std::string _openCause;
+    std::string _saveCause;
     int _lockWaited = 0;  // milliseconds, for the lock being waited for now
 };
 

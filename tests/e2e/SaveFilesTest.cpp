@@ -102,7 +102,7 @@ TEST(SaveFiles, WhileAGameHoldsTheSaveASecondGameAndAnImportStopWithOneLine) {
     {
         // This process stands in for a running game: it holds the folder as a game does.
         engine::FolderLock running;
-        ASSERT_EQ(running.TryLock(data, SAVE_LOCK_FILE), engine::FolderLock::Result::Held);
+        ASSERT_EQ(running.TryLock(data), engine::FolderLock::Result::Held);
         const e2e::Outcome second = e2e::RunGame("--headless --seconds 5 --dt 0.1" + dataArg);
         EXPECT_EQ(second.status, 1);
         ASSERT_EQ(second.ErrLines().size(), 1u) << second.err;
@@ -123,7 +123,7 @@ TEST(SaveFiles, ADamagedSaveGoesOnFromItsBackupAndTellsThePlayer) {
     const fs::path data = e2e::Scratch("damaged_data");
     const e2e::Outcome played = e2e::RunGame("--headless --seconds 30 --dt 0.1 --data-dir " + data.string());
     ASSERT_EQ(played.status, 0) << played.err;
-    // The quit's save holds more than the start's backup; the next start backs up the quit's.
+    // The first start has nothing to back up; the next start backs up the quit's save.
     ASSERT_EQ(e2e::RunGame("--headless --seconds 0.1 --data-dir " + data.string()).status, 0);
     const std::vector<e2e::ProgressLine> lines = e2e::ProgressLines(played.out);
     ASSERT_FALSE(lines.empty());
@@ -147,7 +147,7 @@ TEST(SaveFiles, ADamagedSaveGoesOnFromItsBackupAndTellsThePlayer) {
         ASSERT_NE(box->txtMsg.Get(), nullptr);
         const std::string& said = box->txtMsg.Get()->GetText();
         EXPECT_NE(said.find("prefs.db is damaged"), std::string::npos) << said;
-        EXPECT_NE(said.find("backups/prefs-2.db"), std::string::npos) << said;
+        EXPECT_NE(said.find("backups/prefs-1.db"), std::string::npos) << said;
         EXPECT_NE(said.find("prefs-damaged-1.db"), std::string::npos) << said;
         box->BtnOk_Click();
         session.Step(options.dt);

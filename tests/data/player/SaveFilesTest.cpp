@@ -94,6 +94,60 @@ TEST_F(SaveFiles, BackupsAreNumberedUpAndOnlyTheNewestEightKept) {
     EXPECT_EQ(backups.NewestWhole()->backup.number, 11);
 }
 
+// The copy waits while the disk has too little room beside the store: a full disk fails the
+// saves, which matter more than one more backup.
+TEST_F(SaveFiles, ABackupIsSkippedWhenItWouldLeaveTooLittleRoomForTheSaves) {
+    ASSERT_TRUE(store.Open(dir / "prefs.db"));
+    store.SetString("BePVID_UserInfo", WalletText("900"));
+    ASSERT_TRUE(store.Save());
+    const std::uintmax_t size = fs::file_size(dir / "prefs.db") + fs::file_size(dir / "prefs.db-wal");
+    std::uintmax_t free = 0;
+    fs::path asked;
+    const SaveBackups backups(dir, [&](const fs::path& folder) -> std::optional<std::uintmax_t> {
+        asked = folder;
+        return free;
+    });
+    for (std::uintmax_t tight : {std::uintmax_t{0}, size - 1, size * (SaveBackups::SPARE_SPACE_FACTOR + 1) - 1}) {
+        SCOPED_TRACE(tight);
+        free = tight;
+        EXPECT_EQ(backups.Make(store), std::nullopt);
+        EXPECT_TRUE(backups.List().empty());
+    }
+    EXPECT_EQ(asked, dir);
+    free = size * (SaveBackups::SPARE_SPACE_FACTOR + 1);
+    EXPECT_EQ(backups.Make(store), dir / "backups" / "prefs-1.db");
+}
+
+// A save that lost most of its entries (or an empty one) does not push the fuller backups out one
+// start at a time: the fullest of the pushed-out ones stays, and an empty save is not copied.
+TEST_F(SaveFiles, ASaveWithFewerEntriesNeverPushesOutAFullerBackup) {
+    ASSERT_TRUE(store.Open(dir / "prefs.db"));
+    const SaveBackups backups(dir);
+    EXPECT_EQ(backups.Make(store), std::nullopt);  // nothing in it yet
+    for (int i = 1; i <= SaveBackups::KEEP; ++i) {
+        store.SetInt("round", i);
+        store.SetString("BePVID_UserInfo", WalletText("700"));
+        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(backups.Make(store));
+    }
+    store.DeleteAll();
+    store.SetInt("round", 99);
+    ASSERT_TRUE(store.Save());
+    for (int start = 0; start < SaveBackups::KEEP + 2; ++start) ASSERT_TRUE(backups.Make(store));
+    const std::vector<SaveBackups::Backup> list = backups.List();
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(SaveBackups::KEEP + 1));
+    EXPECT_EQ(list.back().number, SaveBackups::KEEP);
+    const std::optional<Entries> kept = engine::KeyValueStore::ReadFile(list.back().file);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->size(), 2u);
+    // Once the save holds as much again, the spared one goes the usual way.
+    store.SetString("BePVID_UserInfo", WalletText("800"));
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(backups.Make(store));
+    EXPECT_EQ(backups.List().size(), static_cast<std::size_t>(SaveBackups::KEEP));
+    EXPECT_FALSE(fs::exists(list.back().file));
+}
+
 // Garbage in prefs.db: the newest backup that reads whole is restored (a damaged newer one is
 // passed over), the damaged file is kept under a name of its own, and the player is told.
 TEST_F(SaveFiles, ADamagedStoreStartsFromTheNewestWholeBackupAndIsKeptAside) {
@@ -122,9 +176,10 @@ TEST_F(SaveFiles, ADamagedStoreStartsFromTheNewestWholeBackupAndIsKeptAside) {
     EXPECT_EQ(std::get<int>(engine::KeyValueStore::ReadFile(dir / "prefs.db")->at("after")), 1);
 }
 
-// A record that does not read: the whole backup is restored, the damaged text kept beside it
-// under its own key (never over an earlier kept text).
-TEST_F(SaveFiles, AnUnreadableRecordStartsFromTheBackupAndKeepsItsText) {
+// A record that does not read: that record alone comes from the backup, the rest of the save (newer
+// than any backup) stays, and the damaged text is kept beside it under its own key (never over an
+// earlier kept text).
+TEST_F(SaveFiles, AnUnreadableRecordAloneComesFromTheBackupAndKeepsItsText) {
     BackupWith("500");
     ASSERT_TRUE(store.Open(dir / "prefs.db"));
     store.SetString("BePVID_UserInfo", "not a record");
@@ -136,7 +191,7 @@ TEST_F(SaveFiles, AnUnreadableRecordStartsFromTheBackupAndKeepsItsText) {
     ErrorLines errors;
     const SaveRecovery::Outcome outcome = SaveRecovery::OpenStore(store, dir);
     EXPECT_EQ(GoldOf(store), "500");
-    EXPECT_EQ(store.GetInt("BePVID_Lv"), 3);
+    EXPECT_EQ(store.GetInt("BePVID_Lv"), 9);
     EXPECT_EQ(store.GetString("BePVID_UserInfo_unreadable"), "an earlier text");
     EXPECT_EQ(store.GetString("BePVID_UserInfo_unreadable2"), "not a record");
     EXPECT_TRUE(outcome.damagedFile.empty());
@@ -146,10 +201,12 @@ TEST_F(SaveFiles, AnUnreadableRecordStartsFromTheBackupAndKeepsItsText) {
     store.Close();
     ASSERT_TRUE(store.Open(dir / "prefs.db"));
     EXPECT_EQ(GoldOf(store), "500");
+    EXPECT_EQ(store.GetInt("BePVID_Lv"), 9);
 }
 
-// Without a backup: a damaged file is moved aside and the game starts afresh with one line; an
-// unreadable record is left for the record's own load (its defaults, its text kept).
+// Without a backup: a damaged file is moved aside and the game starts afresh with one line, and
+// the player is told; an unreadable record is left for the record's own load (its defaults, its
+// text kept).
 TEST_F(SaveFiles, WithoutBackupsADamagedStoreStartsAfreshWithOneLine) {
     Garble(dir / "prefs.db");
     {
@@ -157,11 +214,12 @@ TEST_F(SaveFiles, WithoutBackupsADamagedStoreStartsAfreshWithOneLine) {
         const SaveRecovery::Outcome outcome = SaveRecovery::OpenStore(store, dir);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Count(), 0u);
-        EXPECT_TRUE(outcome.notice.empty());
+        EXPECT_NE(outcome.notice.find("the game starts afresh"), std::string::npos) << outcome.notice;
+        EXPECT_NE(outcome.notice.find("prefs-damaged-1.db"), std::string::npos) << outcome.notice;
         EXPECT_TRUE(fs::exists(dir / "prefs-damaged-1.db"));
         // One line, what was done: the store's own refusal ("left as it was") would contradict it.
         EXPECT_EQ(errors.lines.size(), 1u);
-        EXPECT_TRUE(errors.Has("is damaged and no backup reads whole; it is kept as prefs-damaged-1.db and the game starts afresh"));
+        EXPECT_TRUE(errors.Has("and no backup reads whole; it is kept as prefs-damaged-1.db and the game starts afresh"));
     }
     store.SetString("BePVID_UserInfo", "not a record");
     ASSERT_TRUE(store.Save());

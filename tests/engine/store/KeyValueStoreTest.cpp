@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/FailingDisk.h"
 
 using engine::KeyValueStore;
 namespace fs = std::filesystem;
@@ -86,7 +90,7 @@ TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
     fs::path locked = dir / "locked.db";
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(locked.c_str(), &holder), SQLITE_OK);
-    sqlite3_exec(holder, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+    sqlite3_exec(holder, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value); BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('a', 0, 1);", nullptr, nullptr, nullptr);
     int waited = 0;
     KeyValueStore second;
     second.SetLockWait({250, [&](int ms) { waited += ms; }});
@@ -158,4 +162,139 @@ TEST_F(StoreTest, BackupCopiesTheSavedEntriesWholeAndMoveTakesTheLogAlong) {
 
     KeyValueStore memory;
     EXPECT_FALSE(memory.BackupTo(dir / "none.db"));
+}
+
+namespace {
+
+// A store file that cannot take the game's saves: the opening refuses it, says why in a few
+// words, and leaves it as it was. Damaged ones are for the recovery; the others stop the game.
+struct BadStore {
+    const char* what;
+    std::function<void(const fs::path& file, test_support::FailingDisk& disk)> make;
+    KeyValueStore::OpenFailure failure;
+    const char* cause;
+};
+
+void Sql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+void GoodStore(const fs::path& file) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("level", 4);
+    ASSERT_TRUE(store.Save());
+}
+
+const BadStore BAD_STORES[] = {
+    {"a folder", [](const fs::path& f, auto&) { fs::create_directories(f); }, KeyValueStore::OpenFailure::Unavailable,
+     "a folder is in its place"},
+    {"a link to a device", [](const fs::path& f, auto&) { fs::create_symlink("/dev/null", f); },
+     KeyValueStore::OpenFailure::Unavailable, "it is not a regular file"},
+    {"a link to nowhere", [](const fs::path& f, auto&) { fs::create_symlink(f.parent_path() / "gone" / "prefs.db", f); },
+     KeyValueStore::OpenFailure::Unavailable, "which cannot be made"},
+    {"a view", [](const fs::path& f, auto&) { Sql(f, "CREATE TABLE t(a); CREATE VIEW prefs AS SELECT a AS key, 0 AS kind, a AS value FROM t"); },
+     KeyValueStore::OpenFailure::Unavailable, "its entries are a view, not a table"},
+    {"other columns", [](const fs::path& f, auto&) { Sql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, other)"); },
+     KeyValueStore::OpenFailure::Unavailable, "no such column: kind"},
+    {"a column left empty", [](const fs::path& f, auto&) {
+         Sql(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, extra NOT NULL)");
+     }, KeyValueStore::OpenFailure::Unavailable, "NOT NULL constraint failed"},
+    {"a read-only file", [](const fs::path& f, test_support::FailingDisk& disk) { GoodStore(f), disk.ReadOnly("prefs.db"); },
+     KeyValueStore::OpenFailure::Unavailable, "the save file is read-only"},
+    {"a full disk", [](const fs::path& f, test_support::FailingDisk& disk) { GoodStore(f), disk.Fill(); },
+     KeyValueStore::OpenFailure::Unavailable, "the disk is full"},
+    {"no bytes", [](const fs::path& f, auto&) { std::ofstream{f}; }, KeyValueStore::OpenFailure::Damaged, "it is empty"},
+    {"no table of entries", [](const fs::path& f, auto&) { Sql(f, "PRAGMA user_version = 3"); Sql(f, "CREATE TABLE t(a); DROP TABLE t"); },
+     KeyValueStore::OpenFailure::Damaged, "it holds no table of saved entries"},
+    {"a foreign database", [](const fs::path& f, auto&) { Sql(f, "CREATE TABLE notes (x); INSERT INTO notes VALUES ('mine')"); },
+     KeyValueStore::OpenFailure::Damaged, "it holds no table of saved entries"},
+};
+
+void PrintTo(const BadStore& c, std::ostream* os) { *os << c.what; }
+
+class BadStoreTest : public StoreTest, public ::testing::WithParamInterface<BadStore> {};
+
+}  // namespace
+
+TEST_P(BadStoreTest, IsRefusedWithItsCauseAndLeftAsItWas) {
+    const BadStore& c = GetParam();
+    fs::create_directories(dir);
+    const fs::path file = dir / "prefs.db";
+    test_support::FailingDisk disk;
+    c.make(file, disk);
+    const std::string before = fs::is_regular_file(file) ? Read(file) : "";
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(file));
+    EXPECT_EQ(store.LastOpenFailure(), c.failure);
+    EXPECT_NE(store.LastOpenCause().find(c.cause), std::string::npos) << store.LastOpenCause();
+    EXPECT_NE(store.LastOpenError().find(store.LastOpenCause()), std::string::npos) << store.LastOpenError();
+    EXPECT_FALSE(store.IsPersistent());
+    disk.Free();
+    if (fs::is_regular_file(file)) {
+        EXPECT_TRUE(Read(file) == before);  // bytes: no dump on failure
+    }
+    EXPECT_FALSE(fs::exists(dir / "prefs.db-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadStoreTest, ::testing::ValuesIn(BAD_STORES), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+// A save on a full disk fails with its cause and keeps its changes; once there is room again the
+// next save writes them.
+TEST_F(StoreTest, ASaveOnAFullDiskFailsWithItsCauseAndLandsOnceThereIsRoom) {
+    const fs::path file = dir / "prefs.db";
+    test_support::FailingDisk disk;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("gold", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.LastSaveCause(), "");
+    store.SetInt("gold", 2);
+    disk.Fill();
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.LastSaveCause(), "the disk is full");
+    EXPECT_EQ(store.GetInt("gold"), 2);
+    EXPECT_EQ(std::get<int>(KeyValueStore::ReadFile(file)->at("gold")), 1);
+    disk.Free();
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.LastSaveCause(), "");
+    store.Close();
+    EXPECT_EQ(std::get<int>(KeyValueStore::ReadFile(file)->at("gold")), 2);
+}
+
+// A copy keeps its journal inside, so reading it makes nothing beside it; a copy still in the
+// store's write-ahead mode (as earlier ones were) reads without anything made beside it either.
+TEST_F(StoreTest, ABackupReadsWithNothingMadeBesideIt) {
+    const fs::path file = dir / "prefs.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("level", 4);
+    ASSERT_TRUE(store.Save());
+    const fs::path backups = dir / "backups";
+    ASSERT_TRUE(store.BackupTo(backups / "prefs-1.db"));
+    store.Close();
+    fs::copy_file(file, backups / "prefs-2.db");  // the store itself: write-ahead mode
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(backups)) names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> two = {"prefs-1.db", "prefs-2.db"};
+    ASSERT_EQ(listing(), two);
+    const std::string header = Read(backups / "prefs-1.db").substr(18, 2);
+    EXPECT_EQ(header, std::string("\x01\x01", 2));  // rollback journal, not write-ahead
+    for (const char* name : {"prefs-1.db", "prefs-2.db"}) {
+        SCOPED_TRACE(name);
+        const std::optional<KeyValueStore::Entries> entries = KeyValueStore::ReadFile(backups / name);
+        ASSERT_TRUE(entries.has_value());
+        EXPECT_EQ(std::get<int>(entries->at("level")), 4);
+        EXPECT_EQ(listing(), two);
+    }
 }
