@@ -13,6 +13,7 @@
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
 #include "battle/stats/StatsModule.h"
+#include "battle/travel/TravelModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
@@ -22,6 +23,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/LocalClock.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace GameLogic::Battle {
 
@@ -33,6 +35,7 @@ void BattleModule::OnInit() {
     RefreshCounterValues();
     LoadPlayerTextHud();
     StatsModule::instance();  // counts from here on
+    TravelModule::instance();
     Singleton<BattleModule>::OnInit();
 }
 
@@ -50,6 +53,7 @@ void BattleModule::Deliver(std::int32_t locationID) {
     SceneManager::SetLocationScene(SceneManager::LoadScene(mapBean));
     BuildingModule::instance()->LoadSceneBuildData();
     CatapultModule::instance()->LoadCatapult();
+    TravelModule::instance()->Reached(mapBean);
 }
 
 const MapBean& BattleModule::GetMapBeanByLocationID(std::int32_t locationID) const {
@@ -74,6 +78,29 @@ void BattleModule::DeliverToNextScene() {
     BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     if (building && !building->CheckIFOver())
         BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+}
+
+// The same road as the settlement's: the store is emptied first, so the building left starts
+// whole when the player comes back, as a settled one does; the records are written after the
+// delivery, so the save holds the new location's fresh building and not the one left.
+bool BattleModule::TravelToMap(std::int32_t mapID) {
+    const std::int32_t target = TravelModule::instance()->Destination(mapID);
+    if (target < 0) {
+        BaseFramework::Log::W("Travel", "map {0} cannot be travelled to (locked, absent or under attack)", mapID);
+        return false;
+    }
+    if (CatapultModule::instance()->battleState == 1) {
+        BaseFramework::Log::W("Travel", "the building is down: its reward comes before travel to map {0}", mapID);
+        return false;
+    }
+    engine::KeyValueStore::Default().DeleteAll();
+    Deliver(target);
+    PlayerData::SaveAllNow();
+    BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+    if (BattleSeams::SetCollectTarget) BattleSeams::SetCollectTarget(GetMapBeanByLocationID(target).CollectNum);
+    if (building && !building->CheckIFOver())
+        BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+    return true;
 }
 
 void BattleModule::LoadPlayerTextHud() {

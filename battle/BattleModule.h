@@ -29,6 +29,10 @@ public:
     std::int32_t GetNextLocationID() const;
     /// Delivers the next location and starts its fight unless its building is down.
     void DeliverToNextScene();
+    /// Travels to an open map other than the one under attack: its last reached location (else its
+    /// first) is delivered as the settlement delivers, with gold and levels kept. False, and
+    /// nothing changes, for a locked or absent map, the current one, or while the building is down.
+    bool TravelToMap(std::int32_t mapID);
     /// Opens the floating-text layer (BattleSeams::OpenHudDialog).
     static void LoadPlayerTextHud();
     /// Sets the derived attack values of CounterInfo from its levels (no event).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,10 @@ struct BattleSeams {
     static inline std::function<void(const std::string& text)> ShowToast;
     /// The offline income just paid (more than zero) and how it was reckoned, for the screens.
     static inline std::function<void(const OfflineIncomeReport& income)> ShowOfflineIncome;
+    /// The ending's dialog: the last location of the last map has fallen for the first time.
+    static inline std::function<void()> ShowEnding;
+    /// The main screen's collection target for a location delivered by travel.
+    static inline std::function<void(std::int32_t collectNum)> SetCollectTarget;
 
     /// Unwires every hook.
     static void Clear() {
@@ -29,5 +34,7 @@ struct BattleSeams {
         ShowGoldHud = nullptr;
         ShowToast = nullptr;
         ShowOfflineIncome = nullptr;
+        ShowEnding = nullptr;
+        SetCollectTarget = nullptr;
     }
 };
