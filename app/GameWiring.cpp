@@ -105,5 +105,8 @@ void WireGameSeams() {
     MainScreenSeams::AtkNumLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkNumLevelUp(); };
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
     BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
+    BattleSeams::SetCollectTarget = [](std::int32_t collectNum) {
+        if (MainDialog* main = DialogManager::GetDialog<MainDialog>()) main->SetTaskNum(collectNum);
+    };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

@@ -46,8 +46,12 @@ void TravelModule::OnBattleState(int state) {
 
 std::int32_t TravelModule::NewlyOpenMap() const {
     const MapsInfo& record = PlayerData::mapsInfo();
-    for (std::int32_t id : MapIDs(*BattleModule::instance()->mapBeanList))
-        if (record.IsUnlocked(id) && record.LastLocation(id) < 0) return id;
+    const std::vector<std::int32_t> ids = MapIDs(*BattleModule::instance()->mapBeanList);
+    std::int32_t furthest = 0;
+    for (std::int32_t id : ids)
+        if (record.LastLocation(id) >= 0) furthest = std::max(furthest, id);
+    for (std::int32_t id : ids)
+        if (id > furthest && record.IsUnlocked(id)) return id;
     return 0;
 }
 
