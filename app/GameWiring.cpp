@@ -31,6 +31,7 @@
 #include "res/GameSound.h"
 #include "res/SoundManager.h"
 #include "ui/UIEffectsComponents.h"
+#include "ui/dialog/EndingDialog.h"
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/ScreenComponents.h"
 #include "ui/dialog/ScreenSeams.h"
@@ -105,6 +106,7 @@ void WireGameSeams() {
     MainScreenSeams::AtkNumLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkNumLevelUp(); };
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
     BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
+    BattleSeams::ShowEnding = [] { EndingDialog::Show(); };
     BattleSeams::SetCollectTarget = [](std::int32_t collectNum) {
         if (MainDialog* main = DialogManager::GetDialog<MainDialog>()) main->SetTaskNum(collectNum);
     };
