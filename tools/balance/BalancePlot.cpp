@@ -99,9 +99,10 @@ void StayMarks(Chart& chart, const Frame& f, const std::vector<Stay>& stays) {
     }
 }
 
-// A pale band behind each run of stays on one map, from x(first) to x(last + 1), named at its top.
+// A pale band behind each run of stays on one map, from x(first) to x(last + 1), named at the
+// height labelY (clear of the panel's bars or legend).
 template <class X>
-void MapBands(Chart& chart, const Frame& f, const std::vector<Stay>& stays, X x) {
+void MapBands(Chart& chart, const Frame& f, const std::vector<Stay>& stays, float labelY, X x) {
     size_t band = 0;
     for (size_t i = 0; i < stays.size();) {
         size_t j = i;
@@ -109,14 +110,14 @@ void MapBands(Chart& chart, const Frame& f, const std::vector<Stay>& stays, X x)
         const float left = x(i, false), right = x(j, true);
         chart.FillRect(left, f.y0, right, f.y1, BANDS[band++ % 2]);
         if (stays[i].map > 0 && right - left > 40)
-            chart.Text("map " + std::to_string(stays[i].map), (left + right) / 2, f.y0 + 14, 13, FAINT, Chart::Align::Centre);
+            chart.Text("map " + std::to_string(stays[i].map), (left + right) / 2, labelY, 13, FAINT, Chart::Align::Centre);
         i = j + 1;
     }
 }
 
 // The bands over the time axis: a stay spans its seconds.
 void TimeBands(Chart& chart, const Frame& f, const std::vector<Stay>& stays) {
-    MapBands(chart, f, stays, [&](size_t i, bool end) { return f.X(end ? stays[i].to : stays[i].from); });
+    MapBands(chart, f, stays, f.y1 - 8, [&](size_t i, bool end) { return f.X(end ? stays[i].to : stays[i].from); });
 }
 
 void TimePerLocation(Chart& chart, const std::vector<Stay>& stays) {
@@ -130,7 +131,7 @@ void TimePerLocation(Chart& chart, const std::vector<Stay>& stays) {
     const size_t n = std::max<size_t>(stays.size(), 1);
     const float slot = (f.x1 - f.x0) / static_cast<float>(n);
     const size_t every = static_cast<size_t>(std::ceil(28.0f / slot));  // location labels that fit
-    MapBands(chart, f, stays, [&](size_t i, bool end) { return f.x0 + slot * static_cast<float>(end ? i + 1 : i); });
+    MapBands(chart, f, stays, f.y0 + 14, [&](size_t i, bool end) { return f.x0 + slot * static_cast<float>(end ? i + 1 : i); });
     for (size_t i = 0; i < stays.size(); ++i) {
         const Stay& s = stays[i];
         const float left = f.x0 + slot * i + slot * 0.15f, right = f.x0 + slot * (i + 1) - slot * 0.15f;
