@@ -44,14 +44,14 @@ void TravelModule::OnBattleState(int state) {
     if (BattleSeams::ShowEnding) BattleSeams::ShowEnding();
 }
 
+// Asked every frame by the map page: walks the record and the table without allocating.
 std::int32_t TravelModule::NewlyOpenMap() const {
     const MapsInfo& record = PlayerData::mapsInfo();
-    const std::vector<std::int32_t> ids = MapIDs(*BattleModule::instance()->mapBeanList);
     std::int32_t furthest = 0;
-    for (std::int32_t id : ids)
-        if (record.LastLocation(id) >= 0) furthest = std::max(furthest, id);
-    for (std::int32_t id : ids)
-        if (id > furthest && record.IsUnlocked(id)) return id;
+    for (std::size_t i = 0; i < record.lastLocations.size(); ++i)
+        if (record.lastLocations[i] >= 0) furthest = static_cast<std::int32_t>(i) + 1;
+    for (const MapBean& bean : *BattleModule::instance()->mapBeanList)
+        if (bean.MapID > furthest && record.IsUnlocked(bean.MapID)) return bean.MapID;
     return 0;
 }
 
