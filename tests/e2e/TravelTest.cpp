@@ -105,6 +105,8 @@ TEST_F(Travel, TheLastLocationFallingOpensTheNextMapAndTravelKeepsGoldAndLevelsA
     CounterInfo& counter = PlayerData::counterInfo();
     PlayerData::userInfo().Gold = BigInt("123456789");
     const std::int32_t power = counter.atkPowerLevel(), speed = counter.atkSpeedLevel(), num = counter.atkNumLevel();
+    ASSERT_NE(DialogManager::GetDialog<MainDialog>(), nullptr);
+    DialogManager::GetDialog<MainDialog>()->taskNum = 999;  // the bar's target must come from the new location
     ASSERT_TRUE(battle.TravelToMap(2));
     EXPECT_EQ(counter.locationID, 12) << "a map never reached is entered at its first location";
     EXPECT_EQ(PlayerData::userInfo().Gold, BigInt("123456789"));
@@ -112,7 +114,6 @@ TEST_F(Travel, TheLastLocationFallingOpensTheNextMapAndTravelKeepsGoldAndLevelsA
     EXPECT_EQ(counter.atkSpeedLevel(), speed);
     EXPECT_EQ(counter.atkNumLevel(), num);
     EXPECT_EQ(CatapultModule::instance()->battleState, 0) << "the new building is fought";
-    ASSERT_NE(DialogManager::GetDialog<MainDialog>(), nullptr);
     EXPECT_EQ(DialogManager::GetDialog<MainDialog>()->taskNum, static_cast<float>(battle.GetMapBeanByLocationID(12).CollectNum));
     // Written at once, after the delivery.
     EXPECT_EQ(Stored<CounterInfo>().locationID, 12);
