@@ -31,6 +31,7 @@ protected:
         const Box b = BoxOf(t);
         return {(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
     }
+    engine::ManualPointerSource pointer;  // outlives the session's last steps in TearDown
 };
 
 TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960) {
@@ -38,7 +39,6 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
     Seconds(5.0);
     auto* main = DialogManager::GetDialog<MainDialog>();
     ASSERT_NE(main, nullptr);
-    engine::ManualPointerSource pointer;
     engine::UISystem::For(session->GetWorld())->SetPointerSource(&pointer);
     auto* menu = main->GetTransform()->Find("Bottom")->GetSceneObject()->GetComponent<BottomMenu>();
     auto* map = main->GetTransform()->Find("PageView/Pages/Page3")->GetSceneObject()->GetComponent<MapPage>();

@@ -87,11 +87,13 @@ void MapPage::OnEnable() {
     Show(CounterInfo::instance().locationID);
 }
 
+// While a building is down its reward comes first: travel waits for the settlement.
 void MapPage::OnUpdate() {
     if (CounterInfo::instance().locationID != _shown || TravelModule::instance()->NewlyOpenMap() != _open) {
         _viewed = 0;
         Show(CounterInfo::instance().locationID);
     }
+    if (btnTravel) btnTravel->SetInteractable(CatapultModule::instance()->battleState != 1);
 }
 
 // A map just opened is what the player wants to see: the page turns to it, travel button ready.

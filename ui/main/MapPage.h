@@ -64,7 +64,7 @@ public:
     static constexpr float TITLE_SHIFT = -100;  ///< the title's x while the travel button shows
 
     void OnEnable() override;  ///< builds the tiles for the current location
-    void OnUpdate() override;  ///< rebuilds them when the location has changed
+    void OnUpdate() override;  ///< rebuilds them when the location or the open maps change; travel waits while a building is down
     /// Builds the tiles for locationID's map.
     void Show(std::int32_t locationID);
     /// Looks at mapID: its chip marked, its tiles, the travel button when it can be travelled to.
