@@ -28,7 +28,7 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # The autoplay bot plays the shipped tables for BALANCE_SECONDS of game time in the real game:
-# writes $(BUILD)/balance/balance.csv and balance.png.
+# writes $(BUILD)/balance/<strategy>/balance.csv and balance.png for the cheapest and the value strategies.
 BALANCE_SECONDS ?= 3600
 balance: build
 	$(BUILD)/tools/balance/siegeworks_balance --seconds $(BALANCE_SECONDS) --out $(BUILD)/balance

@@ -11,6 +11,7 @@ struct AppOptions {
     double dt = 1.0 / 30.0;          ///< headless and screenshot runs: fixed frame step, seconds
     std::string dataDir;             ///< empty: $XDG_DATA_HOME/siegeworks
     bool autoplay = false;
+    std::string autoplayStrategy = "cheapest";  ///< --autoplay=NAME: "cheapest" or "value"
     bool mute = false;
     bool verbose = false;            ///< the engine log stays on standard error after the game switches it off
     bool help = false;               ///< print the usage to standard output and exit 0

@@ -1,25 +1,63 @@
 #include "app/AutoPlayer.h"
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
+#include "battle/BattleModule.h"
+#include "battle/CatapultModule.h"
+#include "battle/TableRow.h"
+#include "battle/travel/TravelModule.h"
+#include "data/player/PlayerData.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "ui/dialog/EndingDialog.h"
 #include "ui/dialog/SettleDialog.h"
+#include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/AtkBtn.h"
+#include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/MapPage.h"
 
 using BaseFramework::UI::DialogManager;
 
 namespace {
 
+// The main screen's tabs: the battle's page and the map page.
+constexpr int BATTLE_TAB = 2;
+constexpr int MAP_TAB = 3;
+constexpr const char* MENU_PATH = "Bottom";
+constexpr const char* MAP_PAGE_PATH = "PageView/Pages/Page3";
+
 // A button a player could press now: shown, and neither greyed out nor behind a blocking group.
 bool Pressable(const engine::Button* button) {
     return button && button->GetSceneObject()->IsActiveInHierarchy() && button->IsInteractable();
+}
+
+// An amount as a float, for ratios only: the digits read as a decimal number.
+long double Approx(const BigInt& amount) {
+    if (!amount.value || amount.isNegative) return 0;
+    return std::strtold(amount.value->c_str(), nullptr);
+}
+
+template <class T>
+T* ComponentAt(MainDialog& main, const char* path) {
+    engine::Transform* t = main.GetTransform()->Find(path);
+    return t ? t->GetSceneObject()->GetComponent<T>() : nullptr;
+}
+
+// The page's centre stands still at the screen's middle once its glide is over.
+bool Settled(engine::Component& page) {
+    auto* rect = dynamic_cast<engine::UIRect*>(page.GetTransform());
+    if (!rect) return false;
+    engine::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    return std::abs((c[0].x + c[2].x) * 0.5f - static_cast<float>(engine::Screen::Width()) * 0.5f) < 1.0f;
 }
 
 }  // namespace
@@ -40,30 +78,103 @@ void AutoPlayer::Tick(engine::World& world, double dt) {
 }
 
 engine::Button* AutoPlayer::Choose() const {
+    // What lies on top is answered first: the ending, then the welcome back (its gold is paid
+    // already; until it is collected it covers the screen and nothing else can be pressed).
+    if (DialogManager::IsDialogShowing<EndingDialog>())
+        if (EndingDialog* ending = DialogManager::GetDialog<EndingDialog>()) return ending->btnPlayOn.Get();
+    if (DialogManager::IsDialogShowing<WelcomeBackDialog>())
+        if (WelcomeBackDialog* back = DialogManager::GetDialog<WelcomeBackDialog>()) return back->btnCollect.Get();
     // The settlement covers the main screen: while it is up it is the only thing to answer. The
-    // double reward is taken once the next button shows, as a player who has read the offer
-    // would; a settlement with only one working button gets that one.
+    // double reward works at once, and waiting for the next button would only lose time.
     if (DialogManager::IsDialogShowing<SettleDialog>()) {
         SettleDialog* settle = DialogManager::GetDialog<SettleDialog>();
         if (!settle) return nullptr;
-        engine::Button* next = settle->btnNext.Get();
-        if (next && !next->GetSceneObject()->IsActiveInHierarchy()) return nullptr;
         if (Pressable(settle->btnAD.Get())) return settle->btnAD.Get();
-        return Pressable(next) ? next : nullptr;
+        return Pressable(settle->btnNext.Get()) ? settle->btnNext.Get() : nullptr;
     }
     if (!DialogManager::IsDialogShowing<MainDialog>()) return nullptr;
     MainDialog* main = DialogManager::GetDialog<MainDialog>();
     if (!main) return nullptr;
+    if (engine::Button* step = TravelStep(*main)) return step;
     if (main->btnBombState == 2 && Pressable(main->btnBomb.Get())) return main->btnBomb.Get();
+    return Upgrade(*main);
+}
+
+// A new map is travelled to at once, through the screens: the map tab, the new map's chip (the
+// page opens on it), its Travel button; then back to the battle tab.
+engine::Button* AutoPlayer::TravelStep(MainDialog& main) const {
+    auto* menu = ComponentAt<BottomMenu>(main, MENU_PATH);
+    auto* page = ComponentAt<MapPage>(main, MAP_PAGE_PATH);
+    if (!menu || !page || menu->tbs.size() <= static_cast<size_t>(MAP_TAB)) return nullptr;
+    const std::int32_t open = TravelModule::instance()->NewlyOpenMap();
+    const bool down = CatapultModule::instance()->battleState == 1;
+    if (open == 0 || down) return menu->selectedIdx == BATTLE_TAB ? nullptr : menu->tbs[BATTLE_TAB].Get();
+    if (menu->selectedIdx != MAP_TAB) return menu->tbs[MAP_TAB].Get();
+    if (!Settled(*page)) return nullptr;
+    if (page->ViewedMap() != open) {
+        const auto& chips = page->Chips();
+        const std::vector<std::int32_t> ids = TravelModule::MapIDs(*GameLogic::Battle::BattleModule::instance()->mapBeanList);
+        for (size_t i = 0; i < chips.size() && i < ids.size(); ++i)
+            if (ids[i] == open) return chips[i].Get();
+        return nullptr;
+    }
+    return Pressable(page->btnTravel.Get()) ? page->btnTravel.Get() : nullptr;
+}
+
+engine::Button* AutoPlayer::Upgrade(MainDialog& main) const {
+    const std::array<AtkBtn*, 3> upgrades{main.atkPower.Get(), main.atkSpeed.Get(), main.atkNum.Get()};
+    if (_strategy == Strategy::Value) {
+        const auto& battle = *GameLogic::Battle::BattleModule::instance();
+        const CounterInfo& counter = PlayerData::counterInfo();
+        // Each ladder's next level as a share of today's damage per second (power × catapults
+        // ÷ interval): power and catapults by their ratio, speed by the ratio of the intervals.
+        auto ratio = [](long double next, long double now) { return now > 0 ? static_cast<double>(next / now - 1) : 0.0; };
+        auto row = [](std::int32_t level, size_t size) { return TableRow::Of(level, size, "autoplay"); };
+        std::vector<Offer> offers(3);
+        const auto& power = *battle.atkPowerBeanList;
+        const auto& speed = *battle.atkSpdBeanList;
+        const auto& num = *battle.atkNumBeanList;
+        const size_t p = row(counter.atkPowerLevel(), power.size()), s = row(counter.atkSpeedLevel(), speed.size()),
+                     n = row(counter.atkNumLevel(), num.size());
+        if (p + 1 < power.size())
+            offers[0].gain = ratio(Approx(BigInt(power[p + 1].PowerVal)), Approx(BigInt(power[p].PowerVal)));
+        if (s + 1 < speed.size()) offers[1].gain = ratio(speed[s].SpdIntervalTime, speed[s + 1].SpdIntervalTime);
+        if (n + 1 < num.size()) offers[2].gain = ratio(num[n + 1].NumVal, num[n].NumVal);
+        for (size_t i = 0; i < upgrades.size(); ++i) {
+            offers[i].open = upgrades[i] && !upgrades[i]->isMaxLv;
+            if (upgrades[i]) offers[i].price = upgrades[i]->price;
+        }
+        const int pick = ChooseByValue(offers, PlayerData::userInfo().Gold);
+        if (pick < 0 || !Pressable(upgrades[static_cast<size_t>(pick)]->btn.Get())) return nullptr;
+        return upgrades[static_cast<size_t>(pick)]->btn.Get();
+    }
     // The cheapest upgrade the gold pays (the screen enables exactly those); on a tie the first
     // in screen order.
-    const std::array<AtkBtn*, 3> upgrades{main->atkPower.Get(), main->atkSpeed.Get(), main->atkNum.Get()};
     AtkBtn* cheapest = nullptr;
     for (AtkBtn* upgrade : upgrades) {
         if (!upgrade || upgrade->isMaxLv || !Pressable(upgrade->btn.Get())) continue;
         if (!cheapest || upgrade->price < cheapest->price) cheapest = upgrade;
     }
     return cheapest ? cheapest->btn.Get() : nullptr;
+}
+
+int AutoPlayer::ChooseByValue(const std::vector<Offer>& offers, const BigInt& gold) {
+    auto worth = [](const Offer& o) {
+        const long double price = Approx(o.price);
+        return o.open && o.gain > 0 && price > 0 ? static_cast<long double>(o.gain) / price : -1.0L;
+    };
+    int best = -1, bestPaid = -1;
+    for (int i = 0; i < static_cast<int>(offers.size()); ++i) {
+        const long double w = worth(offers[static_cast<size_t>(i)]);
+        if (w < 0) continue;
+        if (best < 0 || w > worth(offers[static_cast<size_t>(best)])) best = i;
+        if (!(gold < offers[static_cast<size_t>(i)].price) && (bestPaid < 0 || w > worth(offers[static_cast<size_t>(bestPaid)])))
+            bestPaid = i;
+    }
+    if (best < 0) return -1;
+    if (!(gold < offers[static_cast<size_t>(best)].price)) return best;
+    if (Approx(gold) >= NEAR_SHARE * Approx(offers[static_cast<size_t>(best)].price)) return -1;
+    return bestPaid;
 }
 
 bool AutoPlayer::Click(engine::Button* button) {

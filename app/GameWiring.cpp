@@ -31,6 +31,7 @@
 #include "res/GameSound.h"
 #include "res/SoundManager.h"
 #include "ui/UIEffectsComponents.h"
+#include "ui/dialog/EndingDialog.h"
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/ScreenComponents.h"
 #include "ui/dialog/ScreenSeams.h"
@@ -103,5 +104,6 @@ void WireGameSeams() {
     // The economy: the refusals of the upgrades show as toasts, time away is paid.
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
     BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
+    BattleSeams::ShowEnding = [] { EndingDialog::Show(); };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

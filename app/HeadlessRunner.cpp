@@ -6,6 +6,7 @@
 #include "core/timer/TimerManager.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Screen.h"
+#include "battle/BattleModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CatapultModule.h"
@@ -13,12 +14,13 @@
 #include "data/player/UserInfo.h"
 
 namespace {
-// The battle's part of the progress line: location, battle state, gold, fragments still attached,
+// The battle's part of the progress line: map, location, battle state, gold, fragments still attached,
 // and the three upgrade levels as the screen shows them (power, speed, catapults; 1 is a new game).
 void PrintBattle() {
     const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     const CounterInfo& counters = CounterInfo::instance();
-    std::printf(" location=%d battle=%d gold=%s fragments=%d atk=%d,%d,%d", counters.locationID,
+    const int map = GameLogic::Battle::BattleModule::instance()->GetMapBeanByLocationID(counters.locationID).MapID;
+    std::printf(" map=%d location=%d battle=%d gold=%s fragments=%d atk=%d,%d,%d", map, counters.locationID,
                 CatapultModule::instance()->battleState, UserInfo::instance().Gold.ToString().c_str(),
                 building ? building->AttachedFragmentCount() : 0, counters.atkPowerLevel() + 1,
                 counters.atkSpeedLevel() + 1, counters.atkNumLevel() + 1);

@@ -22,7 +22,7 @@ std::string UsageText(const char* program) {
            "  --headless          run the game without a window; needs --seconds\n"
            "  --seconds N         headless: game seconds to run, N/S frames rounded; a line at each whole second\n"
            "  --dt S              headless and screenshot runs: frame step, above 0 and at most 1/3 s (default 1/30)\n"
-           "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed)\n"
+           "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed); =value buys the most damage per gold\n"
            "  --idle-after S      windowed: seconds untouched before it draws 10 frames a second, as unfocused (default 60)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
@@ -80,6 +80,11 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.headless = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
+        } else if (flag.rfind("--autoplay=", 0) == 0) {
+            o.autoplay = true;
+            o.autoplayStrategy = flag.substr(std::string("--autoplay=").size());
+            if (o.autoplayStrategy != "cheapest" && o.autoplayStrategy != "value")
+                return fail("--autoplay: '" + o.autoplayStrategy + "' is not a strategy; give cheapest or value");
         } else if (flag == "--mute") {
             o.mute = true;
         } else if (flag == "--verbose") {
@@ -164,5 +169,6 @@ int main(int argc, char** argv) {
     if (!options->exportSave.empty()) return ExportSave(*options);
     if (!options->importSave.empty()) return ImportSave(*options);
     AutoPlayer::SetRequested(options->autoplay);
+    AutoPlayer::SetStrategy(options->autoplayStrategy == "value" ? AutoPlayer::Strategy::Value : AutoPlayer::Strategy::Cheapest);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

@@ -13,6 +13,7 @@
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
 #include "battle/stats/StatsModule.h"
+#include "battle/travel/TravelModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
@@ -22,6 +23,7 @@
 #include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/LocalClock.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace GameLogic::Battle {
 
@@ -33,6 +35,7 @@ void BattleModule::OnInit() {
     RefreshCounterValues();
     LoadPlayerTextHud();
     StatsModule::instance();  // counts from here on
+    TravelModule::instance();
     Singleton<BattleModule>::OnInit();
 }
 
@@ -50,6 +53,7 @@ void BattleModule::Deliver(std::int32_t locationID) {
     SceneManager::SetLocationScene(SceneManager::LoadScene(mapBean));
     BuildingModule::instance()->LoadSceneBuildData();
     CatapultModule::instance()->LoadCatapult();
+    TravelModule::instance()->Reached(mapBean);
 }
 
 const MapBean& BattleModule::GetMapBeanByLocationID(std::int32_t locationID) const {
@@ -64,18 +68,38 @@ std::int32_t BattleModule::GetNextLocationID() const {
     return row.MapID == current.mapID ? row.ID : current.locationID;
 }
 
-void BattleModule::DeliverToNextScene() {
-    const std::int32_t next = GetNextLocationID();
-    Deliver(next);
-    // The bar on the main screen fills against the new location's own target.
-    if (BattleSeams::SetTaskNum) BattleSeams::SetTaskNum(GetMapBeanByLocationID(next).CollectNum);
-    // The settlement has just emptied the store and paid its reward; until the next save only
-    // memory would hold the reward and the new location. Saving here, after the delivery, writes
-    // the new location's fresh building rather than the finished one.
+void BattleModule::DeliverToNextScene() { DeliverAndFight(GetNextLocationID()); }
+
+// After the delivery: the bar on the main screen fills against the new location's own target;
+// the store has just been emptied (by the settlement or travel), so until the next save only
+// memory would hold the reward and the new location. Saving here, after the delivery, writes the
+// new location's fresh building rather than the one left. Then the fight starts unless the
+// building is already down.
+void BattleModule::DeliverAndFight(std::int32_t locationID) {
+    Deliver(locationID);
+    if (BattleSeams::SetTaskNum) BattleSeams::SetTaskNum(GetMapBeanByLocationID(locationID).CollectNum);
     PlayerData::SaveAllNow();
     BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     if (building && !building->CheckIFOver())
         BaseFramework::EventManager::InvokeEvent<int>(EventID::BATTLE_STATE_UPDATE, 0);
+}
+
+// The same road as the settlement's: the store is emptied first, so the building left starts
+// whole when the player comes back, as a settled one does; the records are written after the
+// delivery, so the save holds the new location's fresh building and not the one left.
+bool BattleModule::TravelToMap(std::int32_t mapID) {
+    const std::int32_t target = TravelModule::instance()->Destination(mapID);
+    if (target < 0) {
+        BaseFramework::Log::W("Travel", "map {0} cannot be travelled to (locked, absent or under attack)", mapID);
+        return false;
+    }
+    if (CatapultModule::instance()->battleState == 1) {
+        BaseFramework::Log::W("Travel", "the building is down: its reward comes before travel to map {0}", mapID);
+        return false;
+    }
+    engine::KeyValueStore::Default().DeleteAll();
+    DeliverAndFight(target);
+    return true;
 }
 
 void BattleModule::LoadPlayerTextHud() {

@@ -30,6 +30,10 @@ public:
     /// Delivers the next location, gives the main screen its collection target and starts the
     /// fight unless its building is down.
     void DeliverToNextScene();
+    /// Travels to an open map other than the one under attack: its last reached location (else its
+    /// first) is delivered as the settlement delivers, with gold and levels kept. False, and
+    /// nothing changes, for a locked or absent map, the current one, or while the building is down.
+    bool TravelToMap(std::int32_t mapID);
     /// Opens the floating-text layer (BattleSeams::OpenHudDialog).
     static void LoadPlayerTextHud();
     /// Sets the derived attack values of CounterInfo from its levels (no event).
@@ -58,6 +62,8 @@ public:
 private:
     friend class BaseFramework::Singleton<BattleModule>;
     BattleModule() = default;
+    /// Delivers locationID after the store was emptied: the bar's target, the save, the fight.
+    void DeliverAndFight(std::int32_t locationID);
     template <class Bean>
     bool PayForNextLevel(const std::vector<Bean>& ladder, std::int32_t level, const char* what, std::size_t& row);
 

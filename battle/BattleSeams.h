@@ -24,6 +24,8 @@ struct BattleSeams {
     static inline std::function<void(const std::string& text)> ShowToast;
     /// The offline income just paid (more than zero) and how it was reckoned, for the screens.
     static inline std::function<void(const OfflineIncomeReport& income)> ShowOfflineIncome;
+    /// The ending's dialog: the last location of the last map has fallen for the first time.
+    static inline std::function<void()> ShowEnding;
 
     /// Unwires every hook.
     static void Clear() {
@@ -33,5 +35,6 @@ struct BattleSeams {
         ShowGoldHud = nullptr;
         ShowToast = nullptr;
         ShowOfflineIncome = nullptr;
+        ShowEnding = nullptr;
     }
 };

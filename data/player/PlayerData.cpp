@@ -19,6 +19,7 @@ VersionInfo& PlayerData::versionInfo() { return Shared<VersionInfo>(); }
 AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 OptionsInfo& PlayerData::optionsInfo() { return Shared<OptionsInfo>(); }
 StatsInfo& PlayerData::statsInfo() { return Shared<StatsInfo>(); }
+MapsInfo& PlayerData::mapsInfo() { return Shared<MapsInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
@@ -48,6 +49,7 @@ bool PlayerData::WriteBatch() {
     userInfo().Save();
     if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
     statsInfo().Save();
+    mapsInfo().Save();
     return engine::KeyValueStore::Default().Save();
 }
 
@@ -80,6 +82,7 @@ std::vector<std::string> PlayerData::UnreadableRecords(const engine::KeyValueSto
     CheckRecord<AccountInfo>(entries, unreadable);
     CheckRecord<OptionsInfo>(entries, unreadable);
     CheckRecord<StatsInfo>(entries, unreadable);
+    CheckRecord<MapsInfo>(entries, unreadable);
     return unreadable;
 }
 
@@ -93,6 +96,7 @@ void PlayerData::Forget() {
     AccountInfo::Forget();
     OptionsInfo::Forget();
     StatsInfo::Forget();
+    MapsInfo::Forget();
     _started = false;
     lastTime = 0;
 }

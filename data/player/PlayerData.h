@@ -5,6 +5,7 @@
 #include "data/player/AccountInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/DeviceInfo.h"
+#include "data/player/MapsInfo.h"
 #include "data/player/OptionsInfo.h"
 #include "data/player/SettingInfo.h"
 #include "data/player/StatsInfo.h"
@@ -27,9 +28,11 @@ public:
     static OptionsInfo& optionsInfo();
     /// The lifetime statistics (play time, fragments, gold, buildings, best gold per minute).
     static StatsInfo& statsInfo();
+    /// The maps cleared and reached, and whether the ending was shown.
+    static MapsInfo& mapsInfo();
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
-    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo, and
+    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo and MapsInfo, and
     /// flushes the store; does nothing within 3 s of game time of the last batch (or of the
     /// start). Called on focus loss and pause.
     static void SaveAll();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "StrongContent.h"
 
 namespace {
 
@@ -85,6 +86,47 @@ TEST(Autoplay, TheSameFlagsPlayTheSameGame) {
     EXPECT_NE(atk, "1,1,1") << first.out;
     fs::remove_all(a);
     fs::remove_all(b);
+}
+
+// Regression: after a payment for time away the welcome back covered the screen and the bot
+// neither collected nor bought in ten minutes.
+TEST(Autoplay, AfterAnOfflinePaymentTheBotCollectsAndBuys) {
+    const fs::path data = e2e::Scratch("autoplay_away");
+    const std::string args = std::string("--headless --mute --dt ") + DT + " --data-dir " + data.string();
+    ASSERT_EQ(e2e::RunGame(args + " --seconds 5").status, 0);
+    // Two hours later by the game's clock: the gold for them is paid at the start.
+    const e2e::Outcome run = e2e::RunGame(args + " --autoplay --clock-offset 2 --seconds 600");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string atk;
+    Stays(run.out, atk);
+    EXPECT_NE(atk, "1,1,1") << "the bot bought nothing";
+    EXPECT_NE(e2e::ReadAll(data / "siegeworks.log").find("paid"), std::string::npos) << "no offline payment was made";
+    fs::remove_all(data);
+}
+
+// With the strong tables the bot clears map 1 quickly and goes on to map 2 by itself, through
+// the map page, without waiting.
+TEST(Autoplay, TheBotTravelsAsSoonAsTheNextMapOpens) {
+    const fs::path content = e2e::StrongContent("autoplay_travel_content");
+    const fs::path data = e2e::Scratch("autoplay_travel");
+    const e2e::Outcome run = e2e::RunGame(std::string("--headless --mute --autoplay --seconds 900 --dt ") + DT +
+                                          " --content " + content.string() + " --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    static const std::regex line(R"(^t=(\d+)s .* map=(\d+) location=(\d+) battle=(-?\d+))");
+    int left11 = -1, onMap2 = -1;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (!std::regex_search(text, m, line)) continue;
+        const int t = std::stoi(m[1]), map = std::stoi(m[2]), location = std::stoi(m[3]), battle = std::stoi(m[4]);
+        if (location == 11 && battle == 1 && left11 < 0) left11 = t;
+        if (map == 2 && onMap2 < 0) onMap2 = t;
+    }
+    ASSERT_GE(left11, 0) << "map 1's last location never fell";
+    ASSERT_GE(onMap2, 0) << "the bot never travelled";
+    EXPECT_LE(onMap2 - left11, 10) << "the bot travels right after the settlement";
+    fs::remove_all(content);
+    fs::remove_all(data);
 }
 
 }  // namespace

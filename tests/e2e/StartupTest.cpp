@@ -130,6 +130,7 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--headless --seconds 5 --dt 0.34", "--dt: '0.34' is above"},
         {"--headless --seconds 1 --dt 0", "--dt: '0' must be above 0"},
         {"--headless --seconds x", "--seconds: 'x' is not a number"},
+        {"--headless --seconds 5 --autoplay=fast", "--autoplay: 'fast' is not a strategy; give cheapest or value"},
         {"--headless --seconds inf", "--seconds: 'inf' is not a number"},
         {"--headless --seconds", "--seconds needs a number"},
         {"--headless", "--headless needs --seconds"},

@@ -24,6 +24,8 @@ const Color GOLD = Color::Hex(0xB8860B);
 const Color POWER = Color::Hex(0xC0392B);
 const Color SPEED = Color::Hex(0x2E86C1);
 const Color CATAPULTS = Color::Hex(0x27AE60);
+// The maps' bands behind the panels, in turn.
+const Color BANDS[] = {Color::Hex(0xE8EEF6), Color::Hex(0xF3EBDD)};
 
 constexpr float LEFT = 110, RIGHT = BalancePlot::WIDTH - 40;
 constexpr float TITLE_HEIGHT = 64, PANEL_HEIGHT = (BalancePlot::HEIGHT - TITLE_HEIGHT) / 3.0f;
@@ -97,9 +99,30 @@ void StayMarks(Chart& chart, const Frame& f, const std::vector<Stay>& stays) {
     }
 }
 
+// A pale band behind each run of stays on one map, from x(first) to x(last + 1), named at the
+// height labelY (clear of the panel's bars or legend).
+template <class X>
+void MapBands(Chart& chart, const Frame& f, const std::vector<Stay>& stays, float labelY, X x) {
+    size_t band = 0;
+    for (size_t i = 0; i < stays.size();) {
+        size_t j = i;
+        while (j + 1 < stays.size() && stays[j + 1].map == stays[i].map) ++j;
+        const float left = x(i, false), right = x(j, true);
+        chart.FillRect(left, f.y0, right, f.y1, BANDS[band++ % 2]);
+        if (stays[i].map > 0 && right - left > 40)
+            chart.Text("map " + std::to_string(stays[i].map), (left + right) / 2, labelY, 13, FAINT, Chart::Align::Centre);
+        i = j + 1;
+    }
+}
+
+// The bands over the time axis: a stay spans its seconds.
+void TimeBands(Chart& chart, const Frame& f, const std::vector<Stay>& stays) {
+    MapBands(chart, f, stays, f.y1 - 8, [&](size_t i, bool end) { return f.X(end ? stays[i].to : stays[i].from); });
+}
+
 void TimePerLocation(Chart& chart, const std::vector<Stay>& stays) {
     Frame f = PanelFrame(0);
-    PanelTitle(chart, f, "Time per location (a bar per visit; pale: still playing at the end)", "seconds");
+    PanelTitle(chart, f, "Time per location (a bar per visit; pale: still playing at the end; bands: maps)", "seconds");
     int longest = 1;
     for (const Stay& s : stays) longest = std::max(longest, s.Seconds());
     const double step = NiceStep(longest, 5);
@@ -108,6 +131,7 @@ void TimePerLocation(Chart& chart, const std::vector<Stay>& stays) {
     const size_t n = std::max<size_t>(stays.size(), 1);
     const float slot = (f.x1 - f.x0) / static_cast<float>(n);
     const size_t every = static_cast<size_t>(std::ceil(28.0f / slot));  // location labels that fit
+    MapBands(chart, f, stays, f.y0 + 14, [&](size_t i, bool end) { return f.x0 + slot * static_cast<float>(end ? i + 1 : i); });
     for (size_t i = 0; i < stays.size(); ++i) {
         const Stay& s = stays[i];
         const float left = f.x0 + slot * i + slot * 0.15f, right = f.x0 + slot * (i + 1) - slot * 0.15f;
@@ -129,6 +153,7 @@ void GoldOverTime(Chart& chart, const ProgressLog& log, const std::vector<Stay>&
     const double step = std::max(1.0, NiceStep(most, 8));
     f.xMax = std::max(1, samples.back().second);
     f.yMax = std::ceil(most / step) * step;
+    TimeBands(chart, f, stays);
     YTicks(chart, f, step, [](double v) {
         return BigInt("1" + std::string(static_cast<size_t>(std::lround(v)), '0')).ToUnitFormat();
     });
@@ -149,6 +174,7 @@ void UpgradeLevels(Chart& chart, const ProgressLog& log, const std::vector<Stay>
     const double step = NiceStep(highest, 6);
     f.xMax = std::max(1, samples.back().second);
     f.yMax = std::ceil(highest / step) * step;
+    TimeBands(chart, f, stays);
     YTicks(chart, f, step, [](double v) { return Number(v); });
     TimeTicks(chart, f);
     StayMarks(chart, f, stays);
@@ -179,12 +205,13 @@ void UpgradeLevels(Chart& chart, const ProgressLog& log, const std::vector<Stay>
 
 }  // namespace
 
-engine::Image BalancePlot::Draw(const ProgressLog& log) {
+engine::Image BalancePlot::Draw(const ProgressLog& log, const std::string& strategy) {
     Chart chart(WIDTH, HEIGHT, PAPER);
     const std::vector<Stay> stays = log.Stays();
     const std::vector<Sample>& samples = log.Samples();
     const int seconds = samples.empty() ? 0 : samples.back().second;
-    chart.Text("Siegeworks balance: the autoplay bot on the shipped tables, " + std::to_string(seconds / 60) + " min " +
+    const std::string bot = strategy.empty() ? "the autoplay bot" : "the autoplay bot (" + strategy + ")";
+    chart.Text("Siegeworks balance: " + bot + " on the shipped tables, " + std::to_string(seconds / 60) + " min " +
                    std::to_string(seconds % 60) + " s of play",
                LEFT, 40, 22, INK);
     if (samples.empty()) {

@@ -54,6 +54,9 @@ std::optional<Sample> ProgressLog::Parse(std::string_view line) {
     if (!ToInt(*location, s.location) || !ToInt(*battle, s.battle) || !ToInt(*fragments, s.fragments)) return std::nullopt;
     if (!IsDigits(*gold)) return std::nullopt;
     s.gold = std::string(*gold);
+    // Fields that later games print; a line without them reads as map 0 and no achievements.
+    if (const auto map = Field(line, "map"); map && !ToInt(*map, s.map)) return std::nullopt;
+    if (const auto won = Field(line, "achievements"); won && !ToInt(*won, s.achievements)) return std::nullopt;
     const size_t c1 = atk->find(','), c2 = c1 == std::string_view::npos ? c1 : atk->find(',', c1 + 1);
     if (c2 == std::string_view::npos || !ToInt(atk->substr(0, c1), s.power) ||
         !ToInt(atk->substr(c1 + 1, c2 - c1 - 1), s.speed) || !ToInt(atk->substr(c2 + 1), s.catapults))
@@ -72,6 +75,7 @@ std::vector<Stay> ProgressLog::Stays() const {
     std::vector<Stay> stays;
     // Within the current stay: the building stood (a fighting line) and then fell after that.
     bool fought = false, fell = false;
+    const Sample* previous = nullptr;
     for (const Sample& s : _samples) {
         // A stay starts where the location changes, and where a location that repeats comes back:
         // its building stood, fell, and a new one stands.
@@ -81,9 +85,12 @@ std::vector<Stay> ProgressLog::Stays() const {
                 stays.back().to = s.second;
                 stays.back().finished = true;
             }
-            stays.push_back({s.location, stays.empty() ? 0 : s.second, s.second, false});
+            stays.push_back({s.map, s.location, 0, stays.empty() ? 0 : s.second, s.second, false});
             fought = fell = false;
         }
+        if (previous) stays.back().purchases += (s.power - previous->power) + (s.speed - previous->speed) +
+                                                  (s.catapults - previous->catapults);
+        previous = &s;
         if (s.battle == 0) fought = true;
         if (s.battle == 1 && fought) fell = true;
         stays.back().to = s.second;
@@ -94,8 +101,8 @@ std::vector<Stay> ProgressLog::Stays() const {
 void ProgressLog::WriteCsv(std::ostream& out) const {
     out << CSV_HEADER << '\n';
     for (const Sample& s : _samples)
-        out << s.second << ',' << s.location << ',' << s.battle << ',' << s.gold << ',' << s.fragments << ','
-            << s.power << ',' << s.speed << ',' << s.catapults << '\n';
+        out << s.second << ',' << s.map << ',' << s.location << ',' << s.battle << ',' << s.gold << ',' << s.fragments
+            << ',' << s.power << ',' << s.speed << ',' << s.catapults << ',' << s.achievements << '\n';
 }
 
 }  // namespace balance

@@ -10,11 +10,13 @@ namespace balance {
 /// One progress line of a headless run: the game second and the battle's fields.
 struct Sample {
     int second = 0;
+    int map = 0;       ///< 0 on a line without a map (a game from before travel)
     int location = 0;
     int battle = 0;
     std::string gold;   ///< decimal digits, as the game keeps them
     int fragments = 0;  ///< still attached to the building
     int power = 1, speed = 1, catapults = 1;  ///< the upgrade levels as the screen shows them
+    int achievements = 0;  ///< achievements earned ("achievements="), 0 on a line without them
 
     /// log10 of the gold; 0 for no gold.
     double GoldLog10() const;
@@ -22,7 +24,9 @@ struct Sample {
 
 /// One visit of a location: from its first progress line to the first line of the next one.
 struct Stay {
+    int map = 0;
     int location = 0;
+    int purchases = 0;  ///< upgrade levels bought during the stay
     int from = 0, to = 0;  ///< seconds
     bool finished = false;  ///< false for the location still playing at the end of the run
     int Seconds() const { return to - from; }
@@ -31,8 +35,8 @@ struct Stay {
 /// The progress lines of one run, in order, and what they add up to.
 class ProgressLog {
 public:
-    /// The fields of a progress line ("t=12s ... location=0 battle=1 gold=85 fragments=40
-    /// atk=1,2,1"); nothing for any other line.
+    /// The fields of a progress line ("t=12s ... map=1 location=0 battle=1 gold=85 fragments=40
+    /// atk=1,2,1", and "achievements=3" when the game counts them); nothing for any other line.
     static std::optional<Sample> Parse(std::string_view line);
 
     /// Keeps the line when it is a progress line; true if it was.
@@ -41,9 +45,10 @@ public:
     /// The locations in the order they were played (a repeated location counts again).
     std::vector<Stay> Stays() const;
 
-    /// "second,location,battle,gold,fragments,power,speed,catapults", then a row per sample.
+    /// CSV_HEADER, then a row per sample.
     void WriteCsv(std::ostream& out) const;
-    static constexpr const char* CSV_HEADER = "second,location,battle,gold,fragments,power,speed,catapults";
+    static constexpr const char* CSV_HEADER =
+        "second,map,location,battle,gold,fragments,power,speed,catapults,achievements";
 
 private:
     std::vector<Sample> _samples;

@@ -1,6 +1,7 @@
 #include "ui/dialog/ScreenComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "ui/dialog/EndingDialog.h"
 #include "ui/dialog/GMDialog.h"
 #include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/MessageBoxDialog.h"
@@ -19,6 +20,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     ToastDialog::Register(registry);
     GMDialog::Register(registry);
     WelcomeBackDialog::Register(registry);
+    EndingDialog::Register(registry);
     HudDialog::Register(registry);
     PlayerTextHud::Register(registry);
     TextHUD::Register(registry);

@@ -1,10 +1,15 @@
 #include "ui/main/MapPage.h"
 
 #include "battle/BattleModule.h"
+#include "battle/CatapultModule.h"
+#include "battle/travel/TravelModule.h"
 #include "core/log/Text.h"
 #include "data/config/ConfigBeans.h"
 #include "data/language/LocalizationManager.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
+#include "engine/ui/Button.h"
+#include "ui/ext/ButtonExtension.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/SceneObject.h"
@@ -24,6 +29,23 @@ engine::Color TileColor(MapPage::State s) {
     }
     return {0.35f, 0.38f, 0.46f, 1};
 }
+
+// A map chip's colour: done as a done tile, current as the tile under attack, open in blue,
+// locked as a tile ahead.
+engine::Color ChipColor(TravelModule::MapState s) {
+    switch (s) {
+        case TravelModule::MapState::Done: return TileColor(MapPage::State::Done);
+        case TravelModule::MapState::Current: return TileColor(MapPage::State::Current);
+        case TravelModule::MapState::Open: return {0.25f, 0.52f, 0.88f, 1};
+        case TravelModule::MapState::Locked: break;
+    }
+    return TileColor(MapPage::State::Ahead);
+}
+
+void SetChildText(engine::Transform* parent, const char* child, const std::string& text) {
+    if (engine::Transform* t = parent ? parent->Find(child) : nullptr)
+        if (auto* label = t->GetSceneObject()->GetComponent<engine::UIText>()) label->SetText(text);
+}
 }  // namespace
 
 void MapPage::Register(engine::ComponentRegistry& registry) {
@@ -32,36 +54,102 @@ void MapPage::Register(engine::ComponentRegistry& registry) {
         .Field("tiles", &MapPage::tiles)
         .Field("tile", &MapPage::tile)
         .Field("columns", &MapPage::columns)
-        .Field("spacing", &MapPage::spacing);
+        .Field("spacing", &MapPage::spacing)
+        .Field("maps", &MapPage::maps)
+        .Field("mapChip", &MapPage::mapChip)
+        .Field("chipSpacing", &MapPage::chipSpacing)
+        .Field("btnTravel", &MapPage::btnTravel)
+        .Field("txtTravel", &MapPage::txtTravel);
 }
 
 std::vector<MapPage::Row> MapPage::Rows(const std::vector<MapBean>& maps, std::int32_t locationID) {
+    if (locationID < 0 || static_cast<size_t>(locationID) >= maps.size()) return {};
+    return RowsOfMap(maps, maps[static_cast<size_t>(locationID)].MapID, locationID, false);
+}
+
+std::vector<MapPage::Row> MapPage::RowsOfMap(const std::vector<MapBean>& maps, std::int32_t mapID, std::int32_t here,
+                                             bool allDone) {
     std::vector<Row> rows;
-    if (locationID < 0 || static_cast<size_t>(locationID) >= maps.size()) return rows;
-    const std::int32_t map = maps[static_cast<size_t>(locationID)].MapID;
     for (const MapBean& bean : maps) {
-        if (bean.MapID != map) continue;
+        if (bean.MapID != mapID) continue;
         Row row;
         row.locationID = bean.ID;
         row.number = static_cast<int>(rows.size()) + 1;
-        row.state = bean.ID < locationID ? State::Done : bean.ID == locationID ? State::Current : State::Ahead;
+        row.state = allDone || bean.ID < here ? State::Done : bean.ID == here ? State::Current : State::Ahead;
         row.reward = BigInt(bean.GoldNum);
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-void MapPage::OnEnable() { Show(CounterInfo::instance().locationID); }
-
-void MapPage::OnUpdate() {
-    if (CounterInfo::instance().locationID != _shown) Show(CounterInfo::instance().locationID);
+void MapPage::OnEnable() {
+    _viewed = 0;
+    Show(CounterInfo::instance().locationID);
 }
 
+// While a building is down its reward comes first: travel waits for the settlement.
+void MapPage::OnUpdate() {
+    if (CounterInfo::instance().locationID != _shown || TravelModule::instance()->NewlyOpenMap() != _open) {
+        _viewed = 0;
+        Show(CounterInfo::instance().locationID);
+    }
+    if (btnTravel) btnTravel->SetInteractable(CatapultModule::instance()->battleState != 1);
+}
+
+// A map just opened is what the player wants to see: the page turns to it, travel button ready.
 void MapPage::Show(std::int32_t locationID) {
     _shown = locationID;
-    const auto* maps = GameLogic::Battle::BattleModule::instance()->mapBeanList;
-    if (!maps || !tile || !tiles) return;
-    const std::vector<Row> rows = Rows(*maps, locationID);
+    _open = TravelModule::instance()->NewlyOpenMap();
+    const auto* table = GameLogic::Battle::BattleModule::instance()->mapBeanList;
+    if (!table || locationID < 0 || static_cast<size_t>(locationID) >= table->size()) return;
+    BuildChips();
+    View(_viewed ? _viewed : _open ? _open : (*table)[static_cast<size_t>(locationID)].MapID);
+}
+
+void MapPage::BuildChips() {
+    if (!mapChip || !maps || !_chips.empty()) return;
+    engine::World& world = GetSceneObject()->GetWorld();
+    mapChip->GetSceneObject()->SetActive(false);
+    _chipMaps = TravelModule::MapIDs(*GameLogic::Battle::BattleModule::instance()->mapBeanList);
+    engine::Ref<MapPage> self(this);
+    for (size_t i = 0; i < _chipMaps.size(); ++i) {
+        engine::SceneObject* clone = world.Instantiate(*mapChip->GetSceneObject(), maps.Get());
+        clone->SetActive(true);
+        auto* rect = dynamic_cast<engine::UIRect*>(clone->GetTransform());
+        const float offset = (static_cast<float>(i) - (static_cast<float>(_chipMaps.size()) - 1) * 0.5f) * chipSpacing;
+        if (rect) rect->SetAnchoredPosition({offset, 0});
+        SetChildText(clone->GetTransform(), "TxtName",
+                     BaseFramework::Format(LocalizationManager::Instance().Get(CHIP_KEY), _chipMaps[i]));
+        auto* button = clone->GetComponent<engine::Button>();
+        const std::int32_t map = _chipMaps[i];
+        ButtonExtension::AddClick(button, [self, map] {
+            if (MapPage* page = self.Get()) page->View(map);
+        });
+        _chips.emplace_back(button);
+    }
+    ButtonExtension::AddClick(btnTravel.Get(), [self] {
+        if (MapPage* page = self.Get()) page->OnBtnTravel();
+    });
+    if (txtTravel) txtTravel->SetText(LocalizationManager::Instance().Get(TRAVEL_KEY));
+}
+
+void MapPage::View(std::int32_t mapID) {
+    _viewed = mapID;
+    const auto* table = GameLogic::Battle::BattleModule::instance()->mapBeanList;
+    if (!table || !tile || !tiles) return;
+    const MapsInfo& record = PlayerData::mapsInfo();
+    const std::int32_t current = TravelModule::instance()->CurrentMap();
+    const TravelModule::MapState standing = TravelModule::StateOf(record, mapID, current);
+    for (size_t i = 0; i < _chips.size(); ++i)
+        if (engine::Button* chip = _chips[i].Get())
+            if (auto* image = chip->GetSceneObject()->GetComponent<engine::UIImage>()) {
+                engine::Color c = ChipColor(TravelModule::StateOf(record, _chipMaps[i], current));
+                if (_chipMaps[i] != mapID) c = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1};  // the map looked at stands out
+                image->SetColor(c);
+            }
+    const std::int32_t here = mapID == current ? CounterInfo::instance().locationID : record.LastLocation(mapID);
+    const std::vector<Row> rows =
+        RowsOfMap(*table, mapID, here, mapID != current && standing == TravelModule::MapState::Done);
     engine::World& world = GetSceneObject()->GetWorld();
     tile->GetSceneObject()->SetActive(false);
     while (_tiles.size() < rows.size()) {
@@ -70,26 +158,43 @@ void MapPage::Show(std::int32_t locationID) {
     }
     const int cols = std::max(1, columns);
     const int lines = (static_cast<int>(rows.size()) + cols - 1) / cols;
-    int current = 0;
+    int place = 0;
     for (size_t i = 0; i < _tiles.size(); ++i) {
         engine::UIRect* t = _tiles[i].Get();
         if (!t) continue;
         t->GetSceneObject()->SetActive(i < rows.size());
         if (i >= rows.size()) continue;
         const Row& row = rows[i];
-        if (row.state == State::Current) current = row.number;
+        if (row.state == State::Current) place = row.number;
         const int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
         t->SetAnchoredPosition({(static_cast<float>(c) - (cols - 1) * 0.5f) * spacing.x,
                                 ((lines - 1) * 0.5f - static_cast<float>(r)) * spacing.y});
         if (auto* image = t->GetSceneObject()->GetComponent<engine::UIImage>()) image->SetColor(TileColor(row.state));
-        if (engine::Transform* n = t->Find("TxtNum"))
-            if (auto* text = n->GetSceneObject()->GetComponent<engine::UIText>())
-                text->SetText(row.state == State::Done ? "✓" : std::to_string(row.number));
+        SetChildText(t, "TxtNum", row.state == State::Done ? "✓" : std::to_string(row.number));
         if (engine::Transform* g = t->Find("TxtReward"))
             NumberTip::Show(g->GetSceneObject()->GetComponent<engine::UIText>(), row.reward);
     }
     if (txtTitle && !rows.empty()) {
-        const std::int32_t map = (*maps)[static_cast<size_t>(locationID)].MapID;
-        txtTitle->SetText(BaseFramework::Format(LocalizationManager::Instance().Get(TITLE_KEY), map, current, rows.size()));
+        LocalizationManager& words = LocalizationManager::Instance();
+        std::string title;
+        switch (standing) {
+            case TravelModule::MapState::Current: title = BaseFramework::Format(words.Get(TITLE_KEY), mapID, place, rows.size()); break;
+            case TravelModule::MapState::Done: title = BaseFramework::Format(words.Get(DONE_KEY), mapID); break;
+            case TravelModule::MapState::Open: title = BaseFramework::Format(words.Get(OPEN_KEY), mapID); break;
+            case TravelModule::MapState::Locked: title = BaseFramework::Format(words.Get(LOCKED_KEY), mapID, mapID - 1); break;
+        }
+        txtTitle->SetText(title);
+    }
+    // The travel button shares the title's line: the title moves left to make room for it.
+    const bool travel = TravelModule::instance()->Destination(mapID) >= 0;
+    if (btnTravel) btnTravel->GetSceneObject()->SetActive(travel);
+    if (auto* title = txtTitle ? dynamic_cast<engine::UIRect*>(txtTitle->GetTransform()) : nullptr)
+        title->SetAnchoredPosition({travel ? TITLE_SHIFT : 0.0f, title->GetAnchoredPosition().y});
+}
+
+void MapPage::OnBtnTravel() {
+    if (GameLogic::Battle::BattleModule::instance()->TravelToMap(_viewed)) {
+        _viewed = 0;
+        Show(CounterInfo::instance().locationID);
     }
 }

@@ -8,9 +8,11 @@
 #include "battle/guide/GuideMask.h"
 #include "battle/guide/GuideModule.h"
 #include "battle/stats/StatsModule.h"
+#include "battle/travel/TravelModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "data/config/ConfigBeans.h"
+#include "data/player/MapsInfo.h"
 #include "data/player/PlayerData.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -188,6 +190,38 @@ TEST(MapPageRows, TheCurrentMapsLocationsDoneCurrentAndAhead) {
     EXPECT_EQ(MapPage::Rows(maps, 0).front().state, MapPage::State::Current) << "a new map has nothing done";
     EXPECT_TRUE(MapPage::Rows(maps, 7).empty());
     EXPECT_TRUE(MapPage::Rows(maps, -1).empty());
+}
+
+// Another map than the one under attack: a cleared one all done, an open one up to where travel
+// arrives, a locked or unseen one all ahead; and the maps' standing from the record.
+TEST(MapPageRows, OtherMapsDoneUpToTheirLastLocationOrAhead) {
+    std::vector<MapBean> maps;
+    for (int id = 0; id < 7; ++id) maps.emplace_back(id, id < 3 ? 1 : 2, id, "1", "1", "1", 20);
+    auto states = [&](std::int32_t map, std::int32_t here, bool allDone) {
+        std::vector<MapPage::State> out;
+        for (const MapPage::Row& r : MapPage::RowsOfMap(maps, map, here, allDone)) out.push_back(r.state);
+        return out;
+    };
+    using S = MapPage::State;
+    EXPECT_EQ(states(1, 2, true), (std::vector<S>{S::Done, S::Done, S::Done}));
+    EXPECT_EQ(states(2, 5, false), (std::vector<S>{S::Done, S::Done, S::Current, S::Ahead}));
+    EXPECT_EQ(states(2, -1, false), (std::vector<S>{S::Ahead, S::Ahead, S::Ahead, S::Ahead}));
+    EXPECT_TRUE(states(3, -1, false).empty());
+
+    MapsInfo record;
+    using M = TravelModule::MapState;
+    EXPECT_EQ(TravelModule::StateOf(record, 1, 1), M::Current);
+    EXPECT_EQ(TravelModule::StateOf(record, 2, 1), M::Locked);
+    record.Clear(1);
+    EXPECT_EQ(TravelModule::StateOf(record, 2, 1), M::Open);
+    EXPECT_EQ(TravelModule::StateOf(record, 1, 2), M::Done);
+    EXPECT_EQ(TravelModule::StateOf(record, 3, 2), M::Locked);
+    record.Reach(4, 40);  // a map reached without its predecessors cleared (an old save) is open
+    EXPECT_EQ(TravelModule::StateOf(record, 4, 2), M::Open);
+    EXPECT_EQ(TravelModule::FirstLocation(maps, 2), 3);
+    EXPECT_EQ(TravelModule::LastLocation(maps, 2), 6);
+    EXPECT_EQ(TravelModule::LastLocation(maps, 9), -1);
+    EXPECT_EQ(TravelModule::MapIDs(maps), (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST(StatsPageTime, PlayTimeReadsInTheLargestUnits) {

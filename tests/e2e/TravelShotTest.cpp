@@ -1,0 +1,106 @@
+// The map page and the ending as a player sees them at 540 × 960: a map current, one open with
+// its travel button, one locked; the battle after travel; the ending's dialog with the run's
+// figures. Each picture is written to build/shots/ and checked by the regions a person reads.
+#include <gtest/gtest.h>
+
+#include "OffscreenGame.h"
+#include "battle/BattleModule.h"
+#include "battle/BattleSeams.h"
+#include "battle/guide/GuideModule.h"
+#include "battle/travel/TravelModule.h"
+#include "data/player/PlayerData.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
+#include "ui/dialog/EndingDialog.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/main/BottomMenu.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/MapPage.h"
+
+namespace {
+
+using BaseFramework::UI::DialogManager;
+using namespace e2e;
+
+class TravelShots : public OffscreenGame {
+protected:
+    void SetUp() override { StartGame(); }
+    static engine::Vec2 Centre(engine::Transform* t) {
+        const Box b = BoxOf(t);
+        return {(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
+    }
+    engine::ManualPointerSource pointer;  // outlives the session's last steps in TearDown
+};
+
+TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960) {
+    PlayerData::counterInfo().guideStep = GuideModule::ALL_STEPS;
+    Seconds(5.0);
+    auto* main = DialogManager::GetDialog<MainDialog>();
+    ASSERT_NE(main, nullptr);
+    engine::UISystem::For(session->GetWorld())->SetPointerSource(&pointer);
+    auto* menu = main->GetTransform()->Find("Bottom")->GetSceneObject()->GetComponent<BottomMenu>();
+    auto* map = main->GetTransform()->Find("PageView/Pages/Page3")->GetSceneObject()->GetComponent<MapPage>();
+    ASSERT_NE(map, nullptr);
+
+    // --- map 1 cleared: the page opens on map 2, open, with its travel button; map 3 locked ---
+    PlayerData::mapsInfo().Clear(1);
+    pointer.Click(Centre(menu->tbs[3]->GetTransform()));
+    Seconds(1.0);
+    ASSERT_GE(map->Chips().size(), 3u);
+    EXPECT_EQ(map->ViewedMap(), 2) << "a map just opened is shown";
+    {
+        engine::Image image = Shot("map_page_open");
+        ASSERT_TRUE(map->btnTravel->GetSceneObject()->IsActiveInHierarchy());
+        EXPECT_TRUE(Inside(BoxOf(map->btnTravel->GetTransform()), {0, 0, W, H}));
+        EXPECT_GT(Marks(image, BoxOf(map->txtTravel->GetTransform())), 40) << "the travel button is written on";
+        EXPECT_FALSE(Inside(BoxOf(map->txtTitle->GetTransform()), BoxOf(map->btnTravel->GetTransform())));
+        for (const auto& chip : map->Chips()) EXPECT_GT(Marks(image, BoxOf(chip->GetTransform())), 20) << "each map is named";
+        EXPECT_EQ(map->txtTitle->GetText(), "Map 2  ·  open");
+    }
+    // The locked map: its locations ahead, no travel.
+    pointer.Click(Centre(map->Chips()[2]->GetTransform()));
+    Seconds(0.5);
+    EXPECT_EQ(map->ViewedMap(), 3);
+    EXPECT_FALSE(map->btnTravel->GetSceneObject()->IsActiveInHierarchy());
+    Shot("map_page_locked");
+    EXPECT_EQ(map->txtTitle->GetText(), "Map 3  ·  locked");
+
+    // --- travel: the chip of map 2, its button; the battle of map 2's first location ---
+    pointer.Click(Centre(map->Chips()[1]->GetTransform()));
+    Seconds(0.5);
+    pointer.Click(Centre(map->btnTravel->GetTransform()));
+    Seconds(0.5);
+    const std::int32_t first2 = TravelModule::FirstLocation(*GameLogic::Battle::BattleModule::instance()->mapBeanList, 2);
+    EXPECT_EQ(PlayerData::counterInfo().locationID, first2);
+    EXPECT_EQ(map->ViewedMap(), 2);
+    EXPECT_FALSE(map->btnTravel->GetSceneObject()->IsActiveInHierarchy()) << "no travel to the map under attack";
+    Shot("map_page_current");
+    EXPECT_EQ(map->txtTitle->GetText(), "Map 2  ·  Location 1 of 12");
+    pointer.Click(Centre(menu->tbs[2]->GetTransform()));
+    Seconds(3.0);
+    Shot("travel_map2_battle");
+
+    // --- the ending, with the run's figures ---
+    PlayerData::statsInfo().buildingsFlattened = 71;
+    PlayerData::statsInfo().playSeconds = 5 * 3600 + 17 * 60;
+    PlayerData::statsInfo().goldEarned = BigInt("123456789012345");
+    BattleSeams::ShowEnding();
+    Seconds(0.5);
+    auto* ending = DialogManager::GetDialog<EndingDialog>();
+    ASSERT_NE(ending, nullptr);
+    {
+        engine::Image image = Shot("ending");
+        EXPECT_EQ(ending->txtBuildings->GetText(), "71");
+        for (engine::UIText* t : {ending->txtTime.Get(), ending->txtBuildings.Get(), ending->txtGold.Get()}) {
+            EXPECT_TRUE(Inside(BoxOf(t->GetTransform()), {0, 0, W, H}));
+            EXPECT_GT(Marks(image, BoxOf(t->GetTransform())), 20) << "each figure is written";
+        }
+    }
+    pointer.Click(Centre(ending->btnPlayOn->GetTransform()));
+    Seconds(0.5);
+    EXPECT_EQ(DialogManager::GetDialog<EndingDialog>(), nullptr) << "play on closes it";
+}
+
+}  // namespace
