@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "battle/BattleSeams.h"
+#include "battle/achieve/AchievementModule.h"
+#include "battle/achieve/AutomationModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CatapultGo.h"
@@ -33,6 +35,8 @@ void BattleModule::OnInit() {
     RefreshCounterValues();
     LoadPlayerTextHud();
     StatsModule::instance();  // counts from here on
+    AchievementModule::instance();
+    AutomationModule::instance();
     Singleton<BattleModule>::OnInit();
 }
 
@@ -161,6 +165,7 @@ void BattleModule::PayOfflineIncome() {
     const BigInt hp(GetMapBeanByLocationID(counter.locationID).HP);
     const OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
     _offlinePaidUntil = now;
+    AchievementModule::instance()->NoteTimeAway(now - from);
     if (!(report.gold > BigInt(0))) return;
     StatsModule::instance()->ExcludeFromRate(report.gold);
     UserInfo::instance().AddGold(report.gold);

@@ -22,6 +22,9 @@ struct BattleSeams {
     /// The offline income just paid (more than zero) and how it was reckoned, for the screens.
     static inline std::function<void(const OfflineIncomeReport& income)> ShowOfflineIncome;
 
+    /// An achievement earned (or the summary of those granted at the start): a toast and its sound.
+    static inline std::function<void(const std::string& text)> AnnounceAchievement;
+
     /// Unwires every hook.
     static void Clear() {
         OpenHudDialog = nullptr;
@@ -29,5 +32,6 @@ struct BattleSeams {
         ShowGoldHud = nullptr;
         ShowToast = nullptr;
         ShowOfflineIncome = nullptr;
+        AnnounceAchievement = nullptr;
     }
 };

@@ -19,6 +19,8 @@ VersionInfo& PlayerData::versionInfo() { return Shared<VersionInfo>(); }
 AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 OptionsInfo& PlayerData::optionsInfo() { return Shared<OptionsInfo>(); }
 StatsInfo& PlayerData::statsInfo() { return Shared<StatsInfo>(); }
+AchievementInfo& PlayerData::achievementInfo() { return Shared<AchievementInfo>(); }
+AutomationInfo& PlayerData::automationInfo() { return Shared<AutomationInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
@@ -48,6 +50,8 @@ bool PlayerData::WriteBatch() {
     userInfo().Save();
     if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
     statsInfo().Save();
+    achievementInfo().Save();
+    automationInfo().Save();
     return engine::KeyValueStore::Default().Save();
 }
 
@@ -80,6 +84,8 @@ std::vector<std::string> PlayerData::UnreadableRecords(const engine::KeyValueSto
     CheckRecord<AccountInfo>(entries, unreadable);
     CheckRecord<OptionsInfo>(entries, unreadable);
     CheckRecord<StatsInfo>(entries, unreadable);
+    CheckRecord<AchievementInfo>(entries, unreadable);
+    CheckRecord<AutomationInfo>(entries, unreadable);
     return unreadable;
 }
 
@@ -93,6 +99,8 @@ void PlayerData::Forget() {
     AccountInfo::Forget();
     OptionsInfo::Forget();
     StatsInfo::Forget();
+    AchievementInfo::Forget();
+    AutomationInfo::Forget();
     _started = false;
     lastTime = 0;
 }

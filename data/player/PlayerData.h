@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "data/player/AccountInfo.h"
+#include "data/player/AchievementInfo.h"
+#include "data/player/AutomationInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/DeviceInfo.h"
 #include "data/player/OptionsInfo.h"
@@ -27,10 +29,14 @@ public:
     static OptionsInfo& optionsInfo();
     /// The lifetime statistics (play time, fragments, gold, buildings, best gold per minute).
     static StatsInfo& statsInfo();
+    /// The achievements earned and what they count.
+    static AchievementInfo& achievementInfo();
+    /// The automation switches.
+    static AutomationInfo& automationInfo();
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
-    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo, and
-    /// flushes the store; does nothing within 3 s of game time of the last batch (or of the
+    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo,
+    /// AchievementInfo and AutomationInfo, and flushes the store; does nothing within 3 s of game time of the last batch (or of the
     /// start). Called on focus loss and pause.
     static void SaveAll();
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
