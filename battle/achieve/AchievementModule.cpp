@@ -40,6 +40,7 @@ void AchievementModule::OnDestory() {
 void AchievementModule::Resync() {
     _settled = false;
     _sinceCheck = 0;
+    _paid = BigInt(0);
 }
 
 AchievementFacts AchievementModule::Facts() const {
@@ -100,6 +101,7 @@ int AchievementModule::Check() {
                                                    reward.ToUnitFormat()));
         if (reward > BigInt(0)) PlayerData::userInfo().AddGold(reward);
         paid = paid + reward;
+        _paid = _paid + reward;
         ++granted;
         BaseFramework::Log::I(TAG, "earned {0} ({1}), paid {2} gold", def.id, Achievements::Title(def), reward.ToString());
         EventManager::InvokeEvent<int>(EventID::ACHIEVEMENT_EARNED, def.id);

@@ -38,6 +38,10 @@ public:
     /// The gold def pays at the current location.
     BigInt RewardAtCurrentLocation(const AchievementDef& def) const;
 
+    /// The gold the achievements have paid since the start (or the last Resync), to tell it apart
+    /// from what the battle pays.
+    const BigInt& Paid() const { return _paid; }
+
     /// The bomb was set off.
     void NoteBomb();
     /// Time away of `seconds` was paid for.
@@ -52,5 +56,6 @@ private:
 
     std::vector<AchievementDef> _list;
     bool _settled = false;  // the quiet first check is done
+    BigInt _paid = BigInt(0);
     float _sinceCheck = 0;
 };
