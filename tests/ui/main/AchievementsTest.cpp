@@ -18,6 +18,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "ui/DialogFixture.h"
 #include "ui/main/AchievementPage.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/AutoToggle.h"
 #include "ui/main/MainDialog.h"
 
 using BaseFramework::UI::DialogManager;
@@ -161,7 +163,8 @@ TEST_F(Achieve, AnOldSaveIsGrantedWhatItHoldsWithOneSummary) {
     for (std::int32_t id : {1, 2, 6, 13}) EXPECT_TRUE(AchievementModule::IsEarned(id)) << id;
     EXPECT_FALSE(AchievementModule::IsEarned(Achievements::MAP_BASE + 1)) << "location 3 is not the end of map 1";
     EXPECT_EQ(PlayerData::achievementInfo().highestFelled, 2) << "every location before the current one fell";
-    EXPECT_EQ(announced.size(), 1u) << "one summary, not a toast each";
+    ASSERT_EQ(announced.size(), 1u) << "one summary, not a toast each";
+    EXPECT_NE(announced[0].find(std::to_string(granted)), std::string::npos) << announced[0];
 }
 
 TEST_F(Achieve, ThePageListsEarnedAndAheadWithProgress) {
@@ -183,6 +186,15 @@ TEST_F(Achieve, AnAutoBuySwitchIsLockedOffByDefaultAndBuysExactlyWhenGoldCovers)
     CounterInfo& counter = CounterInfo::instance();
     UserInfo& user = UserInfo::instance();
     const BigInt price((*battle->atkSpdBeanList)[0].Price);
+    // The card's switch: a tap does nothing while it is locked.
+    auto* dialog = DialogManager::Open<MainDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    StepSeconds(0.2f);
+    auto* toggle = dialog->atkSpeed->GetTransform()->Find("AutoToggle")->GetSceneObject()->GetComponent<AutoToggle>();
+    ASSERT_NE(toggle, nullptr);
+    toggle->OnClick();
+    EXPECT_FALSE(PlayerData::automationInfo().autoSpeed) << "locked: the tap is refused";
+
     PlayerData::automationInfo().autoSpeed = true;  // on, but not yet earned
     user.Gold = price * 10;
     EXPECT_EQ(AutomationModule::instance()->Run(), 0) << "locked until its achievement";
@@ -193,7 +205,8 @@ TEST_F(Achieve, AnAutoBuySwitchIsLockedOffByDefaultAndBuysExactlyWhenGoldCovers)
     EXPECT_TRUE(Module().IsUnlocked(AutomationInfo::SPEED));
     EXPECT_EQ(AutomationModule::instance()->Run(), 0) << "unlocked, but off until the player turns it on";
 
-    PlayerData::automationInfo().autoSpeed = true;
+    toggle->OnClick();
+    EXPECT_TRUE(PlayerData::automationInfo().autoSpeed) << "unlocked: the tap turns it on";
     const BigInt next((*battle->atkSpdBeanList)[1].Price);
     user.Gold = price + next - BigInt(1);
     EXPECT_EQ(AutomationModule::instance()->Run(), 1) << "the first level is covered";
