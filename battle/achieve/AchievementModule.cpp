@@ -26,7 +26,7 @@ void Announce(const std::string& text) {
 }  // namespace
 
 void AchievementModule::OnInit() {
-    if (const auto* maps = BattleModule::instance()->mapBeanList) _list = Achievements::Build(*maps);
+    List();
     EventManager::AddEvent(EventID::ON_UPDATE, EventCallback<>(this, &AchievementModule::OnUpdate));
     EventManager::AddEvent<int>(EventID::BATTLE_STATE_UPDATE, EventCallback<int>(this, &AchievementModule::OnBattleState));
     Singleton::OnInit();
@@ -61,10 +61,21 @@ AchievementFacts AchievementModule::Facts() const {
     return f;
 }
 
+const std::vector<AchievementDef>& AchievementModule::List() {
+    const auto* maps = BattleModule::instance()->mapBeanList;
+    if (maps && (maps != _builtFrom || maps->size() != _builtSize)) {
+        _list = Achievements::Build(*maps);
+        _builtFrom = maps;
+        _builtSize = maps->size();
+    }
+    return _list;
+}
+
 bool AchievementModule::IsEarned(std::int32_t id) { return PlayerData::achievementInfo().Has(id); }
 
-bool AchievementModule::IsUnlocked(int s) const {
-    return std::any_of(_list.begin(), _list.end(), [s](const AchievementDef& d) { return d.unlocks == s && IsEarned(d.id); });
+bool AchievementModule::IsUnlocked(int s) {
+    const std::vector<AchievementDef>& list = List();
+    return std::any_of(list.begin(), list.end(), [s](const AchievementDef& d) { return d.unlocks == s && IsEarned(d.id); });
 }
 
 BigInt AchievementModule::RewardAtCurrentLocation(const AchievementDef& def) const {
@@ -92,7 +103,7 @@ int AchievementModule::Check() {
     const AchievementFacts facts = Facts();
     int granted = 0;
     BigInt paid(0);
-    for (const AchievementDef& def : _list) {
+    for (const AchievementDef& def : List()) {
         if (record.Has(def.id) || !Achievements::Holds(def, facts, *maps)) continue;
         record.earned.push_back(def.id);
         const BigInt reward = RewardAtCurrentLocation(def);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
     /// The next check is quiet again (records loaded afresh, a new game).
     void Resync();
 
-    /// The achievements, in the order the page shows them.
-    const std::vector<AchievementDef>& List() const { return _list; }
+    /// The achievements, in the order the page shows them (made again when the location table
+    /// was loaded anew, as a session with other content does).
+    const std::vector<AchievementDef>& List();
     /// The counts as the records hold them now.
     AchievementFacts Facts() const;
     /// Grants what holds and is not yet earned; how many were granted.
@@ -34,7 +36,7 @@ public:
     /// Whether the achievement id is earned.
     static bool IsEarned(std::int32_t id);
     /// Whether the automation switch s (AutomationInfo::Switch) has been unlocked.
-    bool IsUnlocked(int s) const;
+    bool IsUnlocked(int s);
     /// The gold def pays at the current location.
     BigInt RewardAtCurrentLocation(const AchievementDef& def) const;
 
@@ -55,6 +57,8 @@ private:
     AchievementModule() = default;
 
     std::vector<AchievementDef> _list;
+    const std::vector<MapBean>* _builtFrom = nullptr;  // the table the list was made from
+    std::size_t _builtSize = 0;
     bool _settled = false;  // the quiet first check is done
     BigInt _paid = BigInt(0);
     float _sinceCheck = 0;

@@ -39,7 +39,7 @@ std::vector<AchievementPage::Row> AchievementPage::Rows() {
     std::vector<Row> out;
     const auto* maps = GameLogic::Battle::BattleModule::instance()->mapBeanList;
     if (!maps) return out;
-    const AchievementModule& module = *AchievementModule::instance();
+    AchievementModule& module = *AchievementModule::instance();
     const AchievementFacts facts = module.Facts();
     for (const AchievementDef& def : module.List()) {
         Row r;
