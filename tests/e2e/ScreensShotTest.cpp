@@ -11,9 +11,11 @@
 
 #include "OffscreenGame.h"
 #include "battle/BattleSeams.h"
+#include "battle/achieve/AchievementModule.h"
 #include "battle/guide/GuideDialog.h"
 #include "battle/guide/GuideModule.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -289,6 +291,11 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
             EXPECT_GT(Marks(image, BoxOf(t->GetTransform())), 20) << "each value is written";
         }
         EXPECT_NE(stats->txtPlayTime->GetText(), "0s") << "the seconds played are counted";
+        ASSERT_NE(stats->txtAchievements.Get(), nullptr);
+        EXPECT_EQ(stats->txtAchievements->GetText(), std::to_string(PlayerData::achievementInfo().earned.size()) + " / " +
+                                                         std::to_string(AchievementModule::instance()->List().size()))
+            << "the achievements are counted";
+        EXPECT_GT(Marks(image, BoxOf(stats->txtAchievements->GetTransform())), 20);
     }
 
     // --- the achievements page behind the Bag tab: the first purchase earned, the rest ahead ---

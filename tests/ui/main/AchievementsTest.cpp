@@ -167,6 +167,23 @@ TEST_F(Achieve, AnOldSaveIsGrantedWhatItHoldsWithOneSummary) {
     EXPECT_NE(announced[0].find(std::to_string(granted)), std::string::npos) << announced[0];
 }
 
+TEST_F(Achieve, ADamagedRecordKeepsWhatReadsAndAnUndecodableOneIsReported) {
+    AchievementInfo& record = PlayerData::achievementInfo();
+    record.earned = {1, 2, 1, 2};
+    record.bombsPressed = -3;
+    PlayerData::SaveAllNow();
+    AchievementInfo::Forget();
+    EXPECT_EQ(PlayerData::achievementInfo().earned, (std::vector<std::int32_t>{1, 2})) << "each id once";
+    EXPECT_EQ(PlayerData::achievementInfo().bombsPressed, 0);
+
+    engine::KeyValueStore::Entries entries = engine::KeyValueStore::Default().GetEntries();
+    EXPECT_TRUE(PlayerData::UnreadableRecords(entries).empty());
+    entries[AchievementInfo::Key()] = std::string("bm90IGEgcmVjb3Jk");
+    entries[AutomationInfo::Key()] = std::string("%%%");
+    EXPECT_EQ(PlayerData::UnreadableRecords(entries),
+              (std::vector<std::string>{AchievementInfo::Key(), AutomationInfo::Key()})) << "an import of them is refused";
+}
+
 TEST_F(Achieve, ThePageListsEarnedAndAheadWithProgress) {
     CounterInfo::instance().atkSpeedLevel(1);
     PlayerData::statsInfo().fragmentsBroken = 250;
