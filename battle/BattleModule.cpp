@@ -5,8 +5,6 @@
 #include <optional>
 
 #include "battle/BattleSeams.h"
-#include "battle/achieve/AchievementModule.h"
-#include "battle/achieve/AutomationModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CatapultGo.h"
@@ -14,6 +12,8 @@
 #include "battle/EffectModule.h"
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
+#include "battle/achieve/AchievementModule.h"
+#include "battle/achieve/AutomationModule.h"
 #include "battle/stats/StatsModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"

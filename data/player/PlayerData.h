@@ -36,8 +36,8 @@ public:
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
     /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo,
-    /// AchievementInfo and AutomationInfo, and flushes the store; does nothing within 3 s of game time of the last batch (or of the
-    /// start). Called on focus loss and pause.
+    /// AchievementInfo and AutomationInfo, and flushes the store; does nothing within 3 s of game
+    /// time of the last batch (or of the start). Called on focus loss and pause.
     static void SaveAll();
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
     static void SaveAllNow();
