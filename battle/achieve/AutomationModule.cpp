@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
+#include "battle/SceneManager.h"
 #include "battle/achieve/AchievementModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
@@ -35,7 +38,10 @@ bool AutomationModule::IsActive(int s) {
     return PlayerData::automationInfo().IsOn(s) && AchievementModule::instance()->IsUnlocked(s);
 }
 
+// Only while a location is being fought: before the first delivery (the loading) there is no
+// scene for a new catapult to stand in, and no button the player could have pressed either.
 int AutomationModule::Run() {
+    if (!SceneManager::locationSceneData || !BuildingModule::instance()->atkTargetBuildingGo.Get()) return 0;
     BattleModule* battle = BattleModule::instance();
     const CounterInfo& counter = PlayerData::counterInfo();
     int bought = 0;

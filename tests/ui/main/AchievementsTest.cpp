@@ -236,6 +236,21 @@ TEST_F(Achieve, AnAutoBuySwitchIsLockedOffByDefaultAndBuysExactlyWhenGoldCovers)
     EXPECT_EQ(counter.atkPowerLevel(), 0) << "a ladder whose switch is off is left alone";
 }
 
+// Regression: the catapult auto-buy during the loading, before the first location was delivered,
+// stood the new catapult in a scene that was not there yet.
+TEST_F(Achieve, AutoBuyWaitsForALocationToBeFought) {
+    SceneManager::Reset();
+    PlayerData::achievementInfo().earned.push_back(Achievements::CATAPULTS_3);
+    PlayerData::automationInfo().autoCatapults = true;
+    const auto* ladder = GameLogic::Battle::BattleModule::instance()->atkNumBeanList;
+    UserInfo::instance().Gold = BigInt((*ladder)[0].Price) * 2;
+    EXPECT_EQ(AutomationModule::instance()->Run(), 0);
+    EXPECT_EQ(CounterInfo::instance().atkNumLevel(), 0);
+    GameLogic::Battle::BattleModule::instance()->ResumeFight();
+    EXPECT_EQ(AutomationModule::instance()->Run(), 1) << "bought once the fight is on";
+    EXPECT_EQ(CounterInfo::instance().atkNumLevel(), 1);
+}
+
 TEST_F(Achieve, TheAutoBombPressesOnlyWhenTheBarIsFull) {
     auto* dialog = DialogManager::Open<MainDialog>(0);
     ASSERT_NE(dialog, nullptr);
