@@ -105,5 +105,9 @@ void WireGameSeams() {
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
     BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
     BattleSeams::ShowEnding = [] { EndingDialog::Show(); };
+    BattleSeams::AnnounceAchievement = [](const std::string& text) {
+        ToastDialog::ShowToast(text);
+        BaseFramework::SoundManager::PlaySound(GameSound::CHEER);
+    };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

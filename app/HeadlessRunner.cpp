@@ -11,11 +11,13 @@
 #include "battle/BuildingModule.h"
 #include "battle/CatapultModule.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 
 namespace {
-// The battle's part of the progress line: map, location, battle state, gold, fragments still attached,
-// and the three upgrade levels as the screen shows them (power, speed, catapults; 1 is a new game).
+// The battle's part of the progress line: map, location, battle state, gold, fragments still
+// attached, the three upgrade levels as the screen shows them (power, speed, catapults; 1 is a new
+// game), and the achievements earned.
 void PrintBattle() {
     const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
     const CounterInfo& counters = CounterInfo::instance();
@@ -24,6 +26,7 @@ void PrintBattle() {
                 CatapultModule::instance()->battleState, UserInfo::instance().Gold.ToString().c_str(),
                 building ? building->AttachedFragmentCount() : 0, counters.atkPowerLevel() + 1,
                 counters.atkSpeedLevel() + 1, counters.atkNumLevel() + 1);
+    std::printf(" achievements=%zu", PlayerData::achievementInfo().earned.size());
 }
 }  // namespace
 

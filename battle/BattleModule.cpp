@@ -12,6 +12,8 @@
 #include "battle/EffectModule.h"
 #include "battle/SceneManager.h"
 #include "battle/TableRow.h"
+#include "battle/achieve/AchievementModule.h"
+#include "battle/achieve/AutomationModule.h"
 #include "battle/stats/StatsModule.h"
 #include "battle/travel/TravelModule.h"
 #include "core/event/EventID.h"
@@ -36,6 +38,8 @@ void BattleModule::OnInit() {
     LoadPlayerTextHud();
     StatsModule::instance();  // counts from here on
     TravelModule::instance();
+    AchievementModule::instance();
+    AutomationModule::instance();
     Singleton<BattleModule>::OnInit();
 }
 
@@ -187,6 +191,7 @@ void BattleModule::PayOfflineIncome() {
     const BigInt hp(GetMapBeanByLocationID(counter.locationID).HP);
     const OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
     _offlinePaidUntil = now;
+    AchievementModule::instance()->NoteTimeAway(now - from);
     if (!(report.gold > BigInt(0))) return;
     StatsModule::instance()->ExcludeFromRate(report.gold);
     UserInfo::instance().AddGold(report.gold);

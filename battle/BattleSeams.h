@@ -27,6 +27,9 @@ struct BattleSeams {
     /// The ending's dialog: the last location of the last map has fallen for the first time.
     static inline std::function<void()> ShowEnding;
 
+    /// An achievement earned (or the summary of those granted at the start): a toast and its sound.
+    static inline std::function<void(const std::string& text)> AnnounceAchievement;
+
     /// Unwires every hook.
     static void Clear() {
         OpenHudDialog = nullptr;
@@ -36,5 +39,6 @@ struct BattleSeams {
         ShowToast = nullptr;
         ShowOfflineIncome = nullptr;
         ShowEnding = nullptr;
+        AnnounceAchievement = nullptr;
     }
 };

@@ -8,8 +8,9 @@ struct GameSound {
     static constexpr const char* WHOOSH = "whoosh";  ///< something flying past
     static constexpr const char* COIN = "coin";      ///< gold picked up
     static constexpr const char* CLICK = "click";    ///< a button press
+    static constexpr const char* CHEER = "cheer";    ///< an achievement earned
     /// The short effect clips.
-    static constexpr std::array<const char*, 5> ALL_CLIPS = {BEAT, THUD, WHOOSH, COIN, CLICK};
+    static constexpr std::array<const char*, 6> ALL_CLIPS = {BEAT, THUD, WHOOSH, COIN, CLICK, CHEER};
 
     /// The quiet music loop played from the start (the music setting switches it).
     static constexpr const char* MUSIC = "music";

@@ -10,4 +10,5 @@ struct EventID {
     static constexpr const char* ATKNUM_CHANGED = "ATKNUM_CHANGED";
     static constexpr const char* COLLECTEDNUM_CHANGED = "COLLECTEDNUM_CHANGED";
     static constexpr const char* GUIDE_MOVE = "GUIDE_MOVE";
+    static constexpr const char* ACHIEVEMENT_EARNED = "ACHIEVEMENT_EARNED";  ///< payload: the achievement's id
 };

@@ -20,6 +20,8 @@ AccountInfo& PlayerData::accountInfo() { return Shared<AccountInfo>(); }
 OptionsInfo& PlayerData::optionsInfo() { return Shared<OptionsInfo>(); }
 StatsInfo& PlayerData::statsInfo() { return Shared<StatsInfo>(); }
 MapsInfo& PlayerData::mapsInfo() { return Shared<MapsInfo>(); }
+AchievementInfo& PlayerData::achievementInfo() { return Shared<AchievementInfo>(); }
+AutomationInfo& PlayerData::automationInfo() { return Shared<AutomationInfo>(); }
 
 void PlayerData::SaveAll() {
     EnsureStarted();
@@ -50,6 +52,8 @@ bool PlayerData::WriteBatch() {
     if (OptionsInfo::IsLoaded()) OptionsInfo::instance().Save();
     statsInfo().Save();
     mapsInfo().Save();
+    achievementInfo().Save();
+    automationInfo().Save();
     return engine::KeyValueStore::Default().Save();
 }
 
@@ -83,6 +87,8 @@ std::vector<std::string> PlayerData::UnreadableRecords(const engine::KeyValueSto
     CheckRecord<OptionsInfo>(entries, unreadable);
     CheckRecord<StatsInfo>(entries, unreadable);
     CheckRecord<MapsInfo>(entries, unreadable);
+    CheckRecord<AchievementInfo>(entries, unreadable);
+    CheckRecord<AutomationInfo>(entries, unreadable);
     return unreadable;
 }
 
@@ -97,6 +103,8 @@ void PlayerData::Forget() {
     OptionsInfo::Forget();
     StatsInfo::Forget();
     MapsInfo::Forget();
+    AchievementInfo::Forget();
+    AutomationInfo::Forget();
     _started = false;
     lastTime = 0;
 }

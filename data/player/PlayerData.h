@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "data/player/AccountInfo.h"
+#include "data/player/AchievementInfo.h"
+#include "data/player/AutomationInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/DeviceInfo.h"
 #include "data/player/MapsInfo.h"
@@ -30,11 +32,15 @@ public:
     static StatsInfo& statsInfo();
     /// The maps cleared and reached, and whether the ending was shown.
     static MapsInfo& mapsInfo();
+    /// The achievements earned and what they count.
+    static AchievementInfo& achievementInfo();
+    /// The automation switches.
+    static AutomationInfo& automationInfo();
 
     /// Writes SettingInfo, TimeInfo, CounterInfo (with the building entry), DeviceInfo and
-    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo and MapsInfo, and
-    /// flushes the store; does nothing within 3 s of game time of the last batch (or of the
-    /// start). Called on focus loss and pause.
+    /// UserInfo, in that order, then OptionsInfo when it has been loaded, then StatsInfo, MapsInfo,
+    /// AchievementInfo and AutomationInfo, and flushes the store; does nothing within 3 s of game
+    /// time of the last batch (or of the start). Called on focus loss and pause.
     static void SaveAll();
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
     static void SaveAllNow();

@@ -17,6 +17,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "battle/BattleSeams.h"
+#include "battle/achieve/AchievementModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CatapultModule.h"
@@ -59,6 +60,7 @@ TEST(BattleFalls, TheBuildingFallsOnceSettlesASecondLaterAndPaysTheLandedFragmen
         BaseFramework::EventManager::AddEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);
         ASSERT_TRUE(session.Start());
         const BigInt goldBefore = UserInfo::instance().Gold;
+        const BigInt rewardsBefore = AchievementModule::instance()->Paid();
 
         session.Step(DT);
         const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
@@ -80,7 +82,9 @@ TEST(BattleFalls, TheBuildingFallsOnceSettlesASecondLaterAndPaysTheLandedFragmen
         ASSERT_EQ(settles.size(), 1u);
         EXPECT_NEAR(settles[0] - downs[0], 1.0f, DT + 1e-3f);
         EXPECT_GT(landings, 0);
-        EXPECT_EQ(UserInfo::instance().Gold, goldBefore + landed)
+        // The first building down (and the fragments) earn achievements, which pay on top.
+        const BigInt rewards = AchievementModule::instance()->Paid() - rewardsBefore;
+        EXPECT_EQ(UserInfo::instance().Gold, goldBefore + landed + rewards)
             << "gold " << UserInfo::instance().Gold.ToString() << ", before " << goldBefore.ToString() << ", landed "
             << landed.ToString() << " from " << landings << " fragments";
         BaseFramework::EventManager::RemoveEvent<int>(EventID::BATTLE_STATE_UPDATE, onState);

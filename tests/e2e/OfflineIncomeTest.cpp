@@ -2,6 +2,7 @@
 // local clock moved by --clock-offset. The shipped tables give the income of a fresh save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "GameProcess.h"
 #include "StrongContent.h"
 #include "battle/BattleModule.h"
+#include "battle/achieve/Achievements.h"
 #include "platform/CsvUtil.h"
 
 namespace {
@@ -82,7 +84,12 @@ TEST(OfflineIncome, AnHourOfClockAwayPaysOnceAndAClockSetBackPaysNothing) {
     const BigInt hp(FirstRow("MapBean", "HP"));
     const BigInt expected = BattleModule::OfflineIncome(static_cast<float>(away), atkSpd, power, hp);
     EXPECT_GT(expected, BigInt(0));
-    EXPECT_EQ(hour.gold, expected.ToString()) << line;
+    // The hour away also earns its achievement, which pays a few of the location's settlement rewards.
+    const std::vector<AchievementDef> list = Achievements::Build({});
+    const auto welcome = std::find_if(list.begin(), list.end(), [](const AchievementDef& d) { return d.id == Achievements::HOUR_AWAY; });
+    ASSERT_NE(welcome, list.end());
+    const BigInt reward = Achievements::Reward(*welcome, BigInt(FirstRow("MapBean", "GoldNum")));
+    EXPECT_EQ(hour.gold, (expected + reward).ToString()) << line;
     EXPECT_NE(line.find("paid " + expected.ToString() + " gold"), std::string::npos) << line;
 
     // Started again at once with the same clock: the hour is not paid a second time (at most the

@@ -11,9 +11,11 @@
 
 #include "OffscreenGame.h"
 #include "battle/BattleSeams.h"
+#include "battle/achieve/AchievementModule.h"
 #include "battle/guide/GuideDialog.h"
 #include "battle/guide/GuideModule.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -27,6 +29,7 @@
 #include "ui/dialog/ToastDialog.h"
 #include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/main/AchievementPage.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
@@ -35,6 +38,7 @@
 #include "ui/main/StatsPage.h"
 #include "ui/tip/NumberTip.h"
 #include "ui/tip/TipDialog.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -234,6 +238,10 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     EXPECT_EQ(DialogManager::GetDialog<GuideDialog>(), nullptr);
 
     // --- the gold's full value beside the pointer resting on it ---
+    // So much gold earns the gold achievements, whose rewards add to it: let them land, then set it.
+    UserInfo::instance().Gold = BigInt("12345678901234567");
+    UserInfo::instance().AddGold(BigInt(0));
+    Seconds(0.5);
     UserInfo::instance().Gold = BigInt("12345678901234567");
     UserInfo::instance().AddGold(BigInt(0));
     pointer.MoveTo(centre(main->txtGold->GetTransform()));
@@ -283,6 +291,30 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
             EXPECT_GT(Marks(image, BoxOf(t->GetTransform())), 20) << "each value is written";
         }
         EXPECT_NE(stats->txtPlayTime->GetText(), "0s") << "the seconds played are counted";
+        ASSERT_NE(stats->txtAchievements.Get(), nullptr);
+        EXPECT_EQ(stats->txtAchievements->GetText(), std::to_string(PlayerData::achievementInfo().earned.size()) + " / " +
+                                                         std::to_string(AchievementModule::instance()->List().size()))
+            << "the achievements are counted";
+        EXPECT_GT(Marks(image, BoxOf(stats->txtAchievements->GetTransform())), 20);
+    }
+
+    // --- the achievements page behind the Bag tab: the first purchase earned, the rest ahead ---
+    pointer.Click(centre(menu->tbs[1]->GetTransform()));
+    Seconds(1.0);
+    {
+        auto* page = main->GetTransform()->Find("PageView/Pages/Page1")->GetSceneObject()->GetComponent<AchievementPage>();
+        ASSERT_NE(page, nullptr);
+        engine::Image image = Shot("achievements_page");
+        ASSERT_GE(page->RowObjects().size(), 20u);
+        EXPECT_EQ(AchievementPage::Rows().front().earned, true) << "the upgrade bought above";
+        const Box list = BoxOf(page->list->GetTransform());
+        EXPECT_TRUE(Inside(list, {0, 0, W, H}));
+        for (int i = 0; i < 3; ++i) {
+            engine::Transform* row = page->RowObjects()[static_cast<size_t>(i)].Get();
+            EXPECT_TRUE(Inside(BoxOf(row), list)) << "the first rows show in the list";
+            EXPECT_GT(Marks(image, BoxOf(row->Find("TxtName"))), 40) << "with their names written";
+        }
+        EXPECT_GT(Marks(image, BoxOf(page->txtTitle->GetTransform())), 150);
     }
     pointer.Click(centre(menu->tbs[2]->GetTransform()));
     Seconds(1.0);

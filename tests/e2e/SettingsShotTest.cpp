@@ -64,6 +64,10 @@ TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
     CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
     auto* main = DialogManager::GetDialog<MainDialog>();
     ASSERT_NE(main, nullptr) << "the main screen is up after the loading";
+    // So much gold earns the gold achievement, whose reward adds to it: let it land, then set it.
+    PlayerData::userInfo().Gold = BigInt("1234567");
+    PlayerData::userInfo().AddGold(BigInt(0));
+    Seconds(0.5);
     PlayerData::userInfo().Gold = BigInt("1234567");
     PlayerData::userInfo().AddGold(BigInt(0));
     ASSERT_EQ(main->txtGold->GetText(), "1.2M");

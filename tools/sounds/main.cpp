@@ -1,5 +1,5 @@
 // Synthesises the game's short sound clips into <out>/<name>.wav (44.1 kHz, 16-bit, mono):
-// "beat", "thud", "boom", "whoosh", "coin" and "click". Every clip is shaped by envelopes and filters,
+// "beat", "thud", "boom", "whoosh", "coin", "click" and "cheer". Every clip is shaped by envelopes and filters,
 // starts and ends at silence, and peaks at -1 dBFS; the noise is seeded, so builds are identical.
 // Beside them it writes "music": a quiet, seamless 24-second loop (22.05 kHz) of soft pads, a
 // round bass and a mallet arpeggio, whose last sample runs straight into its first.
@@ -241,6 +241,35 @@ Samples Click() {
     return s;
 }
 
+/// An achievement's little fanfare: three bell notes rising through a major chord, the last one
+/// ringing out over a soft shimmer. A touch under the other clips' peak, so it sits at -1.4 dBFS.
+Samples Cheer() {
+    Samples s = Silence(0.85f);
+    auto bell = [&](float start, float freq, float tau, float level) {
+        const float partials[][3] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.28f, 0.6f}, {3.01f, 0.1f, 0.4f}, {5.4f, 0.03f, 0.2f}};
+        for (size_t i = static_cast<size_t>(start * RATE); i < s.size(); ++i) {
+            float t = TimeOf(i) - start;
+            float v = 0;
+            for (const auto& p : partials) v += p[1] * std::sin(2 * PI * freq * p[0] * t) * Decay(t, 0.003f, tau * p[2]);
+            s[i] += level * v;
+        }
+    };
+    bell(0.0f, 783.99f, 0.08f, 0.7f);    // G5
+    bell(0.09f, 987.77f, 0.08f, 0.8f);   // B5
+    bell(0.18f, 1174.66f, 0.22f, 1.0f);  // D6, rings out
+    Noise noise(0xc4ee);
+    StateVariable air;
+    air.Set(6000, 2.0f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        air.Run(noise.Next());
+        s[i] += 0.05f * air.Band() * Swell(TimeOf(i), 0.15f, 0.3f, 0.7f);
+    }
+    HighPass(s, 180);
+    Finish(s, 0.001f, 0.12f);
+    for (float& x : s) x *= 0.85f / PEAK;
+    return s;
+}
+
 // --- the music loop ----------------------------------------------------------------------------
 
 constexpr int MUSIC_RATE = 22050;
@@ -354,7 +383,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);
     const std::pair<const char*, std::function<Samples()>> clips[] = {
-        {"beat", Beat}, {"thud", Thud}, {"boom", Boom}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}};
+        {"beat", Beat}, {"thud", Thud}, {"boom", Boom}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}, {"cheer", Cheer}};
     for (const auto& [name, make] : clips) {
         std::filesystem::path file = dir / (std::string(name) + ".wav");
         if (!WriteWav(file, make())) {

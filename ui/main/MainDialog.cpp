@@ -6,11 +6,14 @@
 #include "battle/BattleModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
+#include "battle/achieve/AchievementModule.h"
+#include "battle/achieve/AutomationModule.h"
 #include "battle/guide/GuideModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
 #include "data/language/LocalizationManager.h"
+#include "data/player/AutomationInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -132,6 +135,13 @@ void MainDialog::OnDestroy() {
     BaseDialog::OnDestroy();
 }
 
+// On the frame rather than as the bar fills: the bar fills inside a fragment's landing, which the
+// bomb's wipe must not run under.
+void MainDialog::OnUpdate() {
+    BaseDialog::OnUpdate();
+    if (btnBombState == 2 && AutomationModule::IsActive(AutomationInfo::BOMB)) OnBtnBomb_Clicked();
+}
+
 void MainDialog::SetTaskNum(std::int32_t num) {
     taskNum = static_cast<float>(num);
     UpdateCollectedNum();
@@ -224,6 +234,7 @@ void MainDialog::OnBtnRemoveAD_Clicked() {
 void MainDialog::OnBtnBomb_Clicked() {
     if (BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get()) building->WapeOutAllPart();
     UserInfo::instance().ClearCollectedNum();
+    AchievementModule::instance()->NoteBomb();
     UpdateCollectedNum();
     EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }

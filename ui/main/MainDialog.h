@@ -38,6 +38,8 @@ public:
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
     void OnDestroy() override;  ///< stops listening, then the dialog's own step
+    /// The dialog's own step, then the auto-bomb: a full bar is set off when its switch is on.
+    void OnUpdate() override;
 
     /// Sets the collection target and shows the bar against it.
     void SetTaskNum(std::int32_t num);

@@ -3,7 +3,9 @@
 #include <typeindex>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "ui/main/AchievementPage.h"
 #include "ui/main/AtkBtn.h"
+#include "ui/main/AutoToggle.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
@@ -21,5 +23,7 @@ void RegisterMainScreenComponents(engine::ComponentRegistry& registry) {
     ToggleMenu::Register(registry);
     StatsPage::Register(registry);
     MapPage::Register(registry);
+    AchievementPage::Register(registry);
+    AutoToggle::Register(registry);
     MainDialog::Register(registry);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "battle/achieve/AchievementModule.h"
 #include "data/player/PlayerData.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -18,7 +19,8 @@ void StatsPage::Register(engine::ComponentRegistry& registry) {
         .Field("txtFragments", &StatsPage::txtFragments)
         .Field("txtGold", &StatsPage::txtGold)
         .Field("txtBuildings", &StatsPage::txtBuildings)
-        .Field("txtBestRate", &StatsPage::txtBestRate);
+        .Field("txtBestRate", &StatsPage::txtBestRate)
+        .Field("txtAchievements", &StatsPage::txtAchievements);
 }
 
 std::string StatsPage::FormatPlayTime(double seconds) {
@@ -50,4 +52,7 @@ void StatsPage::Refresh() {
     if (txtBuildings) txtBuildings->SetText(DigitGroups::Group(std::to_string(stats.buildingsFlattened)));
     NumberTip::Show(txtGold.Get(), stats.goldEarned);
     NumberTip::Show(txtBestRate.Get(), stats.bestGoldPerMinute);
+    if (txtAchievements)
+        txtAchievements->SetText(std::to_string(PlayerData::achievementInfo().earned.size()) + " / " +
+                                 std::to_string(AchievementModule::instance()->List().size()));
 }

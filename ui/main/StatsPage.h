@@ -10,9 +10,9 @@ class UIText;
 }  // namespace engine
 
 /// The statistics page behind a bottom tab: play time, fragments broken, gold earned, buildings
-/// flattened and the best gold per minute, from StatsInfo, refreshed twice a second while the
-/// page is active. Content: "txtPlayTime", "txtFragments", "txtGold", "txtBuildings",
-/// "txtBestRate" (paths).
+/// flattened and the best gold per minute, from StatsInfo, and the achievements earned out of all,
+/// refreshed twice a second while the page is active. Content: "txtPlayTime", "txtFragments",
+/// "txtGold", "txtBuildings", "txtBestRate", "txtAchievements" (paths).
 class StatsPage : public engine::Behaviour {
 public:
     /// Registers the type and its content fields.
@@ -20,7 +20,7 @@ public:
 
     static constexpr float REFRESH_SECONDS = 0.5f;
 
-    engine::Ref<engine::UIText> txtPlayTime, txtFragments, txtGold, txtBuildings, txtBestRate;
+    engine::Ref<engine::UIText> txtPlayTime, txtFragments, txtGold, txtBuildings, txtBestRate, txtAchievements;
 
     /// Whole seconds as "45s", "12m 05s" or "3h 07m".
     static std::string FormatPlayTime(double seconds);

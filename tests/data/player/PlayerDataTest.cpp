@@ -243,10 +243,11 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
     PlayerData::SaveAll();
     EXPECT_EQ(presentAtBuildingEntry, (std::vector<bool>{true, true, false, false, false}));
     for (const char* key : {"BePVID_SettingInfo", "BePVID_TimeInfo", "BePVID_CounterInfo", "BePVID_DeviceInfo",
-                            "BePVID_UserInfo", "BePVID_StatsInfo", "BePVID_MapsInfo", "BePVID_2"})
+                            "BePVID_UserInfo", "BePVID_StatsInfo", "BePVID_MapsInfo", "BePVID_AchievementInfo",
+                            "BePVID_AutomationInfo", "BePVID_2"})
         EXPECT_TRUE(flushed(key)) << key;
     EXPECT_FALSE(store.HasKey("BePVID_VersionInfo"));  // not part of the batch
-    EXPECT_EQ(store.Count(), 8u);
+    EXPECT_EQ(store.Count(), 10u);
 
     world.GetClock().time = 4.0f;
     PlayerData::userInfo().CollectedNum = 12;

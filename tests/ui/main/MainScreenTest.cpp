@@ -10,13 +10,15 @@
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/SceneManager.h"
+#include "battle/achieve/AchievementModule.h"
 #include "battle/guide/GuideDialog.h"
 #include "battle/guide/GuideMask.h"
 #include "battle/guide/GuideModule.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
-#include "core/event/EventManager.h"
+#include "data/player/AchievementInfo.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlTestContext.h"
@@ -61,6 +63,7 @@ protected:
         counter.atkPowerLevel(0);
         counter.atkSpeedLevel(0);
         counter.atkNumLevel(0);
+        PlayerData::achievementInfo().earned.clear();
         GameLogic::Battle::BattleModule::instance()->RefreshCounterValues();
         DialogFixture::TearDown();
         SceneManager::Reset();
@@ -150,6 +153,9 @@ TEST_F(MainScreen, AnUpgradeButtonIsEnabledExactlyWhenTheGoldPaysItsPrice) {
 TEST_F(MainScreen, APurchaseLeavesItsButtonGreyWhenTheNewPriceIsOutOfReach) {
     CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
     auto* battle = GameLogic::Battle::BattleModule::instance();
+    // Every achievement already earned: the first purchase's reward would otherwise pay for the next.
+    std::vector<std::int32_t>& earned = PlayerData::achievementInfo().earned;
+    for (const AchievementDef& def : AchievementModule::instance()->List()) earned.push_back(def.id);
     auto prices = [](const auto* ladder) {
         std::vector<std::string> p;
         for (const auto& row : *ladder) p.push_back(row.Price);

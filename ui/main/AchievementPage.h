@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class ComponentRegistry;
+class ScrollRect;
+class UIRect;
+class UIText;
+}  // namespace engine
+
+/// The achievements page behind the "Bag" tab: every achievement, earned and ahead, with its
+/// progress, in a vertical list that scrolls; refreshed twice a second while the page is active.
+/// Content: "txtTitle", "list" (the scroll view), "rows" (its content), "row" (the row the others
+/// are cloned from: an image with "TxtName", "TxtDesc", "TxtState" and "Bar/Fill"), "rowHeight".
+class AchievementPage : public engine::Behaviour {
+public:
+    /// Registers the type and its content fields.
+    static void Register(engine::ComponentRegistry& registry);
+
+    static constexpr float REFRESH_SECONDS = 0.5f;
+    /// Language keys: the title ("{0}" earned, "{1}" in all) and an earned row's state.
+    static constexpr int TITLE_KEY = 284, EARNED_KEY = 287;
+
+    /// One achievement as the page shows it.
+    struct Row {
+        std::string name, description;
+        bool earned = false;
+        float fraction = 0;  ///< of the way to it, 0..1 (1 when earned)
+        std::string state;   ///< "Earned" or "now / target"
+    };
+    /// The rows for the achievements as the records hold them now, in the list's order.
+    static std::vector<Row> Rows();
+
+    engine::Ref<engine::UIText> txtTitle;
+    engine::Ref<engine::ScrollRect> list;
+    engine::Ref<engine::UIRect> rows;
+    engine::Ref<engine::UIRect> row;
+    float rowHeight = 70;  ///< reference units from one row's top to the next
+
+    void OnEnable() override;  ///< shows the rows at once
+    void OnUpdate() override;  ///< and again every REFRESH_SECONDS
+    /// Writes the rows, making the row objects that are missing.
+    void Refresh();
+    /// The row objects shown, in order.
+    const std::vector<engine::Ref<engine::UIRect>>& RowObjects() const { return _rows; }
+
+private:
+    std::vector<engine::Ref<engine::UIRect>> _rows;
+    float _sinceRefresh = 0;
+};
