@@ -52,12 +52,23 @@ Json SkyFields(const Palette& pal) {
             {"horizonHeight", 0.72}, {"fogStart", pal.fogStart}, {"fogEnd", pal.fogEnd}};
 }
 
+// The level scene's own sky: the game gives it, with the sun's colour, to the battle camera and
+// the sun whenever the scene is shown.
+Json LevelSky(const Palette& pal) {
+    Json sky{{"type", "LevelSkyGo"}};
+    sky.update(SkyFields(pal));
+    sky["sunColor"] = Hex(pal.sun);
+    return sky;
+}
+
 // --- prototypes ------------------------------------------------------------------------------
 
 Json LevelScene(const MapBean& row, bool bridge) {
     const Palette& pal = levels::PaletteOfMap(row.MapID);
     Json scene = Object("Lv" + std::to_string(row.SceneID));
-    // The game builds its scene record from the anchors below by name; the scene carries none.
+    // The game builds its scene record from the anchors below by name. The root carries the
+    // map's sky: a location shown brings it to the battle camera.
+    scene["components"].push_back(LevelSky(pal));
     scene["children"] = Json::array();
     AddChild(scene, levels::Ground(row.MapID));
     AddChild(scene, Object("BuildRoot"));
