@@ -8,22 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "app/GameWorld.h"
 #include "battle/BattleModule.h"
-#include "battle/BattleSeams.h"
-#include "battle/BuildingModule.h"
-#include "battle/CatapultModule.h"
 #include "battle/SceneManager.h"
-#include "core/task/CoroutineTaskManager.h"
-#include "data/config/ConfigHelper.h"
-#include "data/player/PlayerData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "engine/store/KeyValueStore.h"
+#include "support/FreshGame.h"
 #include "tools/levels/Kit.h"
 
 using GameLogic::Battle::BattleModule;
@@ -45,13 +38,7 @@ int FirstLocationOfMap(int mapID) { return (mapID - 1) * LOCATIONS_PER_MAP; }
 class LevelSky : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::KeyValueStore::Default().DeleteAll();
-        PlayerData::Forget();
-        ConfigHelper::Reset();
-        SceneManager::Reset();
-        BattleSeams::Clear();
-        world = BuildGameWorld({});
-        world->GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
+        world = StartFreshGame();
         engine::SceneObject* first = world->GetResources().LoadPrototype("Scenes/Main");
         ASSERT_TRUE(first);
         for (const char* name : {"Main Camera", "Sun"}) {
@@ -59,21 +46,12 @@ protected:
             ASSERT_TRUE(part) << name;
             world->Instantiate(*part->GetSceneObject());
         }
-        CatapultModule::instance()->Dispose();
-        BuildingModule::instance()->Dispose();
-        BattleModule::instance()->Dispose();
         battle = BattleModule::instance();
         camera = engine::Camera::Main();
         sun = world->FindObjectOfType<engine::Light>();
         ASSERT_TRUE(camera && sun);
     }
-    void TearDown() override {
-        CatapultModule::instance()->Dispose();
-        BaseFramework::CoroutineTaskManager::instance()->Dispose();
-        SceneManager::Reset();
-        BattleSeams::Clear();
-        engine::KeyValueStore::Default().DeleteAll();
-    }
+    void TearDown() override { EndFreshGame(); }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 50); ++i) world->Step(0.02);
     }
