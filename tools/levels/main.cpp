@@ -1,9 +1,9 @@
-// Builds the battle's content from the map table: a level scene "SceneLv/Lv{ID}" and a building
-// "PoolPrototype/Building/BuildingGo{ID}" per location, the catapult with its animation
-// controller, the bomb, the explosion, dust and upgrade effects, and the battle camera. With
-// --preview DIR it also writes DIR/Lv{ID}.json: the scene with its building and a catapult row in
-// place, a camera and a sun, and only the engine's drawing components, for screenshots (not
-// shipped content: it goes to its own folder).
+// Builds the battle's content from the map table: a level scene "SceneLv/Lv{ID}" (its anchors,
+// ground, scenery and its map's sky) and a building "PoolPrototype/Building/BuildingGo{ID}" per
+// location, the catapult with its animation controller, the bomb, the explosion, dust and upgrade
+// effects, and the battle camera. With --preview DIR it also writes DIR/Lv{ID}.json: the scene
+// with its building and a catapult row in place, a camera and a sun, and only the engine's
+// drawing components, for screenshots (not shipped content: it goes to its own folder).
 //
 //   level_builder --table content/Config/MapBean.csv --out build/content [--preview DIR]
 #include <algorithm>
