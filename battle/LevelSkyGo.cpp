@@ -4,6 +4,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 void LevelSkyGo::Register(engine::ComponentRegistry& registry) {
@@ -14,7 +15,8 @@ void LevelSkyGo::Register(engine::ComponentRegistry& registry) {
         .Field("horizonHeight", &LevelSkyGo::horizonHeight)
         .Field("fogStart", &LevelSkyGo::fogStart)
         .Field("fogEnd", &LevelSkyGo::fogEnd)
-        .Field("sunColor", &LevelSkyGo::sunColor);
+        .Field("sunColor", &LevelSkyGo::sunColor)
+        .Field("sunRotation", &LevelSkyGo::sunRotation);
 }
 
 // Only activation applies the look, never deactivation: the scene loader shows the new level
@@ -36,6 +38,7 @@ void LevelSkyGo::Apply() const {
         auto* sun = static_cast<engine::Light*>(c);
         if (sun->IsDestroying() || !sun->IsActiveAndEnabled()) continue;
         sun->color = sunColor;
+        sun->GetTransform()->SetEulerAngles(sunRotation);
         break;
     }
 }

@@ -8,8 +8,8 @@ class ComponentRegistry;
 }
 
 /// The look of a level scene's sky, on the scene's root: each time the scene becomes active it
-/// gives the main camera its sky gradient and haze and the sun its colour, so the location shown
-/// brings its own sky.
+/// gives the main camera its sky gradient and haze and the sun its colour and direction, so the
+/// location shown brings its own sky.
 class LevelSkyGo final : public engine::Behaviour {
 public:
     static void Register(engine::ComponentRegistry& registry);
@@ -21,6 +21,9 @@ public:
     float fogStart = 0;  ///< content "fogStart": distance where the haze starts, world units
     float fogEnd = 0;    ///< content "fogEnd": distance where it hides everything; none when <= fogStart
     engine::Color sunColor = engine::Color::Hex(0xfff4e0);  ///< content "sunColor"
+    /// Content "sunRotation": the sun's rotation in the world, Euler angles in degrees (it shines
+    /// along its +z); by default the first scene's.
+    engine::Vec3 sunRotation{48, -38, 0};
 
     void OnEnable() override;
     /// Gives this look to the main camera and the sun that lights the frame; what is missing is

@@ -1,5 +1,6 @@
 // Each level scene brings its map's sky: delivering a location gives the battle camera of the
-// first scene that map's sky and haze and the sun that map's colour, on the generated content.
+// first scene that map's sky and haze and the sun that map's colour and direction, on the
+// generated content.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +65,9 @@ protected:
         EXPECT_FLOAT_EQ(camera->fogStart, pal.fogStart);
         EXPECT_FLOAT_EQ(camera->fogEnd, pal.fogEnd);
         EXPECT_EQ(HexOf(sun->color), levels::Hex(pal.sun));
+        const engine::Vec3 along = sun->GetTransform()->Forward();
+        const engine::Vec3 expected = engine::Quat::Euler(pal.sunRotation.x, pal.sunRotation.y, pal.sunRotation.z) * engine::Vec3::Forward();
+        EXPECT_NEAR(engine::Vec3::Distance(along, expected), 0.0f, 1e-4f) << "the sun shines the map's way";
     }
     std::unique_ptr<engine::World> world;
     BattleModule* battle = nullptr;

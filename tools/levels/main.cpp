@@ -52,12 +52,13 @@ Json SkyFields(const Palette& pal) {
             {"horizonHeight", 0.72}, {"fogStart", pal.fogStart}, {"fogEnd", pal.fogEnd}};
 }
 
-// The level scene's own sky: the game gives it, with the sun's colour, to the battle camera and
-// the sun whenever the scene is shown.
+// The level scene's own sky: the game gives it to the battle camera, and the sun's colour and
+// direction to the sun, whenever the scene is shown.
 Json LevelSky(const Palette& pal) {
     Json sky{{"type", "LevelSkyGo"}};
     sky.update(SkyFields(pal));
     sky["sunColor"] = Hex(pal.sun);
+    sky["sunRotation"] = Arr(pal.sunRotation);
     return sky;
 }
 
@@ -254,7 +255,7 @@ Json CameraObject(const Palette& pal, bool withController) {
 }
 
 Json SunObject(const Palette& pal) {
-    Json sun = Object("Sun", {}, {48, -38, 0});
+    Json sun = Object("Sun", {}, pal.sunRotation);
     sun["components"].push_back({{"type", "Light"}, {"color", Hex(pal.sun)}, {"intensity", 0.9}, {"shadows", true}, {"shadowStrength", 0.5}});
     return sun;
 }
