@@ -8,6 +8,7 @@
 #include "battle/EffectGo.h"
 #include "battle/ExplosionGo.h"
 #include "battle/Fragment.h"
+#include "battle/LevelSkyGo.h"
 
 void RegisterBattleComponents(engine::ComponentRegistry& registry) {
     BuildingGo::Register(registry);
@@ -18,4 +19,5 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
     ExplosionGo::Register(registry);
     EffectGo::Register(registry);
     CameraController::Register(registry);
+    LevelSkyGo::Register(registry);
 }

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameWorld.h"
 #include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
-#include "battle/BuildingModule.h"
 #include "battle/CatapultGo.h"
 #include "battle/CatapultModule.h"
 #include "battle/EffectGo.h"
@@ -19,8 +17,6 @@
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/pool/LogCapture.h"
-#include "core/task/CoroutineTaskManager.h"
-#include "data/config/ConfigHelper.h"
 #include "data/language/LocalizationManager.h"
 #include "data/player/PlayerData.h"
 #include "engine/platform/LocalClock.h"
@@ -28,6 +24,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/FreshGame.h"
 
 using GameLogic::Battle::BattleModule;
 
@@ -43,17 +40,8 @@ void SetClockSeconds(std::int64_t seconds) {
 class Economy : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::KeyValueStore::Default().DeleteAll();
-        PlayerData::Forget();
-        ConfigHelper::Reset();
-        SceneManager::Reset();
-        BattleSeams::Clear();
-        world = BuildGameWorld({});
-        world->GetResources().SetRoot(SIEGEWORKS_CONTENT_DIR);
+        world = StartFreshGame();
         LocalizationManager::Instance().InitLanguage();
-        CatapultModule::instance()->Dispose();
-        BuildingModule::instance()->Dispose();
-        BattleModule::instance()->Dispose();
         battle = BattleModule::instance();
         battle->ResumeFight();
         BattleSeams::ShowToast = [this](const std::string& text) { toasts.push_back(text); };
@@ -64,11 +52,7 @@ protected:
         for (const char* id : {EventID::GOLD_CHANGED, EventID::ATKPOWER_CHANGED, EventID::ATKSPD_CHANGED, EventID::ATKNUM_CHANGED})
             BaseFramework::EventManager::RemoveEvent(id, Recorder(id));
         engine::LocalClock::SetSource(nullptr);
-        CatapultModule::instance()->Dispose();
-        BaseFramework::CoroutineTaskManager::instance()->Dispose();
-        SceneManager::Reset();
-        BattleSeams::Clear();
-        engine::KeyValueStore::Default().DeleteAll();
+        EndFreshGame();
     }
     BaseFramework::EventCallback<> Recorder(const char* id) {
         return BaseFramework::EventCallback<>::FromCallable(id, [this, id] { events.emplace_back(id); });

@@ -27,6 +27,7 @@ struct Palette {
     Rgb ground, groundDark, groundLight, path, foliage, foliageDark, trunk, rock, water;
     Rgb skyTop, skyHorizon, skyBottom, sun;
     float fogStart, fogEnd;
+    V3 sunRotation{48, -38, 0};  ///< where the sun shines from: its Euler angles, degrees
 };
 
 const Palette& PaletteOfMap(int mapID);
