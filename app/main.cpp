@@ -1,8 +1,10 @@
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
@@ -41,10 +43,26 @@ std::string UsageText(const char* program) {
 
 namespace {
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && *end == '\0' && end != text && std::isfinite(out);
+// The longest run a flag may ask for, in game seconds (about 115 days), and the shortest frame
+// step: together they keep a run's frame count well inside a 64-bit count.
+constexpr double MAX_RUN_SECONDS = 1e7;
+constexpr double MIN_FRAME_STEP = 1e-4;
+
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+// Command-line numbers are read whole with from_chars: no locale, no blanks, no trailing text,
+// and a value that does not fit (1e400, a width past 2^31) is refused rather than saturated,
+// wrapped or taken as infinity.
+template <class T>
+NumberRead ReadNumber(std::string_view text, T& out) {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    if (text.empty()) return NumberRead::NotANumber;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return NumberRead::NotANumber;
+    if (ec == std::errc::result_out_of_range) return NumberRead::OutOfRange;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return NumberRead::NotANumber;
+    return NumberRead::Ok;
 }
 
 }  // namespace
@@ -72,8 +90,21 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             v = i + 1 < argc ? argv[++i] : nullptr;
             return v != nullptr;
         };
-        auto quoted = [&] { return "'" + std::string(v) + "'"; };
+        auto quoted = [&] {
+            std::string q(1, '\'');
+            q.append(v).push_back('\'');
+            return q;
+        };
         double number = 0;
+        // One line for a value that is no number or does not fit; the flag's own range follows.
+        auto readNumber = [&](const char* unit) -> std::optional<std::string> {
+            switch (ReadNumber(std::string_view(v), number)) {
+                case NumberRead::Ok: return std::nullopt;
+                case NumberRead::OutOfRange: return flag + ": " + quoted() + " is out of range";
+                case NumberRead::NotANumber: break;
+            }
+            return flag + ": " + quoted() + " is not a number" + unit;
+        };
         if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--headless") {
@@ -86,18 +117,22 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.verbose = true;
         } else if (flag == "--idle-after") {
             if (!takeValue()) return fail(flag + " needs a number");
-            if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");
+            if (auto why = readNumber("")) return fail(*why);
             if (number <= 0) return fail(flag + ": " + quoted() + " must be above 0 seconds");
+            if (number > MAX_RUN_SECONDS) return fail(flag + ": " + quoted() + " is out of range; give at most 10000000 seconds");
             o.idleAfter = number;
         } else if (flag == "--seconds" || flag == "--dt" || flag == "--at") {
             if (!takeValue()) return fail(flag + " needs a number");
-            if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");
+            if (auto why = readNumber("")) return fail(*why);
             if (flag == "--at") {
                 if (number < 0) return fail("--at: " + quoted() + " is before the start; give 0 or more seconds");
+                if (number > MAX_RUN_SECONDS) return fail("--at: " + quoted() + " is out of range; give at most 10000000 seconds");
                 o.screenshotAt = number;
             } else if (number <= 0) {
                 return fail(flag + ": " + quoted() + " must be above 0 seconds");
             } else if (flag == "--seconds") {
+                if (number > MAX_RUN_SECONDS)
+                    return fail("--seconds: " + quoted() + " is out of range; give at most 10000000 seconds");
                 o.seconds = number;
             } else {
                 // The engine caps a frame's delta there; a longer step would silently run the game
@@ -106,11 +141,13 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 if (number > cap)
                     return fail("--dt: " + quoted() +
                                 " is above the engine's longest frame step (1/3 s); use a smaller step");
+                if (number < MIN_FRAME_STEP)
+                    return fail("--dt: " + quoted() + " is out of range; give a step of at least 0.0001 s");
                 o.dt = number;
             }
         } else if (flag == "--clock-offset") {
             if (!takeValue()) return fail("--clock-offset needs a number of hours");
-            if (!ParseNumber(v, number)) return fail("--clock-offset: " + quoted() + " is not a number of hours");
+            if (auto why = readNumber(" of hours")) return fail(*why);
             if (std::fabs(number) > 876000)
                 return fail("--clock-offset: " + quoted() + " is out of range; give at most 876000 hours either way");
             o.clockOffsetHours = number;
@@ -125,11 +162,14 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                                        : o.importSave) = v;
         } else if (flag == "--window") {
             if (!takeValue()) return fail("--window needs a size WxH");
+            const std::string_view size(v);
+            const size_t x = size.find('x');
             int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2)
+            const NumberRead rw = x == std::string_view::npos ? NumberRead::NotANumber : ReadNumber(size.substr(0, x), w);
+            const NumberRead rh = x == std::string_view::npos ? NumberRead::NotANumber : ReadNumber(size.substr(x + 1), h);
+            if (rw == NumberRead::NotANumber || rh == NumberRead::NotANumber || size.front() == '+' || size[x + 1] == '+')
                 return fail("--window: " + quoted() + " is not a size WxH (for example 540x960)");
-            if (w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (rw == NumberRead::OutOfRange || rh == NumberRead::OutOfRange || w < 64 || h < 64 || w > 8192 || h > 8192)
                 return fail("--window: " + quoted() + " is out of range; width and height go from 64 to 8192");
             o.windowWidth = w;
             o.windowHeight = h;
@@ -144,6 +184,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
     if (o.help) return o;
     if (!o.exportSave.empty() && !o.importSave.empty()) return fail("give either --export-save or --import-save, not both");
     if (o.headless && o.seconds <= 0) return fail("--headless needs --seconds N (game seconds to run)");
+    // Frames are the seconds over the step, rounded: a run shorter than half a step has none.
+    if (o.headless && std::lround(o.seconds / o.dt) < 1)
+        return fail("--seconds: the run is shorter than one frame step; give at least " + std::to_string(o.dt) + " s");
     if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");
     return o;
 }

@@ -142,6 +142,17 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--clock-offset", "--clock-offset needs a number of hours"},
         {"--clock-offset 1h", "--clock-offset: '1h' is not a number of hours"},
         {"--clock-offset -900000", "--clock-offset: '-900000' is out of range"},
+        // Regression: sscanf wrapped the width to 64, and huge or tiny numbers ran no frames.
+        {"--window 4294967360x100", "--window: '4294967360x100' is out of range"},
+        {"--window 540x960x", "--window: '540x960x' is not a size WxH"},
+        {"--headless --seconds 1e308", "--seconds: '1e308' is out of range"},
+        {"--headless --seconds 1e400", "--seconds: '1e400' is out of range"},
+        {"--headless --seconds 1e19 --dt 0.1", "--seconds: '1e19' is out of range"},
+        {"--headless --seconds 1 --dt 4.9e-324", "--dt: '4.9e-324' is out of range"},
+        {"--headless --seconds 0.001", "--seconds: the run is shorter than one frame step"},
+        {"--headless --seconds nan", "--seconds: 'nan' is not a number"},
+        {"--headless --seconds 1e308 --at 5", "--seconds: '1e308' is out of range"},
+        {"--at 1e300", "--at: '1e300' is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
