@@ -2,6 +2,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+class MapBean;
 
 /// Watches a session's start-up for a broken install. Hook guards keep a broken object from
 /// stopping the game, and the game switches the engine log off, so a content error met while
@@ -14,11 +17,14 @@ public:
     BootCheck(const BootCheck&) = delete;
     BootCheck& operator=(const BootCheck&) = delete;
 
-    /// Loads the tables the game cannot run without, then gives the first content fault (file and
-    /// position) or exception met since construction, as one line; nothing when the boot went well.
+    /// Loads the tables the game cannot run without and the prototypes (with their textures and
+    /// controllers) that the first minutes of play load, then gives the first content fault (file
+    /// and position) or exception met since construction, as one line; nothing when all is sound.
     std::optional<std::string> Failure();
 
 private:
+    std::optional<std::string> StartContentFault(const std::vector<MapBean>& maps);
+
     int _listener = 0;
     std::mutex _mutex;  // the log may be written from any thread
     std::optional<std::string> _exception;

@@ -191,6 +191,21 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
          "content error: Config/Bean/AtkNumBean: the table has no rows"},
         {"language line", "Language/English.txt", addToLine(3, "\r\nno separator"),
          "content error: Language/English: line 4: no field separator"},
+        // Regression: a number beyond a double escaped the parser's own error and aborted the game.
+        {"overflowing number", "Scenes/Main.json",
+         [](std::string t) { return t.replace(t.find("13.961000442504883"), 18, "1e400"); },
+         "content error: Scenes/Main: not valid JSON at line 19, column 11: number overflow parsing '1e400'"},
+        // Regression: prototypes first loaded inside a hook failed there, leaving a dead game with exit 0.
+        {"dialog", "Dialog/HudDialog.json", [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+         "content error: Dialog/HudDialog: not valid JSON at line 2"},
+        {"catapult", "PoolPrototype/Catapult/CatapultGo.json",
+         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+         "content error: PoolPrototype/Catapult/CatapultGo: not valid JSON at line 2"},
+        {"controller", "Animation/Catapult.controller.json",
+         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+         "content error: Animation/Catapult.controller: not valid JSON at line 4"},
+        {"ground texture", "Texture/Ground/Map1.png", [](std::string) { return std::string("not a picture"); },
+         "content error: SceneLv/Lv0 › Lv0/Ground › material.texture: no picture at 'Texture/Ground/Map1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +214,31 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
         Outcome run = RunGame("--headless --seconds 4 --content " + content.string() + " --data-dir " + data.string());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
+        EXPECT_FALSE(StoredKeys(data).count("BePVID_CounterInfo"));
+        fs::remove_all(content);
+        fs::remove_all(data);
+    }
+}
+
+// Regression: a missing level or bomb prototype was met inside a hook and left a dead game, exit 0.
+TEST(Startup, AMissingStartPrototypeStopsWithOneLine) {
+    struct Case {
+        const char* removed;
+        const char* says;
+    } cases[] = {
+        {"SceneLv", "content error: SceneLv/Lv0 is missing"},
+        {"PoolPrototype/Bomb/BombGo.json", "content error: PoolPrototype/Bomb/BombGo is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        fs::path content = Scratch("missing");
+        fs::copy(SIEGEWORKS_CONTENT_DIR, content, fs::copy_options::recursive);
+        fs::remove_all(content / c.removed);
+        fs::path data = Scratch("missing_data");
+        Outcome run = RunGame("--headless --seconds 4 --content " + content.string() + " --data-dir " + data.string());
+        EXPECT_EQ(run.status, 1);
         ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
         EXPECT_EQ(run.err.rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
         EXPECT_FALSE(StoredKeys(data).count("BePVID_CounterInfo"));
