@@ -19,3 +19,22 @@ std::string PlayerDataInfo::UnreadableKey(const std::string& key, const engine::
     for (int n = 2;; ++n)
         if (std::string next = first + std::to_string(n); !store.HasKey(next)) return next;
 }
+
+// A stored amount is read as its text stands, and arithmetic on a text that is not digits makes
+// more nonsense ("12abc" became "22863a\\^" after one payment). An amount that is not a number
+// is worth nothing; a negative one is held to its nearest sound value, which is also 0.
+BigInt PlayerDataInfo::CheckedAmount(const BigInt& amount, const char* what) {
+    const std::string& text = amount.value ? *amount.value : std::string();
+    const bool digits = !text.empty() && text.size() <= MAX_AMOUNT_DIGITS &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && !amount.isNull && !amount.isNegative) return amount;
+    std::string shown = "no number";
+    if (amount.value) {
+        shown.assign(1, '\'');
+        shown.append(text, 0, 40);
+        shown += text.size() > 40 ? "…' (" + std::to_string(text.size()) + " characters)" : "'";
+    }
+    BaseFramework::Log::W("PlayerData", "{0} {1}{2} is not a sound amount; 0 is used", what, digits && amount.isNegative ? "-" : "",
+                          shown);
+    return BigInt("0");
+}

@@ -30,6 +30,14 @@ void UserInfo::ClearCollectedNum() {
     EventManager::InvokeEvent(EventID::COLLECTEDNUM_CHANGED);
 }
 
+void UserInfo::CheckValue() {
+    Gold = CheckedAmount(Gold, "UserInfo.Gold");
+    if (CollectedNum < 0) {
+        BaseFramework::Log::W("PlayerData", "UserInfo.CollectedNum {0} is below 0; 0 is used", CollectedNum);
+        CollectedNum = 0;
+    }
+}
+
 void UserInfo::DescribeSerial(BaseFramework::Nrbf::SerialClass<UserInfo>& c) {
     c.Name("UserInfo")
         .Field("Gold", &UserInfo::Gold)

@@ -24,5 +24,8 @@ public:
     /// CollectedNum = 0; raises "COLLECTEDNUM_CHANGED".
     void ClearCollectedNum();
 
+    /// Gold that is not a sound amount reads as 0, a negative count as 0 (each logged).
+    void CheckValue() override;
+
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<UserInfo>& c);
 };
