@@ -289,6 +289,24 @@ TEST_F(Economy, TimeAwayIsPaidOnceAndAClockBehindTheLastSavePaysNothing) {
     EXPECT_EQ(UserInfo::instance().Gold, before + BigInt(150) * hp);
 }
 
+// Regression: a leave time far behind the clock paid for every second of it (years, with a
+// clock set ahead); the time away counts at most 30 days.
+TEST_F(Economy, TimeAwayIsPaidForAtMostThirtyDays) {
+    CounterInfo& counter = Counter();
+    const BigInt hp(battle->GetMapBeanByLocationID(counter.locationID).HP);
+    std::vector<OfflineIncomeReport> shown;
+    BattleSeams::ShowOfflineIncome = [&](const OfflineIncomeReport& r) { shown.push_back(r); };
+    counter.atkSpd = 2;
+    counter.atkPower = BigInt(3);
+    counter.leaveTime = T0;
+    SetClockSeconds(T0 + 400LL * 24 * 3600);
+    battle->PayOfflineIncome();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].awaySeconds, BattleModule::MAX_AWAY_SECONDS);
+    EXPECT_EQ(shown[0].awaySeconds, 30LL * 24 * 3600);
+    BattleSeams::ShowOfflineIncome = nullptr;
+}
+
 TEST_F(Economy, TheRewardAndTheNextLocationAreStoredOnceItIsDelivered) {
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     UserInfo::instance().Gold = BigInt(40);
