@@ -248,3 +248,24 @@ TEST_F(SaveFiles, ASaveTextThatIsNotWholeIsRefusedWithItsReason) {
         EXPECT_NE(std::get<std::string>(read).find(c.says), std::string::npos) << std::get<std::string>(read);
     }
 }
+
+// Regression: an import wrote its records as they stood; they now go in as the game reads them.
+TEST_F(SaveFiles, AnImportsRecordsGoThroughTheLoadChecks) {
+    UserInfo user;
+    user.Gold.value = "12abc";
+    user.CollectedNum = -3;
+    CounterInfo counter;
+    counter.leaveTime = 1;
+    counter.guideStep = -1;
+    Entries entries = {{UserInfo::Key(), SerializeUtil::SerializeToString(user)},
+                       {CounterInfo::Key(), SerializeUtil::SerializeToString(counter)},
+                       {"BePVID_0", std::string("kept as it is")}};
+    PlayerData::CheckRecords(entries);
+    const UserInfo checked = SerializeUtil::Deserialize<UserInfo>(std::get<std::string>(entries.at(UserInfo::Key())));
+    EXPECT_EQ(checked.Gold.ToString(), "0");
+    EXPECT_EQ(checked.CollectedNum, 0);
+    const CounterInfo held = SerializeUtil::Deserialize<CounterInfo>(std::get<std::string>(entries.at(CounterInfo::Key())));
+    EXPECT_EQ(held.leaveTime, 0);
+    EXPECT_EQ(held.guideStep, 0);
+    EXPECT_EQ(std::get<std::string>(entries.at("BePVID_0")), "kept as it is");
+}
