@@ -81,10 +81,10 @@ void CounterInfo::CheckValue() {
 void CounterInfo::Save() {
     leaveTime = LocalSeconds();
     if (PlayerDataSeams::BuildingProgress) {
-        if (auto progress = PlayerDataSeams::BuildingProgress()) {
-            engine::KeyValueStore::Default().SetString(BaseFramework::Format("{0}_{1}", GameConfig::PLAYERSTR, locationID),
-                                                       *progress);
-        }
+        // The key is the building's own (its scene's), so that its restore finds it even when
+        // several locations share a scene.
+        if (auto progress = PlayerDataSeams::BuildingProgress())
+            engine::KeyValueStore::Default().SetString(progress->key, progress->text);
     }
     PlayerDataInfo::Save();
 }

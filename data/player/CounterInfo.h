@@ -37,8 +37,8 @@ public:
     /// before 2000 as never saved and one ahead of the clock as now.
     void CheckValue() override;
 
-    /// Stamps leaveTime, writes the building progress entry under "BePVID_" + locationID, then
-    /// the record itself (not flushed). Hides PlayerDataInfo::Save, which a new record uses.
+    /// Stamps leaveTime, writes the building progress entry under the key the building module
+    /// gives it (PlayerDataSeams::BuildingProgress), then the record itself (not flushed). Hides PlayerDataInfo::Save, which a new record uses.
     void Save();
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<CounterInfo>& c);

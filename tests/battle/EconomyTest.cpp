@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameWorld.h"
+#include "battle/BuildingStore.h"
 #include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
 #include "battle/BuildingModule.h"
@@ -305,6 +306,19 @@ TEST_F(Economy, TimeAwayIsPaidForAtMostThirtyDays) {
     EXPECT_EQ(shown[0].awaySeconds, BattleModule::MAX_AWAY_SECONDS);
     EXPECT_EQ(shown[0].awaySeconds, 30LL * 24 * 3600);
     BattleSeams::ShowOfflineIncome = nullptr;
+}
+
+// Regression: the counters' save wrote the building's progress under the location's key while
+// its restore reads the scene's, so a location sharing another's scene lost its progress.
+TEST_F(Economy, BuildingProgressIsSavedUnderTheKeyItIsRestoredFrom) {
+    CounterInfo& counter = Counter();
+    const std::int32_t scene = SceneManager::locationSceneData->sceneID;
+    counter.locationID = scene + 7;  // a location that shares this scene
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    store.DeleteKey(BuildingStore::DataKey(scene));
+    counter.Save();
+    EXPECT_TRUE(store.HasKey(BuildingStore::DataKey(scene)));
+    EXPECT_FALSE(store.HasKey(BuildingStore::DataKey(scene + 7)));
 }
 
 TEST_F(Economy, TheRewardAndTheNextLocationAreStoredOnceItIsDelivered) {

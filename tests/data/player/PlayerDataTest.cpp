@@ -188,7 +188,7 @@ TEST_F(Player, LevelSettersAndWalletRaiseTheirEvents) {
 }
 
 TEST_F(Player, CounterSaveStampsLeaveTimeAndWritesTheBuildingEntry) {
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>("building-progress-text"); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_4", "building-progress-text"}); };
     CounterInfo& counter = CounterInfo::instance();
     counter.locationID = 4;
     counter.Save();
@@ -197,7 +197,7 @@ TEST_F(Player, CounterSaveStampsLeaveTimeAndWritesTheBuildingEntry) {
     EXPECT_EQ(SerializeUtil::Deserialize<CounterInfo>(store.GetString("BePVID_CounterInfo")).leaveTime, 63840000001LL);
 
     // While no building is held there is no progress to write, and the record is still saved.
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>(); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>(); };
     counter.locationID = 5;
     counter.Save();
     EXPECT_FALSE(store.HasKey("BePVID_5"));
@@ -223,7 +223,7 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
         for (const char* key : {"BePVID_SettingInfo", "BePVID_TimeInfo", "BePVID_CounterInfo", "BePVID_DeviceInfo",
                                 "BePVID_UserInfo"})
             presentAtBuildingEntry.push_back(store.HasKey(key));
-        return std::optional<std::string>("progress");
+        return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_2", "progress"});
     };
     // The records exist, then the store is emptied, as the settlement does.
     PlayerData::counterInfo().locationID = 2;
@@ -265,7 +265,7 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
 // Regression: the quit save went through the 3-second rule, so a run that quit within 3 s of its
 // start or of the last save lost its changes.
 TEST_F(Player, QuitSaveWritesWithinThreeSecondsAndRestartsTheRule) {
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>(); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>(); };
     PlayerData::userInfo();
     store.DeleteAll();
     world.GetClock().time = 0.5f;
@@ -359,7 +359,7 @@ TEST_F(Player, UnreadableEntryStartsFromDefaultsAndKeepsItsText) {
 // lifecycle saves: a focus loss right after an autosave still writes.
 TEST_F(Player, AutosaveWritesTheBatchAndLeavesTheRuleAlone) {
     const std::filesystem::path file = UseFile();
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>("progress"); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_1", "progress"}); };
     PlayerData::counterInfo().locationID = 1;
     world.GetClock().time = 1.0f;
     PlayerData::userInfo().CollectedNum = 3;
