@@ -65,6 +65,24 @@ NumberRead ReadNumber(std::string_view text, T& out) {
     return NumberRead::Ok;
 }
 
+// A value as the refusal shows it, in single quotes; a control byte (a newline in a value would
+// break the one line of the refusal) is written as \xNN.
+std::string Quoted(std::string_view text) {
+    std::string q(1, '\'');
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            static constexpr char HEX[] = "0123456789abcdef";
+            q += "\\x";
+            q += HEX[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            q += HEX[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            q += c;
+        }
+    }
+    q += '\'';
+    return q;
+}
+
 }  // namespace
 
 void ApplyClockOffset(double hours) {
@@ -90,11 +108,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             v = i + 1 < argc ? argv[++i] : nullptr;
             return v != nullptr;
         };
-        auto quoted = [&] {
-            std::string q(1, '\'');
-            q.append(v).push_back('\'');
-            return q;
-        };
+        auto quoted = [&] { return Quoted(v); };
         double number = 0;
         // One line for a value that is no number or does not fit; the flag's own range follows.
         auto readNumber = [&](const char* unit) -> std::optional<std::string> {
@@ -178,7 +192,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (!engine::Screen::ParseSafeAreaInsets(v, o.safeArea))
                 return fail("--safe-area: " + quoted() + " is not four insets L,T,R,B of 0 or more pixels");
         } else {
-            return fail("unknown flag '" + flag + "' (--help lists the flags)");
+            return fail("unknown flag " + Quoted(flag) + " (--help lists the flags)");
         }
     }
     if (o.help) return o;
