@@ -68,13 +68,11 @@ void CounterInfo::CheckValue() {
     Hold(atkNumLv, 0, LastRow<AtkNumBean>(), "atkNumLv");
     Hold(locationID, 0, LastRow<MapBean>(), "locationID");
     Hold(guideStep, 0, top, "guideStep");
+    // A leave time ahead of the clock is kept: the offline payment pays nothing for it and says
+    // why, and the next save stamps the clock's time.
     if (leaveTime != 0 && leaveTime < YEAR_2000_SECONDS) {
         BaseFramework::Log::W("PlayerData", "CounterInfo.leaveTime {0} is before 2000; no time away is paid", leaveTime);
         leaveTime = 0;
-    } else if (const std::int64_t now = LocalSeconds(); leaveTime > now) {
-        BaseFramework::Log::W("PlayerData", "CounterInfo.leaveTime {0} is ahead of the clock ({1}); time away counts from now",
-                              leaveTime, now);
-        leaveTime = now;
     }
 }
 

@@ -34,7 +34,7 @@ public:
 
     /// Holds a loaded record to sound values, each change logged: levels to their ladders (those
     /// tables already loaded), the location to its table, counts not below 0, and a leave time
-    /// before 2000 as never saved and one ahead of the clock as now.
+    /// before 2000 as never saved (one ahead of the clock is paid nothing for).
     void CheckValue() override;
 
     /// Stamps leaveTime, writes the building progress entry under the key the building module

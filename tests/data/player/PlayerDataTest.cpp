@@ -557,8 +557,6 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         DamagedValue{"LeaveTimeBefore2000", [](CounterInfo& c, UserInfo&, OptionsInfo&) { c.leaveTime = 1; },
                      [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) { EXPECT_EQ(c.leaveTime, 0); }},
-        DamagedValue{"LeaveTimeInTheFuture", [](CounterInfo& c, UserInfo&, OptionsInfo&) { c.leaveTime = NOW_SECONDS + 86400; },
-                     [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) { EXPECT_EQ(c.leaveTime, NOW_SECONDS); }},
         DamagedValue{"SoundLeaveTimeIsKept", [](CounterInfo& c, UserInfo&, OptionsInfo&) { c.leaveTime = NOW_SECONDS - 60; },
                      [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) { EXPECT_EQ(c.leaveTime, NOW_SECONDS - 60); }},
         // The setter holds NaN out, so the stored bytes get it: see StoreWithNaNInterval.
