@@ -55,7 +55,6 @@ enum class NumberRead { Ok, NotANumber, OutOfRange };
 // wrapped or taken as infinity.
 template <class T>
 NumberRead ReadNumber(std::string_view text, T& out) {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     if (text.empty()) return NumberRead::NotANumber;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return NumberRead::NotANumber;
@@ -112,13 +111,16 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
         double number = 0;
         // One line for a value that is no number or does not fit; the flag's own range follows.
         auto readNumber = [&](const char* unit) -> std::optional<std::string> {
-            switch (ReadNumber(std::string_view(v), number)) {
+            std::string_view text(v);
+            if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);  // "+5" as strtod took it
+            switch (ReadNumber(text, number)) {
                 case NumberRead::Ok: return std::nullopt;
                 case NumberRead::OutOfRange: return flag + ": " + quoted() + " is out of range";
                 case NumberRead::NotANumber: break;
             }
             return flag + ": " + quoted() + " is not a number" + unit;
         };
+        auto pastLongestRun = [&] { return fail(flag + ": " + quoted() + " is out of range; give at most 10000000 seconds"); };
         if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--headless") {
@@ -133,20 +135,19 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (!takeValue()) return fail(flag + " needs a number");
             if (auto why = readNumber("")) return fail(*why);
             if (number <= 0) return fail(flag + ": " + quoted() + " must be above 0 seconds");
-            if (number > MAX_RUN_SECONDS) return fail(flag + ": " + quoted() + " is out of range; give at most 10000000 seconds");
+            if (number > MAX_RUN_SECONDS) return pastLongestRun();
             o.idleAfter = number;
         } else if (flag == "--seconds" || flag == "--dt" || flag == "--at") {
             if (!takeValue()) return fail(flag + " needs a number");
             if (auto why = readNumber("")) return fail(*why);
             if (flag == "--at") {
                 if (number < 0) return fail("--at: " + quoted() + " is before the start; give 0 or more seconds");
-                if (number > MAX_RUN_SECONDS) return fail("--at: " + quoted() + " is out of range; give at most 10000000 seconds");
+                if (number > MAX_RUN_SECONDS) return pastLongestRun();
                 o.screenshotAt = number;
             } else if (number <= 0) {
                 return fail(flag + ": " + quoted() + " must be above 0 seconds");
             } else if (flag == "--seconds") {
-                if (number > MAX_RUN_SECONDS)
-                    return fail("--seconds: " + quoted() + " is out of range; give at most 10000000 seconds");
+                if (number > MAX_RUN_SECONDS) return pastLongestRun();
                 o.seconds = number;
             } else {
                 // The engine caps a frame's delta there; a longer step would silently run the game
@@ -181,7 +182,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             int w = 0, h = 0;
             const NumberRead rw = x == std::string_view::npos ? NumberRead::NotANumber : ReadNumber(size.substr(0, x), w);
             const NumberRead rh = x == std::string_view::npos ? NumberRead::NotANumber : ReadNumber(size.substr(x + 1), h);
-            if (rw == NumberRead::NotANumber || rh == NumberRead::NotANumber || size.front() == '+' || size[x + 1] == '+')
+            if (rw == NumberRead::NotANumber || rh == NumberRead::NotANumber)
                 return fail("--window: " + quoted() + " is not a size WxH (for example 540x960)");
             if (rw == NumberRead::OutOfRange || rh == NumberRead::OutOfRange || w < 64 || h < 64 || w > 8192 || h > 8192)
                 return fail("--window: " + quoted() + " is out of range; width and height go from 64 to 8192");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 
@@ -36,8 +37,9 @@ SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, T
             if (!value.is_boolean()) ctx.Fail(key, "expected true or false");
             object->SetActive(value.get<bool>());
         } else if (key == "layer") {
-            int layer = value.is_string() ? LayerMask::NameToLayer(value.get<std::string>())
-                                          : (value.is_number_integer() ? value.get<int>() : -1);
+            int layer = -1;
+            if (value.is_string()) layer = LayerMask::NameToLayer(value.get<std::string>());
+            else if (value.is_number_integer() && !detail::NumberAs(value, layer)) layer = -1;
             if (layer < 0 || layer > 31) ctx.Fail(key, "expected a layer number 0-31 or a layer name");
             object->SetLayer(layer);
         } else if (key == "tag") {
