@@ -73,6 +73,10 @@ std::optional<std::string> CheckPrototype(engine::Resources& resources, const st
 
 BootCheck::BootCheck() {
     engine::ContentFaults::Clear();
+    // The root object switches the engine log off as its first act; a fault met before that (a
+    // broken atlas of the loading dialog) would otherwise reach standard error as its own line
+    // beside the one line this check gives. --verbose keeps every line on standard error still.
+    engine::EngineLog::SetEnabled(false);
     _listener = engine::EngineLog::AddListener([this](std::string_view message, engine::LogSeverity severity) {
         if (severity != engine::LogSeverity::Exception) return;
         std::lock_guard lock(_mutex);

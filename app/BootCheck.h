@@ -11,7 +11,8 @@ class MapBean;
 /// the first scene boots would otherwise leave the game running half-booted and say nothing.
 class BootCheck {
 public:
-    /// Starts watching: forgets earlier content faults and listens for exceptions of hooks.
+    /// Starts watching: forgets earlier content faults, listens for exceptions of hooks and
+    /// switches the engine log off (as the game does at once), so that a fault is told once.
     BootCheck();
     ~BootCheck();
     BootCheck(const BootCheck&) = delete;

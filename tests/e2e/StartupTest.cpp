@@ -204,6 +204,12 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
         {"controller", "Animation/Catapult.controller.json",
          [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
          "content error: Animation/Catapult.controller: not valid JSON at line 4"},
+        {"atlas", "SpriteAtlas/MainUIAtlas.json",
+         [](std::string t) { return t.replace(t.find("\"MainUIAtlas.png\""), 17, "5"); },
+         "content error: SpriteAtlas/MainUIAtlas › texture: expected a file name"},
+        {"name of another kind", "PoolPrototype/Bomb/BombGo.json",
+         [](std::string t) { return t.replace(t.find("\"BombGo\""), 8, "[1]"); },
+         "content error: PoolPrototype/Bomb/BombGo › name: expected a text"},
         {"ground texture", "Texture/Ground/Map1.png", [](std::string) { return std::string("not a picture"); },
          "content error: SceneLv/Lv0 › Lv0/Ground › material.texture: no picture at 'Texture/Ground/Map1'"},
     };

@@ -192,6 +192,9 @@ TEST_F(SceneFixture, ContentErrorsNameFileObjectAndField) {
         {R"({"name": "A", "transform": {"position": [0, 1e300, 0]}})",
          "Proto/X \u203a A \u203a position: a number of the list is out of range"},
         {R"({"name": "A", "transform": {"scale": -1e39}})", "Proto/X \u203a A \u203a scale: the number is out of range"},
+        // Regression: a name of another kind escaped as the JSON library's exception and ended the game.
+        {R"({"name": [1]})", "Proto/X \u203a name: expected a text"},
+        {R"({"name": "A", "transform": {"type": 5}})", "Proto/X \u203a A \u203a transform.type: expected a text"},
     };
     for (const Case& c : cases) {
         LoadContext ctx;
