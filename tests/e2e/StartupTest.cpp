@@ -174,14 +174,15 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
             return text.insert(text.find("\r\n", at), extra);
         };
     };
+    // The first "name": loses its colon, a syntax error on a known line.
+    auto dropFirstColon = [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); };
     struct Case {
         const char* name;
         const char* file;
         std::function<std::string(std::string)> edit;
         const char* says;
     } cases[] = {
-        {"prototype", "PoolPrototype/AudioSourceCell.json",
-         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+        {"prototype", "PoolPrototype/AudioSourceCell.json", dropFirstColon,
          "content error: PoolPrototype/AudioSourceCell: not valid JSON at line 2, column"},
         {"scene", "Scenes/Main.json", [](std::string t) { return t.substr(0, t.size() / 2); },
          "content error: Scenes/Main: not valid JSON at line "},
@@ -196,13 +197,11 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
          [](std::string t) { return t.replace(t.find("13.961000442504883"), 18, "1e400"); },
          "content error: Scenes/Main: not valid JSON at line 19, column 11: number overflow parsing '1e400'"},
         // Regression: prototypes first loaded inside a hook failed there, leaving a dead game with exit 0.
-        {"dialog", "Dialog/HudDialog.json", [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+        {"dialog", "Dialog/HudDialog.json", dropFirstColon,
          "content error: Dialog/HudDialog: not valid JSON at line 2"},
-        {"catapult", "PoolPrototype/Catapult/CatapultGo.json",
-         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+        {"catapult", "PoolPrototype/Catapult/CatapultGo.json", dropFirstColon,
          "content error: PoolPrototype/Catapult/CatapultGo: not valid JSON at line 2"},
-        {"controller", "Animation/Catapult.controller.json",
-         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+        {"controller", "Animation/Catapult.controller.json", dropFirstColon,
          "content error: Animation/Catapult.controller: not valid JSON at line 4"},
         {"atlas", "SpriteAtlas/MainUIAtlas.json",
          [](std::string t) { return t.replace(t.find("\"MainUIAtlas.png\""), 17, "5"); },
