@@ -69,9 +69,11 @@ public:
 
     /// The most digits an amount of gold may have: as many as the unit suffixes can show.
     static constexpr std::size_t MAX_AMOUNT_DIGITS = 1575;
-    /// `amount` when it is a sound amount (digits only, at most MAX_AMOUNT_DIGITS, not negative);
-    /// otherwise 0, with a log line naming the record's field `what`.
-    static BigInt CheckedAmount(const BigInt& amount, const char* what);
+    /// Whether `amount` is a sound amount: digits only, at most MAX_AMOUNT_DIGITS, not negative.
+    static bool IsSoundAmount(const BigInt& amount);
+    /// `amount` when it is sound; otherwise `replacement` (0 by default), with a log line naming
+    /// the record's field `what`.
+    static BigInt CheckedAmount(const BigInt& amount, const char* what, const BigInt& replacement = BigInt("0"));
 
     /// The key the record is stored under.
     const std::string& PrefsKey() const { return prefsKey; }

@@ -269,3 +269,25 @@ TEST_F(SaveFiles, AnImportsRecordsGoThroughTheLoadChecks) {
     EXPECT_EQ(held.guideStep, 0);
     EXPECT_EQ(std::get<std::string>(entries.at("BePVID_0")), "kept as it is");
 }
+
+// Regression: gold that is no number went into play as its text stood; it now reads as the gold
+// of the newest whole backup, and as 0 when no backup has a sound amount.
+TEST_F(SaveFiles, GoldThatIsNoNumberReadsAsTheBackupsGold) {
+    struct Case {
+        const char* backup;  // nullptr: no backup
+        const char* reads;
+    } cases[] = {{"500", "500"}, {nullptr, "0"}, {"-7", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.backup ? c.backup : "no backup");
+        fs::remove_all(dir / "backups");
+        if (c.backup) BackupWith(c.backup);
+        ASSERT_TRUE(store.Open(dir / "prefs.db"));
+        UserInfo damaged;
+        damaged.Gold.value = "12abc";
+        store.SetString(UserInfo::Key(), SerializeUtil::SerializeToString(damaged));
+        PlayerData::Forget();
+        EXPECT_EQ(PlayerData::userInfo().Gold.ToString(), c.reads);
+        PlayerData::Forget();
+        store.Close();
+    }
+}
