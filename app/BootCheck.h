@@ -2,23 +2,30 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+class MapBean;
 
 /// Watches a session's start-up for a broken install. Hook guards keep a broken object from
 /// stopping the game, and the game switches the engine log off, so a content error met while
 /// the first scene boots would otherwise leave the game running half-booted and say nothing.
 class BootCheck {
 public:
-    /// Starts watching: forgets earlier content faults and listens for exceptions of hooks.
+    /// Starts watching: forgets earlier content faults, listens for exceptions of hooks and
+    /// switches the engine log off (as the game does at once), so that a fault is told once.
     BootCheck();
     ~BootCheck();
     BootCheck(const BootCheck&) = delete;
     BootCheck& operator=(const BootCheck&) = delete;
 
-    /// Loads the tables the game cannot run without, then gives the first content fault (file and
-    /// position) or exception met since construction, as one line; nothing when the boot went well.
+    /// Loads the tables the game cannot run without and the prototypes (with their textures and
+    /// controllers) that the first minutes of play load, then gives the first content fault (file
+    /// and position) or exception met since construction, as one line; nothing when all is sound.
     std::optional<std::string> Failure();
 
 private:
+    std::optional<std::string> StartContentFault(const std::vector<MapBean>& maps);
+
     int _listener = 0;
     std::mutex _mutex;  // the log may be written from any thread
     std::optional<std::string> _exception;

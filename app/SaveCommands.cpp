@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -16,6 +15,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The largest save file an import reads; a whole save is a few kilobytes.
+constexpr std::size_t MAX_IMPORT_BYTES = 16u << 20;
 
 int Refuse(const std::string& line) {
     std::fprintf(stderr, "siegeworks: %s\n", line.c_str());
@@ -32,6 +34,12 @@ int ExportSave(const AppOptions& options) {
     const std::optional<engine::KeyValueStore::Entries> entries = engine::KeyValueStore::ReadFile(prefs);
     if (!entries) return Refuse("the save " + prefs.string() + " cannot be read; nothing was exported");
     const fs::path file = options.exportSave;
+    // The text is written beside the target and renamed over it, which would put a plain file in
+    // the place of a device, a FIFO or a folder (run as root, `--export-save /dev/null` replaced
+    // the machine's /dev/null): only a plain file, or a name not yet taken, is written.
+    const fs::file_status target = fs::status(file, ec);
+    if (fs::exists(target) && !fs::is_regular_file(target))
+        return Refuse("cannot write " + file.string() + " (it is not a plain file); nothing was exported");
     fs::path part = file;
     part += ".part";
     {
@@ -54,16 +62,28 @@ int ExportSave(const AppOptions& options) {
 
 int ImportSave(const AppOptions& options) {
     const fs::path file = options.importSave;
+    // Only a plain file is read, and only so much of it: a device never ends (/dev/zero ran out
+    // of memory) and a FIFO blocks until someone writes to it.
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return Refuse("cannot read " + file.string() + "; the save is unchanged");
+    if (!fs::is_regular_file(status))
+        return Refuse(file.string() + " is refused: it is not a plain file; the save is unchanged");
     std::ifstream in(file, std::ios::binary);
     if (!in) return Refuse("cannot read " + file.string() + "; the save is unchanged");
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto read = SaveText::Read(text.str());
+    std::string text(MAX_IMPORT_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_IMPORT_BYTES)
+        return Refuse(file.string() + " is refused: it is larger than 16 MiB; the save is unchanged");
+    auto read = SaveText::Read(text);
     if (const std::string* why = std::get_if<std::string>(&read))
         return Refuse(file.string() + " is refused: " + *why + "; the save is unchanged");
-    const engine::KeyValueStore::Entries& entries = std::get<engine::KeyValueStore::Entries>(read);
+    engine::KeyValueStore::Entries& entries = std::get<engine::KeyValueStore::Entries>(read);
     if (std::vector<std::string> bad = PlayerData::UnreadableRecords(entries); !bad.empty())
         return Refuse(file.string() + " is refused: its record " + bad.front() + " cannot be read; the save is unchanged");
+    // The records go in as the game would read them: the same checks, before anything is replaced.
+    PlayerData::CheckRecords(entries);
 
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     // A running game would write its own save over the imported one at its next save.

@@ -1,8 +1,10 @@
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "app/AppOptions.h"
 #include "app/AutoPlayer.h"
@@ -20,8 +22,8 @@ std::string UsageText(const char* program) {
            "  --safe-area L,T,R,B pixels kept out of the safe area at each edge, as a notch would (default none)\n"
            "  --verbose           keep the engine log on standard error after the game switches it off\n"
            "  --headless          run the game without a window; needs --seconds\n"
-           "  --seconds N         headless: game seconds to run, N/S frames rounded; a line at each whole second\n"
-           "  --dt S              headless and screenshot runs: frame step, above 0 and at most 1/3 s (default 1/30)\n"
+           "  --seconds N         headless: game seconds to run (at most 10000000), N/S frames rounded; a line at each whole second\n"
+           "  --dt S              headless and screenshot runs: frame step, from 0.0001 to 1/3 s (default 1/30)\n"
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed); =value buys the most damage per gold\n"
            "  --idle-after S      windowed: seconds untouched before it draws 10 frames a second, as unfocused (default 60)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
@@ -41,10 +43,43 @@ std::string UsageText(const char* program) {
 
 namespace {
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && *end == '\0' && end != text && std::isfinite(out);
+// The longest run a flag may ask for, in game seconds (about 115 days), and the shortest frame
+// step: together they keep a run's frame count well inside a 64-bit count.
+constexpr double MAX_RUN_SECONDS = 1e7;
+constexpr double MIN_FRAME_STEP = 1e-4;
+
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+
+// Command-line numbers are read whole with from_chars: no locale, no blanks, no trailing text,
+// and a value that does not fit (1e400, a width past 2^31) is refused rather than saturated,
+// wrapped or taken as infinity.
+template <class T>
+NumberRead ReadNumber(std::string_view text, T& out) {
+    if (text.empty()) return NumberRead::NotANumber;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec == std::errc::invalid_argument || end != text.data() + text.size()) return NumberRead::NotANumber;
+    if (ec == std::errc::result_out_of_range) return NumberRead::OutOfRange;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(out)) return NumberRead::NotANumber;
+    return NumberRead::Ok;
+}
+
+// A value as the refusal shows it, in single quotes; a control byte (a newline in a value would
+// break the one line of the refusal) is written as \xNN.
+std::string Quoted(std::string_view text) {
+    std::string q(1, '\'');
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            static constexpr char HEX[] = "0123456789abcdef";
+            q += "\\x";
+            q += HEX[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            q += HEX[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            q += c;
+        }
+    }
+    q += '\'';
+    return q;
 }
 
 }  // namespace
@@ -72,8 +107,20 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             v = i + 1 < argc ? argv[++i] : nullptr;
             return v != nullptr;
         };
-        auto quoted = [&] { return "'" + std::string(v) + "'"; };
+        auto quoted = [&] { return Quoted(v); };
         double number = 0;
+        // One line for a value that is no number or does not fit; the flag's own range follows.
+        auto readNumber = [&](const char* unit) -> std::optional<std::string> {
+            std::string_view text(v);
+            if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);  // "+5" as strtod took it
+            switch (ReadNumber(text, number)) {
+                case NumberRead::Ok: return std::nullopt;
+                case NumberRead::OutOfRange: return flag + ": " + quoted() + " is out of range";
+                case NumberRead::NotANumber: break;
+            }
+            return flag + ": " + quoted() + " is not a number" + unit;
+        };
+        auto pastLongestRun = [&] { return fail(flag + ": " + quoted() + " is out of range; give at most 10000000 seconds"); };
         if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--headless") {
@@ -91,18 +138,21 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.verbose = true;
         } else if (flag == "--idle-after") {
             if (!takeValue()) return fail(flag + " needs a number");
-            if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");
+            if (auto why = readNumber("")) return fail(*why);
             if (number <= 0) return fail(flag + ": " + quoted() + " must be above 0 seconds");
+            if (number > MAX_RUN_SECONDS) return pastLongestRun();
             o.idleAfter = number;
         } else if (flag == "--seconds" || flag == "--dt" || flag == "--at") {
             if (!takeValue()) return fail(flag + " needs a number");
-            if (!ParseNumber(v, number)) return fail(flag + ": " + quoted() + " is not a number");
+            if (auto why = readNumber("")) return fail(*why);
             if (flag == "--at") {
                 if (number < 0) return fail("--at: " + quoted() + " is before the start; give 0 or more seconds");
+                if (number > MAX_RUN_SECONDS) return pastLongestRun();
                 o.screenshotAt = number;
             } else if (number <= 0) {
                 return fail(flag + ": " + quoted() + " must be above 0 seconds");
             } else if (flag == "--seconds") {
+                if (number > MAX_RUN_SECONDS) return pastLongestRun();
                 o.seconds = number;
             } else {
                 // The engine caps a frame's delta there; a longer step would silently run the game
@@ -111,11 +161,13 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 if (number > cap)
                     return fail("--dt: " + quoted() +
                                 " is above the engine's longest frame step (1/3 s); use a smaller step");
+                if (number < MIN_FRAME_STEP)
+                    return fail("--dt: " + quoted() + " is out of range; give a step of at least 0.0001 s");
                 o.dt = number;
             }
         } else if (flag == "--clock-offset") {
             if (!takeValue()) return fail("--clock-offset needs a number of hours");
-            if (!ParseNumber(v, number)) return fail("--clock-offset: " + quoted() + " is not a number of hours");
+            if (auto why = readNumber(" of hours")) return fail(*why);
             if (std::fabs(number) > 876000)
                 return fail("--clock-offset: " + quoted() + " is out of range; give at most 876000 hours either way");
             o.clockOffsetHours = number;
@@ -130,11 +182,14 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                                        : o.importSave) = v;
         } else if (flag == "--window") {
             if (!takeValue()) return fail("--window needs a size WxH");
+            const std::string_view size(v);
+            const size_t x = size.find('x');
             int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2)
+            const NumberRead rw = x == std::string_view::npos ? NumberRead::NotANumber : ReadNumber(size.substr(0, x), w);
+            const NumberRead rh = x == std::string_view::npos ? NumberRead::NotANumber : ReadNumber(size.substr(x + 1), h);
+            if (rw == NumberRead::NotANumber || rh == NumberRead::NotANumber)
                 return fail("--window: " + quoted() + " is not a size WxH (for example 540x960)");
-            if (w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (rw == NumberRead::OutOfRange || rh == NumberRead::OutOfRange || w < 64 || h < 64 || w > 8192 || h > 8192)
                 return fail("--window: " + quoted() + " is out of range; width and height go from 64 to 8192");
             o.windowWidth = w;
             o.windowHeight = h;
@@ -143,12 +198,15 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             if (!engine::Screen::ParseSafeAreaInsets(v, o.safeArea))
                 return fail("--safe-area: " + quoted() + " is not four insets L,T,R,B of 0 or more pixels");
         } else {
-            return fail("unknown flag '" + flag + "' (--help lists the flags)");
+            return fail("unknown flag " + Quoted(flag) + " (--help lists the flags)");
         }
     }
     if (o.help) return o;
     if (!o.exportSave.empty() && !o.importSave.empty()) return fail("give either --export-save or --import-save, not both");
     if (o.headless && o.seconds <= 0) return fail("--headless needs --seconds N (game seconds to run)");
+    // Frames are the seconds over the step, rounded: a run shorter than half a step has none.
+    if (o.headless && std::lround(o.seconds / o.dt) < 1)
+        return fail("--seconds: the run is shorter than one frame step; give at least " + std::to_string(o.dt) + " s");
     if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");
     return o;
 }

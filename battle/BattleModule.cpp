@@ -172,15 +172,14 @@ void BattleModule::PlayLevelupEffect(int state) {
         if (CatapultGo* cata = ref.Get()) EffectModule::instance()->PlayEffect(name, cata->GetTransform(), true, engine::Vec3::Zero());
 }
 
-// Time away is paid from the later of the last save and what this run has already paid, so two
+// Time away is paid, up to MAX_AWAY_SECONDS, from the later of the last save and what this run has already paid, so two
 // resume reports between saves pay each second once. A clock behind the last save (set back by
 // hand or by a time-zone change) would give a negative amount: nothing is paid then, and the
 // gold never goes down for it.
 void BattleModule::PayOfflineIncome() {
     CounterInfo& counter = CounterInfo::instance();
     if (counter.leaveTime == 0) return;
-    const double ticks = static_cast<double>(engine::LocalClock::NowTicks());
-    const auto now = static_cast<std::int64_t>(ticks / static_cast<double>(engine::LocalClock::TICKS_PER_SECOND));
+    const std::int64_t now = CounterInfo::LocalSeconds();
     if (now < counter.leaveTime) {
         BaseFramework::Log::W("OfflineIncome", "the local clock ({0} s) is behind the last save ({1} s); nothing is paid", now,
                               counter.leaveTime);
@@ -189,7 +188,12 @@ void BattleModule::PayOfflineIncome() {
     const std::int64_t from = std::max(counter.leaveTime, _offlinePaidUntil);
     if (now <= from) return;
     const BigInt hp(GetMapBeanByLocationID(counter.locationID).HP);
-    const OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
+    // A long absence is paid as the longest one that counts, so a clock set years ahead cannot
+    // pay for those years.
+    const std::int64_t away = std::min(now - from, MAX_AWAY_SECONDS);
+    if (away < now - from)
+        BaseFramework::Log::I("OfflineIncome", "{0} s away count as {1} s, the longest time away paid", now - from, away);
+    const OfflineIncomeReport report = ReckonOfflineIncome(away, counter.atkSpd, counter.atkPower, hp);
     _offlinePaidUntil = now;
     AchievementModule::instance()->NoteTimeAway(now - from);
     if (!(report.gold > BigInt(0))) return;

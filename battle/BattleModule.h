@@ -49,9 +49,11 @@ public:
     /// Plays "Fx_shengji0{state}" on every standing catapult (1 count, 2 speed, 3 power).
     void PlayLevelupEffect(int state);
 
+    /// The longest time away that is paid: 30 days.
+    static constexpr std::int64_t MAX_AWAY_SECONDS = 30 * 24 * 3600;
     /// Pays the gold of the time away since the last save (CounterInfo.leaveTime), only the part
-    /// not yet paid in this run; a local clock behind the last save pays nothing. Run by the root
-    /// object after a resume report.
+    /// not yet paid in this run and at most MAX_AWAY_SECONDS; a local clock behind the last save
+    /// pays nothing. Run by the root object after a resume report.
     void PayOfflineIncome();
     /// What awaySeconds of volleys earn: ((1 / atkSpd) × away) × atkPower × hp; 0 for no time away.
     static BigInt OfflineIncome(float awaySeconds, float atkSpd, const BigInt& atkPower, const BigInt& hp);

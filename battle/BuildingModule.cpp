@@ -83,8 +83,9 @@ BuildingGo* BuildingModule::GenBuildingGo(std::shared_ptr<SceneData> sceneData, 
     return building;
 }
 
-std::optional<std::string> BuildingModule::CurrentProgress() const {
+std::optional<PlayerDataSeams::ProgressEntry> BuildingModule::CurrentProgress() const {
     BuildingGo* building = atkTargetBuildingGo.Get();
-    if (!building) return std::nullopt;
-    return BaseFramework::SerializeUtil::SerializeToString(building->buildingSerialData);
+    if (!building || !building->sceneData) return std::nullopt;
+    return PlayerDataSeams::ProgressEntry{BuildingStore::DataKey(building->sceneData->sceneID),
+                                          BaseFramework::SerializeUtil::SerializeToString(building->buildingSerialData)};
 }

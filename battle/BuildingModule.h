@@ -7,6 +7,7 @@
 #include "battle/BuildingSerialData.h"
 #include "battle/SceneData.h"
 #include "core/singleton/Singleton.h"
+#include "data/player/PlayerDataSeams.h"
 #include "engine/scene/Ref.h"
 
 class BuildingGo;
@@ -25,8 +26,9 @@ public:
     BuildingGo* GenBuildingGo(std::shared_ptr<SceneData> sceneData, const BuildingSerialData& buildingSerialData);
     /// The record stored under key; throws FormatError when it cannot be read.
     static BuildingSerialData GetSerialData(const std::string& key);
-    /// The serialized progress of the held building, or nothing (the counters' save writes it).
-    std::optional<std::string> CurrentProgress() const;
+    /// The serialized progress of the held building under its scene's key (BuildingStore::DataKey,
+    /// where LoadSceneBuildData reads it), or nothing (the counters' save writes it).
+    std::optional<PlayerDataSeams::ProgressEntry> CurrentProgress() const;
 
 private:
     friend class BaseFramework::Singleton<BuildingModule>;

@@ -99,16 +99,19 @@ int Name(std::string_view text, size_t& at, const std::array<std::string, N>& na
     return best;
 }
 
-// Exactly `count` digits, or (count 1) one or two.
+// Exactly `count` digits, or (count 1) one or two. A pattern may ask for any number of digits
+// ("yyyyyyyyyyyyyyyyyyyy"): the value stops growing once it is past every valid field, so a long
+// run of digits is refused instead of overflowing.
 bool Number(std::string_view text, size_t& at, size_t count, int& value) {
+    constexpr std::int64_t LARGEST = 999'999'999;
     const size_t least = count, most = count == 1 ? 2 : count;
     size_t n = 0;
     std::int64_t v = 0;
     while (n < most && at + n < text.size() && text[at + n] >= '0' && text[at + n] <= '9') {
-        v = v * 10 + (text[at + n] - '0');
+        if (v <= LARGEST) v = v * 10 + (text[at + n] - '0');
         ++n;
     }
-    if (n < least || v > 999'999'999) return false;
+    if (n < least || v > LARGEST) return false;
     at += n;
     value = static_cast<int>(v);
     return true;

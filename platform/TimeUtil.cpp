@@ -101,8 +101,12 @@ engine::Routine TimeUtil::Fetch(OnFetched onFetched, OnFailed onFailed, bool for
         const std::string date = request.GetResponseHeader("Date");
         if (date.empty()) {
             if (onFailed) onFailed("Invalid response headers of url: " + request.url());
+        } else if (const DateTime time = GMT2Local(date); !IsPlausibleNetTime(time)) {
+            // An unreadable header reads as the smallest date; trusting it (or a year far off)
+            // would make every later question of the time answer nonsense as if it were known.
+            if (onFailed) onFailed("Invalid Date header of url: " + request.url() + ": '" + date + "'");
         } else {
-            _netTime = GMT2Local(date);
+            _netTime = time;
             _realtimeSinceGetNetTime = RealTime();
             _alreadyLoadNetTime = true;
             if (onFetched) onFetched(_netTime);
@@ -110,6 +114,12 @@ engine::Routine TimeUtil::Fetch(OnFetched onFetched, OnFailed onFailed, bool for
     } else {
         if (onFailed) onFailed("Response headers is empty!");
     }
+}
+
+bool TimeUtil::IsPlausibleNetTime(const DateTime& time) {
+    static const std::int64_t FIRST = DateTime::Make(2000, 1, 1).ticks;
+    static const std::int64_t LAST = DateTime::Make(2200, 1, 1).ticks;
+    return time.ticks >= FIRST && time.ticks < LAST;
 }
 
 DateTime TimeUtil::GMT2Local(std::string_view gmt) {

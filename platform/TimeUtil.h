@@ -39,6 +39,9 @@ public:
     /// The local time of a "Date" header text, marked UTC; the smallest date-time (and a
     /// warning) when it cannot be read.
     static DateTime GMT2Local(std::string_view gmt);
+    /// Whether a time read from a "Date" header can be the network time: from the year 2000 up to
+    /// (not including) 2200; an unreadable header (the smallest date-time) is not.
+    static bool IsPlausibleNetTime(const DateTime& time);
     /// "Tue, 05 Mar 2019 06:00:00 GMT" of the reading converted to UTC.
     static std::string LocalToGMTString(const DateTime& dt);
     /// The reading as it is, in the same form, followed by its UTC offset ("GMT+0800").

@@ -54,6 +54,13 @@ public:
         }
         return static_cast<int>(list->size());
     }
+    /// The table without variant if it is loaded already, else nullptr; never loads or logs.
+    template <class T>
+    static const std::vector<T>* Loaded() {
+        auto it = _configDic.find(MakeKey<T>(""));
+        if (it == _configDic.end() || it->second.type != std::type_index(typeid(T))) return nullptr;
+        return static_cast<const std::vector<T>*>(it->second.list.get());
+    }
     /// Loads the table of the key unless it is cached; a failure (no such table, unreadable or
     /// truncated bytes, no rows) is logged, recorded as a content fault naming the table and the
     /// field, and leaves it absent until the next request.

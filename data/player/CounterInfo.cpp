@@ -1,5 +1,7 @@
 #include "data/player/CounterInfo.h"
 
+#include <limits>
+
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "data/config/ConfigHelper.h"
@@ -30,14 +32,57 @@ void CounterInfo::InitDefaults() {
     if (const AtkNumBean* row = ConfigHelper::GetConfig<AtkNumBean>(0)) atkNum = row->NumVal;
 }
 
-void CounterInfo::Save() {
+std::int64_t CounterInfo::LocalSeconds() {
     const double ticks = static_cast<double>(engine::LocalClock::NowTicks());
-    leaveTime = static_cast<std::int64_t>(ticks / static_cast<double>(engine::LocalClock::TICKS_PER_SECOND));
+    return static_cast<std::int64_t>(ticks / static_cast<double>(engine::LocalClock::TICKS_PER_SECOND));
+}
+
+namespace {
+
+// A field held to [low, high], logged when it was outside.
+template <class T>
+void Hold(T& field, T low, T high, const char* name) {
+    if (field >= low && field <= high) return;
+    const T held = field < low ? low : high;
+    BaseFramework::Log::W("PlayerData", "CounterInfo.{0} {1} lies outside {2}..{3}; {4} is used", name, field, low, high, held);
+    field = held;
+}
+
+// The last row of a loaded table, or the largest int when it is not loaded: a record loads
+// without the tables (an import checks its records without the game's content). In the game the
+// battle module and the boot check have read the tables before the counters are first read.
+template <class Bean>
+std::int32_t LastRow() {
+    const std::vector<Bean>* rows = ConfigHelper::Loaded<Bean>();
+    return !rows || rows->empty() ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(rows->size() - 1);
+}
+
+}  // namespace
+
+// A level past its ladder used to reach the price and value tables as it stood (an INT_MAX level
+// overflowed the next level's number), and a leave time of 1 paid for two thousand years away.
+void CounterInfo::CheckValue() {
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    Hold(atkPowerLv, 0, LastRow<AtkPowerBean>(), "atkPowerLv");
+    Hold(atkSpdLv, 0, LastRow<AtkSpdBean>(), "atkSpdLv");
+    Hold(atkNumLv, 0, LastRow<AtkNumBean>(), "atkNumLv");
+    Hold(locationID, 0, LastRow<MapBean>(), "locationID");
+    Hold(guideStep, 0, top, "guideStep");
+    // A leave time ahead of the clock is kept: the offline payment pays nothing for it and says
+    // why, and the next save stamps the clock's time.
+    if (leaveTime != 0 && leaveTime < YEAR_2000_SECONDS) {
+        BaseFramework::Log::W("PlayerData", "CounterInfo.leaveTime {0} is before 2000; no time away is paid", leaveTime);
+        leaveTime = 0;
+    }
+}
+
+void CounterInfo::Save() {
+    leaveTime = LocalSeconds();
     if (PlayerDataSeams::BuildingProgress) {
-        if (auto progress = PlayerDataSeams::BuildingProgress()) {
-            engine::KeyValueStore::Default().SetString(BaseFramework::Format("{0}_{1}", GameConfig::PLAYERSTR, locationID),
-                                                       *progress);
-        }
+        // The key is the building's own (its scene's), so that its restore finds it even when
+        // several locations share a scene.
+        if (auto progress = PlayerDataSeams::BuildingProgress())
+            engine::KeyValueStore::Default().SetString(progress->key, progress->text);
     }
     PlayerDataInfo::Save();
 }

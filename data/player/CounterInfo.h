@@ -27,8 +27,18 @@ public:
     std::int32_t atkNumLevel() const { return atkNumLv; }
     void atkNumLevel(std::int32_t value);
 
-    /// Stamps leaveTime, writes the building progress entry under "BePVID_" + locationID, then
-    /// the record itself (not flushed). Hides PlayerDataInfo::Save, which a new record uses.
+    /// Whole seconds of the local clock since the first day of year 1, as leaveTime counts them.
+    static std::int64_t LocalSeconds();
+    /// leaveTime of the first day of 2000: an earlier one (other than 0) is no save of this game.
+    static constexpr std::int64_t YEAR_2000_SECONDS = 63'082'281'600;
+
+    /// Holds a loaded record to sound values, each change logged: levels to their ladders (those
+    /// tables already loaded), the location to its table, counts not below 0, and a leave time
+    /// before 2000 as never saved (one ahead of the clock is paid nothing for).
+    void CheckValue() override;
+
+    /// Stamps leaveTime, writes the building progress entry under the key the building module
+    /// gives it (PlayerDataSeams::BuildingProgress), then the record itself (not flushed). Hides PlayerDataInfo::Save, which a new record uses.
     void Save();
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<CounterInfo>& c);

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "data/player/PlayerDataInfo.h"
@@ -14,12 +15,17 @@ public:
 
     static constexpr float MIN_AUTOSAVE_SECONDS = 1.0f;
     static constexpr float MAX_AUTOSAVE_SECONDS = 60.0f;
+    static constexpr float DEFAULT_AUTOSAVE_SECONDS = 3.0f;
     static constexpr std::int32_t MIN_UI_SCALE = 90;
     static constexpr std::int32_t MAX_UI_SCALE = 150;
 
     /// Real seconds between two autosaves (default 3).
     float autosaveSeconds() const { return _autosaveSeconds; }
-    void autosaveSeconds(float s) { _autosaveSeconds = std::clamp(s, MIN_AUTOSAVE_SECONDS, MAX_AUTOSAVE_SECONDS); }
+    /// Held to MIN..MAX_AUTOSAVE_SECONDS; a value that is no number gives the default.
+    void autosaveSeconds(float s) {
+        // clamp lets NaN through, and a NaN interval saved at every frame.
+        _autosaveSeconds = std::isnan(s) ? DEFAULT_AUTOSAVE_SECONDS : std::clamp(s, MIN_AUTOSAVE_SECONDS, MAX_AUTOSAVE_SECONDS);
+    }
     Notation notation() const { return static_cast<Notation>(_notation); }
     void notation(Notation n) { _notation = std::clamp(static_cast<std::int32_t>(n), 0, 2); }
     /// No pulsing, bobbing or screen-wide tweens.
@@ -45,7 +51,7 @@ public:
     }
 
 private:
-    float _autosaveSeconds = 3.0f;
+    float _autosaveSeconds = DEFAULT_AUTOSAVE_SECONDS;
     std::int32_t _notation = 0;
     bool _reducedMotion = false;
     std::int32_t _uiScalePercent = 100;

@@ -92,6 +92,34 @@ std::vector<std::string> PlayerData::UnreadableRecords(const engine::KeyValueSto
     return unreadable;
 }
 
+namespace {
+template <class T>
+void CheckStored(engine::KeyValueStore::Entries& entries) {
+    auto it = entries.find(T::Key());
+    if (it == entries.end()) return;
+    std::string* text = std::get_if<std::string>(&it->second);
+    if (!text || text->empty()) return;
+    try {
+        T record = BaseFramework::SerializeUtil::Deserialize<T>(*text);
+        record.CheckValue();
+        *text = BaseFramework::SerializeUtil::SerializeToString(record);
+    } catch (const std::exception&) {
+    }
+}
+}  // namespace
+
+void PlayerData::CheckRecords(engine::KeyValueStore::Entries& entries) {
+    CheckStored<SettingInfo>(entries);
+    CheckStored<TimeInfo>(entries);
+    CheckStored<CounterInfo>(entries);
+    CheckStored<UserInfo>(entries);
+    CheckStored<DeviceInfo>(entries);
+    CheckStored<VersionInfo>(entries);
+    CheckStored<AccountInfo>(entries);
+    CheckStored<OptionsInfo>(entries);
+    CheckStored<StatsInfo>(entries);
+}
+
 void PlayerData::Forget() {
     SettingInfo::Forget();
     TimeInfo::Forget();

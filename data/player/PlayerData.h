@@ -52,6 +52,10 @@ public:
     /// decode, or an entry of another kind); records that are absent are not counted.
     static std::vector<std::string> UnreadableRecords(const engine::KeyValueStore::Entries& entries);
 
+    /// Runs the load checks (CheckValue) on each stored record in `entries` and writes it back
+    /// checked; records that are absent or cannot be read are left as they are.
+    static void CheckRecords(engine::KeyValueStore::Entries& entries);
+
     /// Drops every shared record and restarts the batch clock and the version refresh, so that
     /// the next use loads from the store again (tests, fresh games in one process).
     static void Forget();

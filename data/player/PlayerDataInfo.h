@@ -8,6 +8,7 @@
 #include "core/util/TypeName.h"
 #include "data/serialize/SerializeUtil.h"
 #include "engine/store/KeyValueStore.h"
+#include "numbers/BigInt.h"
 
 /// Base of the player records: each record is stored as one text entry of the key-value store,
 /// the Base64 of its serialized graph, under its own key `prefsKey`.
@@ -65,6 +66,14 @@ public:
     /// that is free in `store`.
     static std::string UnreadableKey(const std::string& key,
                                      const engine::KeyValueStore& store = engine::KeyValueStore::Default());
+
+    /// The most digits an amount of gold may have: as many as the unit suffixes can show.
+    static constexpr std::size_t MAX_AMOUNT_DIGITS = 1575;
+    /// Whether `amount` is a sound amount: digits only, at most MAX_AMOUNT_DIGITS, not negative.
+    static bool IsSoundAmount(const BigInt& amount);
+    /// `amount` when it is sound; otherwise `replacement` (0 by default), with a log line naming
+    /// the record's field `what`.
+    static BigInt CheckedAmount(const BigInt& amount, const char* what, const BigInt& replacement = BigInt("0"));
 
     /// The key the record is stored under.
     const std::string& PrefsKey() const { return prefsKey; }

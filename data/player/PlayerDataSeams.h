@@ -8,9 +8,15 @@ class VersionInfo;
 /// Where the player records reach parts of the game that later work builds. Each is one named
 /// hook; until it is set, the records do without it as described.
 struct PlayerDataSeams {
-    /// The serialized progress record (BuildingSerialData) of the building under attack, or
-    /// nothing while no building is held; written by CounterInfo::Save. Unset: no entry is written.
-    static inline std::function<std::optional<std::string>()> BuildingProgress;
+    /// The building's progress entry: the key its owner reads it back under, and the text.
+    struct ProgressEntry {
+        std::string key;
+        std::string text;
+    };
+    /// The serialized progress record (BuildingSerialData) of the building under attack under
+    /// the building's own key, or nothing while no building is held; written by
+    /// CounterInfo::Save. Unset: no entry is written.
+    static inline std::function<std::optional<ProgressEntry>()> BuildingProgress;
     /// The version refresh, run once per run on the version record when PlayerData is first
     /// used; it saves the record when the version changed. VersionInfo::Refresh from the start;
     /// unset: the record is only loaded.

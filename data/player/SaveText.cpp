@@ -120,6 +120,10 @@ std::variant<Entries, std::string> SaveText::Read(std::string_view text) {
         if (space == std::string_view::npos) return bad(n);
         std::string key, value;
         if (!Unescape(line.substr(2, space - 2), key) || key.empty()) return bad(n);
+        // No key or text of the game's comes near these; an entry past them is no save of ours
+        // and would only swell the store.
+        if (key.size() > MAX_KEY_BYTES)
+            return "entry line " + std::to_string(n) + " has a key longer than " + std::to_string(MAX_KEY_BYTES) + " bytes";
         const std::string rest(line.substr(space + 1));
         if (entries.count(key)) return "entry line " + std::to_string(n) + " repeats the key " + key;
         errno = 0;
@@ -140,6 +144,7 @@ std::variant<Entries, std::string> SaveText::Read(std::string_view text) {
             }
             case 's':
                 if (!Unescape(rest, value)) return bad(n);
+                if (value.size() > MAX_ENTRY_BYTES) return "entry line " + std::to_string(n) + " holds more than 1 MiB";
                 entries.emplace(key, value);
                 break;
             default: return bad(n);

@@ -23,8 +23,8 @@ public:
         if (!(playSeconds >= 0)) playSeconds = 0;
         if (fragmentsBroken < 0) fragmentsBroken = 0;
         if (buildingsFlattened < 0) buildingsFlattened = 0;
-        if (!goldEarned.value || goldEarned.isNegative) goldEarned = BigInt("0");
-        if (!bestGoldPerMinute.value || bestGoldPerMinute.isNegative) bestGoldPerMinute = BigInt("0");
+        goldEarned = CheckedAmount(goldEarned, "StatsInfo.goldEarned");
+        bestGoldPerMinute = CheckedAmount(bestGoldPerMinute, "StatsInfo.bestGoldPerMinute");
     }
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<StatsInfo>& c) {

@@ -1,7 +1,10 @@
 #include "data/player/UserInfo.h"
 
+#include <filesystem>
+
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
+#include "data/player/SaveBackups.h"
 
 using BaseFramework::EventManager;
 
@@ -28,6 +31,33 @@ void UserInfo::AddCollectedNum() {
 void UserInfo::ClearCollectedNum() {
     CollectedNum = 0;
     EventManager::InvokeEvent(EventID::COLLECTEDNUM_CHANGED);
+}
+
+// A negative amount is held to 0 like any count; gold that is no number at all is damage, and the
+// last backup knows what the player had a few minutes before.
+void UserInfo::CheckValue() {
+    if (!IsSoundAmount(Gold))
+        Gold = CheckedAmount(Gold, "UserInfo.Gold", Gold.value && Gold.isNegative && !Gold.isNull ? BigInt("0") : BackupGold());
+    if (CollectedNum < 0) {
+        BaseFramework::Log::W("PlayerData", "UserInfo.CollectedNum {0} is below 0; 0 is used", CollectedNum);
+        CollectedNum = 0;
+    }
+}
+
+BigInt UserInfo::BackupGold() {
+    const std::filesystem::path& file = engine::KeyValueStore::Default().GetFile();
+    if (file.empty()) return BigInt("0");
+    const std::optional<SaveBackups::Whole> whole = SaveBackups(file.parent_path()).NewestWhole();
+    if (!whole) return BigInt("0");
+    const auto it = whole->entries.find(Key());
+    const std::string* text = it == whole->entries.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!text || text->empty()) return BigInt("0");
+    try {
+        const UserInfo backup = BaseFramework::SerializeUtil::Deserialize<UserInfo>(*text);
+        if (IsSoundAmount(backup.Gold)) return backup.Gold;
+    } catch (const std::exception&) {
+    }
+    return BigInt("0");
 }
 
 void UserInfo::DescribeSerial(BaseFramework::Nrbf::SerialClass<UserInfo>& c) {

@@ -24,5 +24,12 @@ public:
     /// CollectedNum = 0; raises "COLLECTEDNUM_CHANGED".
     void ClearCollectedNum();
 
+    /// Gold that is not a sound amount reads as the gold of the newest whole backup of the store's
+    /// folder (0 when there is none, or it is not sound either), a negative count as 0 (each logged).
+    void CheckValue() override;
+
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<UserInfo>& c);
+
+private:
+    static BigInt BackupGold();
 };

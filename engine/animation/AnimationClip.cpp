@@ -7,6 +7,7 @@
 
 #include "engine/animation/AnimationContent.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace engine {
 
@@ -30,7 +31,9 @@ void CheckFields(const nlohmann::json& j, const LoadContext& ctx, const std::str
 
 float ReadNumber(const nlohmann::json& j, const LoadContext& ctx, const std::string& field) {
     if (!j.is_number()) ctx.Fail(field, "expected a number");
-    return j.get<float>();
+    float value = 0;
+    if (!engine::detail::NumberAs(j, value)) ctx.Fail(field, "the number is out of range");
+    return value;
 }
 
 std::string ReadText(const nlohmann::json& j, const LoadContext& ctx, const std::string& field) {
@@ -138,8 +141,8 @@ AnimationClip AnimationClip::Parse(const nlohmann::json& j, const LoadContext& c
             if (key.event.functionName.empty()) ctx.Fail(SubField(f, "function"), "must name a handler");
             if (auto p = e.find("float"); p != e.end()) key.event.floatParameter = detail::ReadNumber(*p, ctx, SubField(f, "float"));
             if (auto p = e.find("int"); p != e.end()) {
-                if (!p->is_number_integer()) ctx.Fail(SubField(f, "int"), "expected an integer");
-                key.event.intParameter = p->get<int>();
+                if (!p->is_number_integer() || !engine::detail::NumberAs(*p, key.event.intParameter))
+                    ctx.Fail(SubField(f, "int"), "expected an integer");
             }
             if (auto p = e.find("string"); p != e.end()) key.event.stringParameter = detail::ReadText(*p, ctx, SubField(f, "string"));
             clip.events.push_back(std::move(key));

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/ContentJson.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -38,13 +39,9 @@ void AssetBundleManifest::RegisterLoader() {
     Resources::RegisterLoader<AssetBundleManifest>({".manifest"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
         auto text = request.Read();
         if (!text) return nullptr;
-        nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-        if (json.is_discarded()) {
-            LoadContext ctx;
-            ctx.file = request.path;
-            ctx.Fail("", "not valid JSON");
-        }
-        return Parse(json, request.path);
+        LoadContext ctx;
+        ctx.file = request.path;
+        return Parse(ParseContentJson(*text, ctx), request.path);
     });
 }
 

@@ -139,6 +139,17 @@ Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
         // Whoever catches it (a hook guard, a lenient caller), start-up still learns of it.
         ContentFaults::Report(e.what());
         throw;
+    } catch (const nlohmann::json::exception& e) {
+        // A loader that took a JSON value's kind for granted: the file is at fault all the same,
+        // and it must be reported as a content error rather than end the game as the library's.
+        LoadContext ctx;
+        ctx.file = std::string(path);
+        try {
+            ctx.Fail("", e.what());
+        } catch (const ContentError& fault) {
+            ContentFaults::Report(fault.what());
+            throw;
+        }
     }
     if (!asset) return nullptr;
     asset->path = std::string(path);

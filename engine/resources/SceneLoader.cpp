@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/resources/ContentJson.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PrototypeLoader.h"
@@ -85,11 +86,10 @@ Routine SceneLoader::Load(std::shared_ptr<SceneLoadOperation> op) {
     op->_progress = 0.3f;
     co_await NextFrame{};
     try {
-        nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
         LoadContext ctx;
         ctx.file = path;
         ctx.resources = &world.GetResources();
-        if (json.is_discarded()) ctx.Fail("", "not valid JSON");
+        nlohmann::json json = ParseContentJson(*text, ctx);
         op->_tree = LoadPrototypeTree(world, json, ctx);
     } catch (const ContentError& e) {
         Fail(*op, e.what());

@@ -24,7 +24,7 @@ void ReadFloats(const nlohmann::json& j, float* out, int n, const LoadContext& c
         ctx.Fail(field, "expected a list of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail(field, "expected a list of numbers");
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        if (!NumberAs(j[static_cast<size_t>(i)], out[i])) ctx.Fail(field, "a number of the list is out of range");
     }
 }
 
@@ -104,7 +104,8 @@ struct TransformAccess {
         add("scale", [](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             Vec3 v;
             if (j.is_number()) {
-                float s = j.get<float>();
+                float s = 0;
+                if (!detail::NumberAs(j, s)) ctx.Fail("scale", "the number is out of range");
                 v = {s, s, s};
             } else {
                 FieldCodec<Vec3>::Load(j, v, ctx, "scale");

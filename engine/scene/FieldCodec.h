@@ -1,7 +1,11 @@
 #pragma once
 // How content fields are read from JSON and copied when a tree is cloned.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +22,46 @@ namespace detail {
 void ReadFloats(const nlohmann::json& j, float* out, int n, const LoadContext& ctx, std::string_view field);
 /// The object at a path relative to the prototype root ("" or "." is the root itself).
 SceneObject* ResolvePath(const LoadContext& ctx, std::string_view path, std::string_view field);
+
+/// The JSON number `j` as a V, or false when it is no number or V cannot hold it (a value past
+/// V's range, or not finite). A fraction given for an integer is truncated toward zero.
+template <typename V>
+bool NumberAs(const nlohmann::json& j, V& out) {
+    static_assert(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>);
+    // The converting casts of the JSON library take any value: one past the range of V is
+    // undefined behaviour, and wraps or saturates into a wrong value in practice.
+    if (j.is_number_unsigned()) {
+        const std::uint64_t u = j.get<std::uint64_t>();
+        if constexpr (std::is_integral_v<V>) {
+            if (!std::in_range<V>(u)) return false;
+        } else if (static_cast<long double>(u) > static_cast<long double>(std::numeric_limits<V>::max())) {
+            return false;
+        }
+        out = static_cast<V>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const std::int64_t i = j.get<std::int64_t>();
+        if constexpr (std::is_integral_v<V>) {
+            if (!std::in_range<V>(i)) return false;
+        }
+        out = static_cast<V>(i);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return false;
+    if constexpr (std::is_integral_v<V>) {
+        // Both bounds are exact in a double for every width up to 64 bits (the upper one is 2^N).
+        const double low = static_cast<double>(std::numeric_limits<V>::min());
+        const double high = static_cast<double>(std::numeric_limits<V>::max() / 2 + 1) * 2.0;
+        if (!(d > low - 1.0 && d < high)) return false;
+    } else if (std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max())) {
+        return false;
+    }
+    out = static_cast<V>(d);
+    return true;
+}
 }  // namespace detail
 
 // Plain values: bool, numbers, text, enums.
@@ -29,7 +73,7 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
             out = j.get<bool>();
         } else if constexpr (std::is_arithmetic_v<V>) {
             if (!j.is_number()) detail::FieldFail(ctx, field, "expected a number");
-            out = j.get<V>();
+            if (!detail::NumberAs(j, out)) detail::FieldFail(ctx, field, "the number is out of range");
         } else {
             if (!j.is_string()) detail::FieldFail(ctx, field, "expected a text");
             out = j.get<std::string>();
@@ -41,8 +85,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
 template <typename V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void Load(const nlohmann::json& j, V& out, LoadContext& ctx, std::string_view field) {
-        if (!j.is_number_integer()) detail::FieldFail(ctx, field, "expected an integer");
-        out = static_cast<V>(j.get<int>());
+        int value = 0;
+        if (!j.is_number_integer() || !detail::NumberAs(j, value)) detail::FieldFail(ctx, field, "expected an integer");
+        out = static_cast<V>(value);
     }
     static void Copy(const V& src, V& dst, const CloneContext&) { dst = src; }
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 
@@ -22,6 +23,7 @@ void LoadFields(Component& c, const ComponentType& type, const nlohmann::json& j
 
 SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, Transform* parent) {
     if (!json.is_object()) ctx.Fail("", "an object must be a JSON object");
+    if (auto n = json.find("name"); n != json.end() && !n->is_string()) ctx.Fail("name", "expected a text");
     std::string name = json.value("name", std::string("Object"));
     std::string savedPath = ctx.objectPath;
     ctx.objectPath = savedPath.empty() ? name : savedPath + "/" + name;
@@ -36,8 +38,9 @@ SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, T
             if (!value.is_boolean()) ctx.Fail(key, "expected true or false");
             object->SetActive(value.get<bool>());
         } else if (key == "layer") {
-            int layer = value.is_string() ? LayerMask::NameToLayer(value.get<std::string>())
-                                          : (value.is_number_integer() ? value.get<int>() : -1);
+            int layer = -1;
+            if (value.is_string()) layer = LayerMask::NameToLayer(value.get<std::string>());
+            else if (value.is_number_integer() && !detail::NumberAs(value, layer)) layer = -1;
             if (layer < 0 || layer > 31) ctx.Fail(key, "expected a layer number 0-31 or a layer name");
             object->SetLayer(layer);
         } else if (key == "tag") {
@@ -51,6 +54,7 @@ SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, T
     ComponentRegistry& registry = ComponentRegistry::Global();
     if (auto t = json.find("transform"); t != json.end()) {
         if (!t->is_object()) ctx.Fail("transform", "expected an object");
+        if (auto n = t->find("type"); n != t->end() && !n->is_string()) ctx.Fail("transform.type", "expected a text");
         const ComponentType* type = registry.Find(t->value("type", std::string("Transform")));
         if (!type || !type->isTransform) ctx.Fail("transform.type", "not a registered transform type");
         if (type->name != "Transform") {
@@ -99,6 +103,13 @@ SceneObject* LoadPrototypeTree(World& world, const nlohmann::json& json, LoadCon
         std::string saved = ctx.objectPath;
         for (auto& fix : ctx.fixups) fix();
         ctx.fixups.clear();
+    } catch (const nlohmann::json::exception& e) {
+        // A value of another kind than a reader took for granted is still the content's fault:
+        // it must reach the loader's callers as a content error, which they report, and never
+        // as the JSON library's own exception, which ends the game.
+        if (ctx.root) world.DestroyAssetTree(ctx.root);
+        ctx.root = nullptr;
+        ctx.Fail("", e.what());
     } catch (...) {
         if (ctx.root) world.DestroyAssetTree(ctx.root);
         throw;

@@ -23,9 +23,9 @@ struct NamedEnumCodec {
                     return;
                 }
             }
-        } else if (j.is_number_integer()) {
+        } else if (int number = 0; j.is_number_integer() && detail::NumberAs(j, number)) {
             for (const auto& [name, value] : EnumNames<E>::NAMES) {
-                if (j.get<int>() == static_cast<int>(value)) {
+                if (number == static_cast<int>(value)) {
                     out = value;
                     return;
                 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWorld.h"
+#include "battle/BuildingStore.h"
 #include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
 #include "battle/CatapultGo.h"
@@ -271,6 +273,37 @@ TEST_F(Economy, TimeAwayIsPaidOnceAndAClockBehindTheLastSavePaysNothing) {
     SetClockSeconds(T0 + 2100);
     battle->PayOfflineIncome();
     EXPECT_EQ(UserInfo::instance().Gold, before + BigInt(150) * hp);
+}
+
+// Regression: a leave time far behind the clock paid for every second of it (years, with a
+// clock set ahead); the time away counts at most 30 days.
+TEST_F(Economy, TimeAwayIsPaidForAtMostThirtyDays) {
+    CounterInfo& counter = Counter();
+    const BigInt hp(battle->GetMapBeanByLocationID(counter.locationID).HP);
+    std::vector<OfflineIncomeReport> shown;
+    BattleSeams::ShowOfflineIncome = [&](const OfflineIncomeReport& r) { shown.push_back(r); };
+    counter.atkSpd = 2;
+    counter.atkPower = BigInt(3);
+    counter.leaveTime = T0;
+    SetClockSeconds(T0 + 400LL * 24 * 3600);
+    battle->PayOfflineIncome();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].awaySeconds, BattleModule::MAX_AWAY_SECONDS);
+    EXPECT_EQ(shown[0].awaySeconds, 30LL * 24 * 3600);
+    BattleSeams::ShowOfflineIncome = nullptr;
+}
+
+// Regression: the counters' save wrote the building's progress under the location's key while
+// its restore reads the scene's, so a location sharing another's scene lost its progress.
+TEST_F(Economy, BuildingProgressIsSavedUnderTheKeyItIsRestoredFrom) {
+    CounterInfo& counter = Counter();
+    const std::int32_t scene = SceneManager::locationSceneData->sceneID;
+    counter.locationID = scene + 7;  // a location that shares this scene
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    store.DeleteKey(BuildingStore::DataKey(scene));
+    counter.Save();
+    EXPECT_TRUE(store.HasKey(BuildingStore::DataKey(scene)));
+    EXPECT_FALSE(store.HasKey(BuildingStore::DataKey(scene + 7)));
 }
 
 TEST_F(Economy, TheRewardAndTheNextLocationAreStoredOnceItIsDelivered) {

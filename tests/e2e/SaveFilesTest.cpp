@@ -1,7 +1,9 @@
 // The save's files from the outside: the executable's export and import, and a start on a
 // damaged save that goes on from its backup and tells the player.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +26,27 @@ namespace {
 namespace fs = std::filesystem;
 
 void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+// The export renames its text over the target: over a FIFO or a folder (or, run as root, over
+// /dev/null) that would put a plain file in their place. They are refused and left as they were.
+TEST(SaveFiles, AnExportOntoSomethingOtherThanAPlainFileIsRefusedAndLeavesItAlone) {
+    const fs::path data = e2e::Scratch("export_odd_data");
+    const fs::path files = e2e::Scratch("export_odd_files");
+    fs::create_directories(files / "folder");
+    ASSERT_EQ(::mkfifo((files / "fifo").c_str(), 0600), 0);
+    const std::string dataArg = " --data-dir " + data.string();
+    ASSERT_EQ(e2e::RunGame("--headless --seconds 5 --dt 0.1" + dataArg).status, 0);
+    for (const char* name : {"fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        const e2e::Outcome out = e2e::RunGame("--export-save " + (files / name).string() + dataArg);
+        EXPECT_EQ(out.status, 1);
+        EXPECT_NE(out.err.find("not a plain file"), std::string::npos) << out.err;
+        EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(files / "fifo"));
+    EXPECT_TRUE(fs::is_directory(files / "folder"));
+    EXPECT_FALSE(fs::exists(files / "fifo.part"));
+}
 
 TEST(SaveFiles, ExportAndImportCarryTheWholeSaveAndRefuseAFileThatIsNotWhole) {
     const fs::path data = e2e::Scratch("export_data");
@@ -73,6 +96,10 @@ TEST(SaveFiles, ExportAndImportCarryTheWholeSaveAndRefuseAFileThatIsNotWhole) {
         {"a truncated file", text.substr(0, text.size() * 2 / 3), "checksum does not match"},
         {"a foreign file", e2e::ReadAll(data / "prefs.db"), "not a save of this game"},
         {"a wrong version", version, "version 9; this game reads version 1"},
+        // Regression: an import read any size of file and entry.
+        {"a file over 16 MiB", text + std::string((16u << 20) + 1, 'x'), "larger than 16 MiB"},
+        {"an entry over 1 MiB", SaveText::Write({{"BePVID_Big", std::string((1u << 20) + 1, 'a')}}), "more than 1 MiB"},
+        {"a key over 256 bytes", SaveText::Write({{std::string(257, 'k'), 1}}), "key longer than 256 bytes"},
     };
     const std::string before = e2e::ReadAll(data / "prefs.db");
     const std::size_t backupsBefore = SaveBackups(data).List().size();
@@ -87,6 +114,17 @@ TEST(SaveFiles, ExportAndImportCarryTheWholeSaveAndRefuseAFileThatIsNotWhole) {
         EXPECT_NE(refused.err.find("the save is unchanged"), std::string::npos) << refused.err;
         EXPECT_EQ(e2e::ReadAll(data / "prefs.db"), before);
         EXPECT_EQ(SaveBackups(data).List().size(), backupsBefore);
+    }
+    // Regression: /dev/zero ran out of memory and a FIFO hung; neither is read now.
+    const fs::path fifo = files / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fs::path("/dev/zero"), fifo, files}) {
+        SCOPED_TRACE(path.string());
+        const e2e::Outcome refused = e2e::RunGame("--import-save " + path.string() + dataArg);
+        EXPECT_EQ(refused.status, 1);
+        ASSERT_EQ(refused.ErrLines().size(), 1u) << refused.err;
+        EXPECT_NE(refused.err.find("it is not a plain file; the save is unchanged"), std::string::npos) << refused.err;
+        EXPECT_EQ(e2e::ReadAll(data / "prefs.db"), before);
     }
     fs::remove_all(data);
     fs::remove_all(files);

@@ -143,6 +143,17 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--clock-offset", "--clock-offset needs a number of hours"},
         {"--clock-offset 1h", "--clock-offset: '1h' is not a number of hours"},
         {"--clock-offset -900000", "--clock-offset: '-900000' is out of range"},
+        // Regression: sscanf wrapped the width to 64, and huge or tiny numbers ran no frames.
+        {"--window 4294967360x100", "--window: '4294967360x100' is out of range"},
+        {"--window 540x960x", "--window: '540x960x' is not a size WxH"},
+        {"--headless --seconds 1e308", "--seconds: '1e308' is out of range"},
+        {"--headless --seconds 1e400", "--seconds: '1e400' is out of range"},
+        {"--headless --seconds 1e19 --dt 0.1", "--seconds: '1e19' is out of range"},
+        {"--headless --seconds 1 --dt 4.9e-324", "--dt: '4.9e-324' is out of range"},
+        {"--headless --seconds 0.001", "--seconds: the run is shorter than one frame step"},
+        {"--headless --seconds nan", "--seconds: 'nan' is not a number"},
+        {"--headless --seconds 1e308 --at 5", "--seconds: '1e308' is out of range"},
+        {"--at 1e300", "--at: '1e300' is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -164,14 +175,15 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
             return text.insert(text.find("\r\n", at), extra);
         };
     };
+    // The first "name": loses its colon, a syntax error on a known line.
+    auto dropFirstColon = [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); };
     struct Case {
         const char* name;
         const char* file;
         std::function<std::string(std::string)> edit;
         const char* says;
     } cases[] = {
-        {"prototype", "PoolPrototype/AudioSourceCell.json",
-         [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); },
+        {"prototype", "PoolPrototype/AudioSourceCell.json", dropFirstColon,
          "content error: PoolPrototype/AudioSourceCell: not valid JSON at line 2, column"},
         {"scene", "Scenes/Main.json", [](std::string t) { return t.substr(0, t.size() / 2); },
          "content error: Scenes/Main: not valid JSON at line "},
@@ -181,6 +193,25 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
          "content error: Config/Bean/AtkNumBean: the table has no rows"},
         {"language line", "Language/English.txt", addToLine(3, "\r\nno separator"),
          "content error: Language/English: line 4: no field separator"},
+        // Regression: a number beyond a double escaped the parser's own error and aborted the game.
+        {"overflowing number", "Scenes/Main.json",
+         [](std::string t) { return t.replace(t.find("13.961000442504883"), 18, "1e400"); },
+         "content error: Scenes/Main: not valid JSON at line 19, column 11: number overflow parsing '1e400'"},
+        // Regression: prototypes first loaded inside a hook failed there, leaving a dead game with exit 0.
+        {"dialog", "Dialog/HudDialog.json", dropFirstColon,
+         "content error: Dialog/HudDialog: not valid JSON at line 2"},
+        {"catapult", "PoolPrototype/Catapult/CatapultGo.json", dropFirstColon,
+         "content error: PoolPrototype/Catapult/CatapultGo: not valid JSON at line 2"},
+        {"controller", "Animation/Catapult.controller.json", dropFirstColon,
+         "content error: Animation/Catapult.controller: not valid JSON at line 4"},
+        {"atlas", "SpriteAtlas/MainUIAtlas.json",
+         [](std::string t) { return t.replace(t.find("\"MainUIAtlas.png\""), 17, "5"); },
+         "content error: SpriteAtlas/MainUIAtlas › texture: expected a file name"},
+        {"name of another kind", "PoolPrototype/Bomb/BombGo.json",
+         [](std::string t) { return t.replace(t.find("\"BombGo\""), 8, "[1]"); },
+         "content error: PoolPrototype/Bomb/BombGo › name: expected a text"},
+        {"ground texture", "Texture/Ground/Map1.png", [](std::string) { return std::string("not a picture"); },
+         "content error: SceneLv/Lv0 › Lv0/Ground › material.texture: no picture at 'Texture/Ground/Map1'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +220,31 @@ TEST(Startup, ABrokenInstallStopsWithOneLineNamingFileAndPosition) {
         Outcome run = RunGame("--headless --seconds 4 --content " + content.string() + " --data-dir " + data.string());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
+        EXPECT_FALSE(StoredKeys(data).count("BePVID_CounterInfo"));
+        fs::remove_all(content);
+        fs::remove_all(data);
+    }
+}
+
+// Regression: a missing level or bomb prototype was met inside a hook and left a dead game, exit 0.
+TEST(Startup, AMissingStartPrototypeStopsWithOneLine) {
+    struct Case {
+        const char* removed;
+        const char* says;
+    } cases[] = {
+        {"SceneLv", "content error: SceneLv/Lv0 is missing"},
+        {"PoolPrototype/Bomb/BombGo.json", "content error: PoolPrototype/Bomb/BombGo is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        fs::path content = Scratch("missing");
+        fs::copy(SIEGEWORKS_CONTENT_DIR, content, fs::copy_options::recursive);
+        fs::remove_all(content / c.removed);
+        fs::path data = Scratch("missing_data");
+        Outcome run = RunGame("--headless --seconds 4 --content " + content.string() + " --data-dir " + data.string());
+        EXPECT_EQ(run.status, 1);
         ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
         EXPECT_EQ(run.err.rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
         EXPECT_FALSE(StoredKeys(data).count("BePVID_CounterInfo"));

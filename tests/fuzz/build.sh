@@ -31,6 +31,12 @@ printf '%s' 'Tue, 05 Mar 2019 14:00:00 +0800' >"$out/corpus/dates/offset"
 printf '%s' '2019/3/15 14:05' >"$out/corpus/dates/loose"
 printf '%s' '20190315140509123' >"$out/corpus/dates/compact"
 printf 'dddd, MMMM d yy h:mm:ss.fff tt zzz\nTuesday, March 5 19 2:00:00.123 PM +08:00' >"$out/corpus/dates/custom"
+# Inputs the fuzzers once found faults with stay in the corpora as regression cases.
+for found in "$root"/tests/fuzz/cases/*/; do
+  target="$(basename "$found")"
+  mkdir -p "$out/corpus/$target"
+  cp "$found"* "$out/corpus/$target/"
+done
 printf 'a,"b, c",d\n"say ""hi""",x\r\n' >"$out/corpus/tables/csv"
 printf 'a\t\tb\n\tc\n' >"$out/corpus/tables/tsv"
 printf 'ID,Price,SpdIntervalTime\n0,60,2.50\n1,0,0.5\n' >"$out/corpus/tables/designer"

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/DateFormat.h"
 #include "platform/DateUtil.h"
 #include "platform/TimeUtil.h"
 #include "tests/core/pool/LogCapture.h"
@@ -98,6 +99,24 @@ TEST_F(Dates, GetDateTimeTidiesThenReadsExactly) {
     }
     EXPECT_EQ(DateUtil::GetDateTime("").kind, DateTime::Kind::Utc);
     EXPECT_EQ(DateUtil::FixDateString("2019/3/15 14:05"), "2019-03-15 14:05:00");
+}
+
+// Regression: a pattern asking for many digits let the field's value overflow; 2^64 + 2019 came
+// back as the year 2019 (the date fuzzer's find, kept under tests/fuzz/cases/dates).
+TEST_F(Dates, ALongRunOfDigitsIsRefusedNotWrapped) {
+    const struct {
+        const char* text;
+        const char* format;
+    } cases[] = {
+        {"18446744073709553635", "yyyyyyyyyyyyyyyyyyyy"},
+        {"99999999999999999999999999999999", "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
+        {"2019-18446744073709551617-01", "yyyy-MMMMMMMMMMMMMMMMMMMM-dd"},
+        {"1000000000", "yyyyyyyyyy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(DateFormat::ParseExact(c.text, c.format, DateFormatInfo::Invariant())) << c.text;
+    EXPECT_EQ(DateFormat::ParseExact("000002019", "yyyyyyyyy", DateFormatInfo::Invariant())->value.ToString(),
+              DateTime::Make(2019, 1, 1).ToString());
 }
 
 TEST_F(Dates, Rfc1123WritesAndReadsBack) {

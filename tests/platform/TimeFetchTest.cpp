@@ -146,6 +146,14 @@ TEST_F(TimeFetch, FailuresReachOnFailedWithTheirText) {
         {Response("500 Internal Server Error", "Date: Tue, 05 Mar 2019 06:00:00 GMT\r\n"),
          "HTTP/1.1 500 Internal Server Error"},
         {Response("404 Not Found", ""), "HTTP/1.1 404 Not Found"},
+        // Regression: an unreadable or implausible header counted as a fetched time in the year 1.
+        {Response("200 OK", "Date: banana\r\n"), "Invalid Date header of url: |: 'banana'"},
+        {Response("200 OK", "Date: Sat, 30 Feb 2019 06:00:00 GMT\r\n"),
+         "Invalid Date header of url: |: 'Sat, 30 Feb 2019 06:00:00 GMT'"},
+        {Response("200 OK", "Date: Tue, 05 Mar 2019 06:00:00 +9999\r\n"),
+         "Invalid Date header of url: |: 'Tue, 05 Mar 2019 06:00:00 +9999'"},
+        {Response("200 OK", "Date: Fri, 05 Mar 1999 06:00:00 GMT\r\n"),
+         "Invalid Date header of url: |: 'Fri, 05 Mar 1999 06:00:00 GMT'"},
     };
     for (const Case& c : cases) {
         LoopbackServer server(c.response);
@@ -156,7 +164,8 @@ TEST_F(TimeFetch, FailuresReachOnFailedWithTheirText) {
         ASSERT_TRUE(StepUntil([&] { return fetched || failed; }));
         ASSERT_TRUE(failed) << c.error;
         std::string expected = c.error;
-        if (expected.starts_with("Invalid")) expected += server.Url();
+        if (const size_t at = expected.find('|'); at != std::string::npos) expected.replace(at, 1, server.Url());
+        else if (expected.starts_with("Invalid")) expected += server.Url();
         EXPECT_EQ(*failed, expected);
         EXPECT_FALSE(TimeUtil::IsNetTimeKnown());
     }

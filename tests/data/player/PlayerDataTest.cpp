@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "data/config/ErrorLines.h"
 #include "data/player/PlayerData.h"
 #include "data/player/PlayerDataSeams.h"
+#include "data/serialize/Base64.h"
 #include "data/serialize/SerialGraphs.h"
 #include "engine/platform/LocalClock.h"
 #include "engine/resources/Resources.h"
@@ -183,7 +188,7 @@ TEST_F(Player, LevelSettersAndWalletRaiseTheirEvents) {
 }
 
 TEST_F(Player, CounterSaveStampsLeaveTimeAndWritesTheBuildingEntry) {
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>("building-progress-text"); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_4", "building-progress-text"}); };
     CounterInfo& counter = CounterInfo::instance();
     counter.locationID = 4;
     counter.Save();
@@ -192,7 +197,7 @@ TEST_F(Player, CounterSaveStampsLeaveTimeAndWritesTheBuildingEntry) {
     EXPECT_EQ(SerializeUtil::Deserialize<CounterInfo>(store.GetString("BePVID_CounterInfo")).leaveTime, 63840000001LL);
 
     // While no building is held there is no progress to write, and the record is still saved.
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>(); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>(); };
     counter.locationID = 5;
     counter.Save();
     EXPECT_FALSE(store.HasKey("BePVID_5"));
@@ -218,7 +223,7 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
         for (const char* key : {"BePVID_SettingInfo", "BePVID_TimeInfo", "BePVID_CounterInfo", "BePVID_DeviceInfo",
                                 "BePVID_UserInfo"})
             presentAtBuildingEntry.push_back(store.HasKey(key));
-        return std::optional<std::string>("progress");
+        return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_2", "progress"});
     };
     // The records exist, then the store is emptied, as the settlement does.
     PlayerData::counterInfo().locationID = 2;
@@ -261,7 +266,7 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
 // Regression: the quit save went through the 3-second rule, so a run that quit within 3 s of its
 // start or of the last save lost its changes.
 TEST_F(Player, QuitSaveWritesWithinThreeSecondsAndRestartsTheRule) {
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>(); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>(); };
     PlayerData::userInfo();
     store.DeleteAll();
     world.GetClock().time = 0.5f;
@@ -355,7 +360,7 @@ TEST_F(Player, UnreadableEntryStartsFromDefaultsAndKeepsItsText) {
 // lifecycle saves: a focus loss right after an autosave still writes.
 TEST_F(Player, AutosaveWritesTheBatchAndLeavesTheRuleAlone) {
     const std::filesystem::path file = UseFile();
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<std::string>("progress"); };
+    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_1", "progress"}); };
     PlayerData::counterInfo().locationID = 1;
     world.GetClock().time = 1.0f;
     PlayerData::userInfo().CollectedNum = 3;
@@ -466,3 +471,102 @@ TEST_F(Player, ComfortSettingsReadBackAndHoldToTheirRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// One damaged value of a stored record, and what the record reads as after its load.
+struct DamagedValue {
+    const char* name;
+    std::function<void(CounterInfo&, UserInfo&, OptionsInfo&)> damage;
+    std::function<void(const CounterInfo&, const UserInfo&, const OptionsInfo&)> expect;
+};
+
+class DamagedRecords : public Player, public ::testing::WithParamInterface<DamagedValue> {};
+
+constexpr std::int64_t NOW_SECONDS = NOW_TICKS / engine::LocalClock::TICKS_PER_SECOND;
+
+void PrintTo(const DamagedValue& v, std::ostream* os) { *os << v.name; }
+
+// An interval the serialized bytes can be found by; StoreWithNaNInterval writes NaN over it.
+constexpr float NAN_MARK = 42.5f;
+
+std::string StoreWithNaNInterval(const OptionsInfo& options) {
+    std::vector<std::uint8_t> bytes = SerializeUtil::SerializeToBinary(options);
+    const float mark = NAN_MARK, nan = std::numeric_limits<float>::quiet_NaN();
+    const auto* m = reinterpret_cast<const std::uint8_t*>(&mark);
+    auto at = std::search(bytes.begin(), bytes.end(), m, m + sizeof mark);
+    if (at != bytes.end()) std::memcpy(&*at, &nan, sizeof nan);
+    return BaseFramework::Base64::Encode(bytes);
+}
+
+}  // namespace
+
+// Regression: nothing was checked after a load; "12abc" gold, an INT_MAX level, a NaN autosave
+// interval or a leave time of 1 went into play as they stood.
+TEST_P(DamagedRecords, AreHeldToTheirNearestSoundValueWhenRead) {
+    CounterInfo counter;
+    UserInfo user;
+    OptionsInfo options;
+    GetParam().damage(counter, user, options);
+    ConfigHelper::GetConfig<AtkPowerBean>();  // read at start, before the counters
+    ConfigHelper::GetConfig<AtkSpdBean>();
+    ConfigHelper::GetConfig<AtkNumBean>();
+    store.SetString(CounterInfo::Key(), SerializeUtil::SerializeToString(counter));
+    store.SetString(UserInfo::Key(), SerializeUtil::SerializeToString(user));
+    store.SetString(OptionsInfo::Key(), StoreWithNaNInterval(options));
+    PlayerData::Forget();
+    GetParam().expect(PlayerData::counterInfo(), PlayerData::userInfo(), PlayerData::optionsInfo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, DamagedRecords,
+    ::testing::Values(
+        DamagedValue{"GoldWithLetters", [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.Gold.value = "12abc"; },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.Gold.ToString(), "0"); }},
+        DamagedValue{"GoldWithASignInItsText", [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.Gold.value = "-500"; },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.Gold.ToString(), "0"); }},
+        DamagedValue{"NegativeGold", [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.Gold = BigInt("-500"); },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.Gold.ToString(), "0"); }},
+        DamagedValue{"NullGold", [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.Gold = BigInt(); },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.Gold.ToString(), "0"); }},
+        DamagedValue{"AMillionDigitsOfGold",
+                     [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.Gold.value = std::string(1'000'000, '9'); },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.Gold.ToString(), "0"); }},
+        DamagedValue{"SoundGoldIsKeptAsWritten", [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.Gold = BigInt("007"); },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.Gold.ToString(), "007"); }},
+        DamagedValue{"NegativeCount", [](CounterInfo&, UserInfo& u, OptionsInfo&) { u.CollectedNum = -4; },
+                     [](const CounterInfo&, const UserInfo& u, const OptionsInfo&) { EXPECT_EQ(u.CollectedNum, 0); }},
+        DamagedValue{"LevelsAboveAndBelowTheLadder",
+                     [](CounterInfo& c, UserInfo&, OptionsInfo&) {
+                         c.atkPowerLevel(std::numeric_limits<std::int32_t>::max());
+                         c.atkSpeedLevel(-3);
+                         c.atkNumLevel(2);
+                     },
+                     [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) {
+                         EXPECT_EQ(c.atkPowerLevel(), 1);
+                         EXPECT_EQ(c.atkSpeedLevel(), 0);
+                         EXPECT_EQ(c.atkNumLevel(), 1);
+                     }},
+        DamagedValue{"NegativeLocationAndGuideStep",
+                     [](CounterInfo& c, UserInfo&, OptionsInfo&) {
+                         c.locationID = -1;
+                         c.guideStep = -7;
+                     },
+                     [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) {
+                         EXPECT_EQ(c.locationID, 0);
+                         EXPECT_EQ(c.guideStep, 0);
+                     }},
+        DamagedValue{"LeaveTimeBefore2000", [](CounterInfo& c, UserInfo&, OptionsInfo&) { c.leaveTime = 1; },
+                     [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) { EXPECT_EQ(c.leaveTime, 0); }},
+        DamagedValue{"SoundLeaveTimeIsKept", [](CounterInfo& c, UserInfo&, OptionsInfo&) { c.leaveTime = NOW_SECONDS - 60; },
+                     [](const CounterInfo& c, const UserInfo&, const OptionsInfo&) { EXPECT_EQ(c.leaveTime, NOW_SECONDS - 60); }},
+        // The setter holds NaN out, so the stored bytes get it: see StoreWithNaNInterval.
+        DamagedValue{"NaNAutosaveInterval", [](CounterInfo&, UserInfo&, OptionsInfo& o) { o.autosaveSeconds(NAN_MARK); },
+                     [](const CounterInfo&, const UserInfo&, const OptionsInfo& o) {
+                         EXPECT_EQ(o.autosaveSeconds(), OptionsInfo::DEFAULT_AUTOSAVE_SECONDS);
+                     }},
+        DamagedValue{"AutosaveIntervalOutOfRange", [](CounterInfo&, UserInfo&, OptionsInfo& o) { o.autosaveSeconds(-1); },
+                     [](const CounterInfo&, const UserInfo&, const OptionsInfo& o) {
+                         EXPECT_EQ(o.autosaveSeconds(), OptionsInfo::MIN_AUTOSAVE_SECONDS);
+                     }}),
+    [](const ::testing::TestParamInfo<DamagedValue>& info) { return std::string(info.param.name); });

@@ -306,3 +306,46 @@ TEST_F(SaveFiles, ASaveTextThatIsNotWholeIsRefusedWithItsReason) {
         EXPECT_NE(std::get<std::string>(read).find(c.says), std::string::npos) << std::get<std::string>(read);
     }
 }
+
+// Regression: an import wrote its records as they stood; they now go in as the game reads them.
+TEST_F(SaveFiles, AnImportsRecordsGoThroughTheLoadChecks) {
+    UserInfo user;
+    user.Gold.value = "12abc";
+    user.CollectedNum = -3;
+    CounterInfo counter;
+    counter.leaveTime = 1;
+    counter.guideStep = -1;
+    Entries entries = {{UserInfo::Key(), SerializeUtil::SerializeToString(user)},
+                       {CounterInfo::Key(), SerializeUtil::SerializeToString(counter)},
+                       {"BePVID_0", std::string("kept as it is")}};
+    PlayerData::CheckRecords(entries);
+    const UserInfo checked = SerializeUtil::Deserialize<UserInfo>(std::get<std::string>(entries.at(UserInfo::Key())));
+    EXPECT_EQ(checked.Gold.ToString(), "0");
+    EXPECT_EQ(checked.CollectedNum, 0);
+    const CounterInfo held = SerializeUtil::Deserialize<CounterInfo>(std::get<std::string>(entries.at(CounterInfo::Key())));
+    EXPECT_EQ(held.leaveTime, 0);
+    EXPECT_EQ(held.guideStep, 0);
+    EXPECT_EQ(std::get<std::string>(entries.at("BePVID_0")), "kept as it is");
+}
+
+// Regression: gold that is no number went into play as its text stood; it now reads as the gold
+// of the newest whole backup, and as 0 when no backup has a sound amount.
+TEST_F(SaveFiles, GoldThatIsNoNumberReadsAsTheBackupsGold) {
+    struct Case {
+        const char* backup;  // nullptr: no backup
+        const char* reads;
+    } cases[] = {{"500", "500"}, {nullptr, "0"}, {"-7", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.backup ? c.backup : "no backup");
+        fs::remove_all(dir / "backups");
+        if (c.backup) BackupWith(c.backup);
+        ASSERT_TRUE(store.Open(dir / "prefs.db"));
+        UserInfo damaged;
+        damaged.Gold.value = "12abc";
+        store.SetString(UserInfo::Key(), SerializeUtil::SerializeToString(damaged));
+        PlayerData::Forget();
+        EXPECT_EQ(PlayerData::userInfo().Gold.ToString(), c.reads);
+        PlayerData::Forget();
+        store.Close();
+    }
+}

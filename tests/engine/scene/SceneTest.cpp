@@ -182,6 +182,19 @@ TEST_F(SceneFixture, ContentErrorsNameFileObjectAndField) {
         {R"({"name": "A", "components": [{"type": "Linker", "target": "Missing"}]})",
          "Proto/X \u203a A \u203a target: no child at 'Missing'"},
         {R"({"name": "A", "colour": 1})", "Proto/X \u203a A \u203a colour: unknown key"},
+        // Regression: a number past its field's type was cast anyway (undefined behaviour; a
+        // wrapped layer could even land in 0..31).
+        {R"({"name": "A", "components": [{"type": "Linker", "count": 1.2e26}]})",
+         "Proto/X \u203a A \u203a count: the number is out of range"},
+        {R"({"name": "A", "components": [{"type": "Linker", "count": 2147483648}]})",
+         "Proto/X \u203a A \u203a count: the number is out of range"},
+        {R"({"name": "A", "layer": 4294967305})", "Proto/X \u203a A \u203a layer: expected a layer number 0-31 or a layer name"},
+        {R"({"name": "A", "transform": {"position": [0, 1e300, 0]}})",
+         "Proto/X \u203a A \u203a position: a number of the list is out of range"},
+        {R"({"name": "A", "transform": {"scale": -1e39}})", "Proto/X \u203a A \u203a scale: the number is out of range"},
+        // Regression: a name of another kind escaped as the JSON library's exception and ended the game.
+        {R"({"name": [1]})", "Proto/X \u203a name: expected a text"},
+        {R"({"name": "A", "transform": {"type": 5}})", "Proto/X \u203a A \u203a transform.type: expected a text"},
     };
     for (const Case& c : cases) {
         LoadContext ctx;
