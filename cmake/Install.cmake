@@ -8,6 +8,20 @@ install(DIRECTORY ${SIEGEWORKS_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${CMAKE_SOURCE_DIR}/app/siegeworks.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${SIEGEWORKS_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 
+# The package's copyright and its changelog (gzip'd without a time stamp, so that the same
+# sources give the same file), under share/doc/siegeworks as a Debian package keeps them.
+set(SIEGEWORKS_CHANGELOG ${CMAKE_BINARY_DIR}/package/changelog)
+configure_file(${CMAKE_SOURCE_DIR}/app/package/changelog.in ${SIEGEWORKS_CHANGELOG} @ONLY)
+add_custom_command(OUTPUT ${SIEGEWORKS_CHANGELOG}.Debian.gz
+  COMMAND gzip -9nc ${SIEGEWORKS_CHANGELOG} > ${SIEGEWORKS_CHANGELOG}.Debian.gz
+  DEPENDS ${SIEGEWORKS_CHANGELOG}
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${SIEGEWORKS_CHANGELOG}.Debian.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/app/package/copyright ${SIEGEWORKS_CHANGELOG}.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# `make install` and `make package` build only the game and what it installs, not every target.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(CPACK_PACKAGE_NAME siegeworks)
 set(CPACK_PACKAGE_VENDOR "Siegeworks")
 set(CPACK_PACKAGE_CONTACT "Siegeworks team <team@siegeworks.invalid>")

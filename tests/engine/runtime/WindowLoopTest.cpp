@@ -30,12 +30,13 @@ using test::GlTestContext;
 
 // --- no display -------------------------------------------------------------------------
 // Opening a window changes process-wide SDL state, so each case runs in a child copy of this
-// test program with its own environment.
+// test program with its own environment. The child is this same case, run with CHILD_ENV set:
+// it only opens the window and reports, so no helper shows up in the list of tests.
 
 constexpr const char* CHILD_ENV = "SIEGEWORKS_WINDOW_CHILD";
+constexpr const char* CHILD_CASE = "WindowTest.NoDisplayFailsWithOneSentenceThatNamesTheWayOut";
 
-TEST(WindowChild, OpenAndReport) {
-    if (!std::getenv(CHILD_ENV)) GTEST_SKIP() << "runs only as the child of NoDisplayFailsWithOneSentence";
+void OpenAndReport() {
     std::string error;
     auto window = Window::Open({}, error);
     std::printf("RESULT[%s]%s\n", window ? "open" : "failed", error.c_str());
@@ -44,7 +45,7 @@ TEST(WindowChild, OpenAndReport) {
 
 std::string RunChild(const std::string& environment) {
     std::string command = environment + " " + CHILD_ENV + "=1 /proc/" + std::to_string(getpid()) +
-                          "/exe --gtest_filter=WindowChild.OpenAndReport 2>/dev/null";
+                          "/exe --gtest_filter=" + CHILD_CASE + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "";
     std::string out;
@@ -56,6 +57,7 @@ std::string RunChild(const std::string& environment) {
 }
 
 TEST(WindowTest, NoDisplayFailsWithOneSentenceThatNamesTheWayOut) {
+    if (std::getenv(CHILD_ENV)) return OpenAndReport();
     struct Case {
         const char* environment;
         bool opens;
