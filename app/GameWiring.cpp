@@ -104,6 +104,14 @@ void WireGameSeams() {
     MainScreenSeams::AtkSpeedLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkSpeedLevelUp(); };
     MainScreenSeams::AtkNumLevelUp = [] { return GameLogic::Battle::BattleModule::instance()->AtkNumLevelUp(); };
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
-    BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
+    // Time away is paid whatever its length; only a meaningful absence is worth a dialog.
+    BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) {
+        if (WelcomeBackDialog::Deserves(income, PlayerData::optionsInfo().welcomeBackSeconds())) {
+            WelcomeBackDialog::Show(income);
+        } else if (HudDialog* hud = HudDialog::Instance.Get()) {
+            const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+            hud->ShowGoldHud(income.gold, building ? building->GetTransform()->GetPosition() : engine::Vec3::Zero());
+        }
+    };
     PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
 }

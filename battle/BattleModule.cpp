@@ -31,6 +31,7 @@ void BattleModule::OnInit() {
     atkNumBeanList = &ConfigHelper::GetConfig<AtkNumBean>();
     mapBeanList = &ConfigHelper::GetConfig<MapBean>();
     RefreshCounterValues();
+    _startedWithoutSave = CounterInfo::instance().leaveTime == 0;
     LoadPlayerTextHud();
     StatsModule::instance();  // counts from here on
     Singleton<BattleModule>::OnInit();
@@ -159,14 +160,17 @@ void BattleModule::PayOfflineIncome() {
     const std::int64_t from = std::max(counter.leaveTime, _offlinePaidUntil);
     if (now <= from) return;
     const BigInt hp(GetMapBeanByLocationID(counter.locationID).HP);
-    const OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
+    OfflineIncomeReport report = ReckonOfflineIncome(now - from, counter.atkSpd, counter.atkPower, hp);
+    // A run that started without a save has saved since (at start, on pause): its first payment is
+    // for the seconds of this very run, not for time away.
+    report.newGame = _startedWithoutSave && _offlinePaidUntil == 0;
     _offlinePaidUntil = now;
     if (!(report.gold > BigInt(0))) return;
     StatsModule::instance()->ExcludeFromRate(report.gold);
     UserInfo::instance().AddGold(report.gold);
-    BaseFramework::Log::I("OfflineIncome", "paid {0} gold for {1} s away: {2} volleys x {3} attack power x {4} fragment hit points",
-                          report.gold.ToString(), report.awaySeconds, report.volleys, report.atkPower.ToString(),
-                          report.hp.ToString());
+    BaseFramework::Log::I("OfflineIncome", "paid {0} gold for {1} s away: {2} volleys x {3} attack power = {4} whole damage x {5} gold per damage",
+                          report.gold.ToString(), report.awaySeconds, OfflineIncomeReport::VolleysText(report.volleys),
+                          report.atkPower.ToString(), report.damage.ToString(), report.hp.ToString());
     if (BattleSeams::ShowOfflineIncome) BattleSeams::ShowOfflineIncome(report);
 }
 
