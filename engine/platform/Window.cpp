@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,7 +46,46 @@ int VideoMemoryMegabytes() {
     return kilobytes[0] / 1024;
 }
 
+// A remembered corner is kept only while it lies on a display's usable area, so that the window
+// never opens out of reach; the size is then fitted to that display (or to the first one).
+void PlaceOnDisplay(const WindowOptions& options, int& width, int& height, int& x, int& y) {
+    int display = 0;
+    SDL_Rect usable{};
+    if (options.position) {
+        const SDL_Point corner{options.position->first, options.position->second};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                display = i;
+                x = corner.x;
+                y = corner.y;
+                break;
+            }
+        }
+    }
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        Window::FitToArea(width, height, usable.w, usable.h);
+        // A kept corner with the fitted size must still leave the window on its display.
+        if (x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) {
+            x = std::min(x, usable.x + usable.w - width);
+            y = std::min(y, usable.y + usable.h - height);
+        } else {
+            // Centred across, and a quarter of the spare rows above: the window manager hangs its
+            // title bar above the corner asked for, and plain centring left the bottom off screen.
+            x = usable.x + (usable.w - width) / 2;
+            y = usable.y + (usable.h - height) / 4;
+        }
+    }
+}
+
 }  // namespace
+
+void Window::FitToArea(int& width, int& height, int usableWidth, int usableHeight) {
+    if (width <= 0 || height <= 0 || usableWidth <= 0 || usableHeight <= 0) return;
+    const double scale = std::min({1.0, static_cast<double>(MAX_SHARE_OF_HEIGHT) * usableHeight / height, static_cast<double>(usableWidth) / width});
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // Without any display server named and no driver chosen, say so at once: probing would
@@ -82,8 +122,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+    int width = options.width, height = options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if ((options.fitDisplay || options.position) && !IsHeadlessDriver(driver)) PlaceOnDisplay(options, width, height, x, y);
+    window->_window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window->_window) {
         EngineLog::Warning(std::string("[Window] create: ") + SDL_GetError());
         error = NO_DISPLAY;
@@ -129,6 +171,17 @@ bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(inter
 void Window::GetDrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
 void Window::GetWindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
+
+// The window manager places a window by its frame's corner, while SDL reports the drawing area's:
+// handing that back unchanged would open each run lower by the title bar.
+void Window::GetPosition(int& x, int& y) const {
+    SDL_GetWindowPosition(_window, &x, &y);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
+}
 
 uint32_t Window::GetId() const { return SDL_GetWindowID(_window); }
 

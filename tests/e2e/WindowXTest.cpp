@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,10 +163,10 @@ struct Process {
 struct VirtualDisplay {
     Process server;
     std::string display;
-    VirtualDisplay() {
+    explicit VirtualDisplay(const std::string& screen = "600x1000x24") {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        server = Process::Start("Xvfb -displayfd 3 -screen 0 600x1000x24 -nolisten tcp >/dev/null 2>&1", fds[1]);
+        server = Process::Start("Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp >/dev/null 2>&1", fds[1]);
         ::close(fds[1]);
         std::string number;
         char c;
@@ -284,6 +286,76 @@ TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     ASSERT_NE(atk, std::string::npos) << after.out;
     EXPECT_NE(after.out.substr(atk, 11), " atk=1,1,1") << "an upgrade was bought: " << after.out;
     for (const fs::path& dir : {content, layoutData, data, errors}) fs::remove_all(dir);
+}
+
+// The first window on a 1366 × 768 laptop screen under a window manager: the tall default fits
+// the screen whole (it used to open 960 rows tall, its top and bottom off the screen), and the
+// size and place the player leaves it at are where it opens the next time.
+TEST(WindowX, TheFirstWindowFitsTheScreenAndOpensAgainWhereItWasLeft) {
+    if (!OnPath("Xvfb") || !OnPath("openbox")) GTEST_SKIP() << "Xvfb and openbox come with scripts/install-deps";
+    ASSERT_TRUE(OnPath("xdotool"));
+    const fs::path data = e2e::Scratch("window_fit_data");
+    VirtualDisplay x("1366x768x24");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    Process manager = Process::Start(env + "openbox >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    auto geometry = [&](const std::string& id) {
+        Geometry g;
+        std::istringstream shell(Output(env + "xdotool getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(shell, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") g.x = value;
+            if (key == "Y") g.y = value;
+            if (key == "WIDTH") g.width = value;
+            if (key == "HEIGHT") g.height = value;
+        }
+        return g;
+    };
+    auto run = [&](const std::function<void(const std::string& id)>& meanwhile) {
+        Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --data-dir " + data.string() +
+                                      " >/dev/null 2>&1");
+        const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+        const std::string id = found.substr(0, found.find('\n'));
+        Geometry g;
+        if (!id.empty()) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            g = geometry(id);
+            meanwhile(id);
+        }
+        EXPECT_EQ(game.Stop(), 0);
+        return g;
+    };
+
+    Geometry left;
+    const Geometry first = run([&](const std::string& id) {
+        std::system((env + "xdotool windowsize " + id + " 360 640 windowmove " + id + " 200 40 >/dev/null 2>&1").c_str());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        left = geometry(id);
+    });
+    ASSERT_GT(first.height, 0) << "no game window showed";
+    EXPECT_LE(first.height, 768 * 9 / 10) << "at most nine tenths of the screen's height";
+    EXPECT_NEAR(static_cast<double>(first.width) / first.height, 9.0 / 16.0, 0.01) << "the tall shape kept";
+    EXPECT_GE(first.y, 0) << "its top on the screen";
+    EXPECT_LE(first.y + first.height, 768) << "its bottom on the screen";
+
+    ASSERT_EQ(left.width, 360) << "the window manager did not resize the window";
+    // Twice, so that a drift (by the title bar, say) would add up.
+    for (int i = 0; i < 2; ++i) {
+        const Geometry again = run([](const std::string&) {});
+        EXPECT_EQ(again.width, left.width);
+        EXPECT_EQ(again.height, left.height);
+        EXPECT_EQ(again.x, left.x);
+        EXPECT_EQ(again.y, left.y) << "where it was left";
+    }
+    manager.Stop();
+    fs::remove_all(data);
 }
 
 }  // namespace
