@@ -182,8 +182,9 @@ TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
     stbi_image_free(pixels);
 }
 
-TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsItCentredBetweenBarsAndShootsOnlyTheGame) {
-    // The 270 × 480 window against a game at most 0.4 as wide as tall: 192 pixels in the middle.
+TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsTheWorldAcrossItAndShootsOnlyTheGame) {
+    // The 270 × 480 window against a game at most 0.4 as wide as tall: 192 pixels in the middle,
+    // while the camera draws the world across the whole window with the same vertical view.
     std::string file = GlTestContext::ShotPath("loop_screenshot_between_bars");
     WindowLoopOptions options;
     options.mute = true;
@@ -210,16 +211,26 @@ TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsItCentredBetweenBarsAndShoots
     EXPECT_GT(center[0], 200);  // the red box in the middle of the game
     EXPECT_GT(corner[2], 100);  // the game's dark blue background reaches its corner
     EXPECT_LT(corner[0], 50);
-    stbi_image_free(pixels);
 
+    // Beside the game the world goes on (its background, no dark bars), and the box keeps the
+    // size and place it has in the game's own picture: that picture is the middle of the window's.
     const Color bar = ctx->renderer->barColor;
     for (int x : {10, GlTestContext::WIDTH - 10}) {
         Color c = whole.GetPixel(x, GlTestContext::HEIGHT / 2);
-        EXPECT_NEAR(c.r, bar.r, 0.01f) << x;
-        EXPECT_NEAR(c.b, bar.b, 0.01f) << x;
+        EXPECT_GT(std::abs(c.b - bar.b), 0.2f) << "not a bar at " << x;
+        EXPECT_LT(c.r, 0.2f) << x;
     }
     Color middle = whole.GetPixel(GlTestContext::WIDTH / 2, GlTestContext::HEIGHT / 2);
     EXPECT_GT(middle.r, 0.8f) << "the box sits at the window's centre";
+    const int offset = (GlTestContext::WIDTH - 192) / 2;
+    for (int y : {h / 3, h / 2, 2 * h / 3})
+        for (int x = 0; x < 192; x += 7) {
+            const unsigned char* shot = pixels + (y * w + x) * 3;
+            const Color window = whole.GetPixel(offset + x, y);
+            EXPECT_NEAR(shot[0] / 255.0f, window.r, 0.05f) << x << "," << y;
+            EXPECT_NEAR(shot[2] / 255.0f, window.b, 0.05f) << x << "," << y;
+        }
+    stbi_image_free(pixels);
 }
 
 TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {

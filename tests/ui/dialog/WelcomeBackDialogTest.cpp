@@ -31,7 +31,7 @@ TEST_F(WelcomeBack, ShowsTheTimeTheGoldAndItsFactorsAddsASecondPaymentAndCollect
     ASSERT_NE(dialog, nullptr);
     Step();
     EXPECT_NE(dialog->txtAway->GetText().find("1 h 0 min"), std::string::npos) << dialog->txtAway->GetText();
-    EXPECT_EQ(dialog->txtGold->GetText(), "+" + BigInt(17280).ToUnitFormat());
+    EXPECT_EQ(dialog->txtGold->GetText(), std::string("+").append(BigInt(17280).ToUnitFormat()));
     EXPECT_EQ(dialog->txtDamage->GetText(), BigInt(2880).ToUnitFormat());
     EXPECT_EQ(dialog->txtHp->GetText(), "6");
     EXPECT_EQ(dialog->txtTotal->GetText(), BigInt(17280).ToUnitFormat());
