@@ -1,6 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <epoxy/gl.h>
 
 #include <dlfcn.h>
@@ -76,6 +79,41 @@ void PlaceOnDisplay(const WindowOptions& options, int& width, int& height, int& 
             y = usable.y + (usable.h - height) / 4;
         }
     }
+}
+
+// Whether an X11 window manager runs: it names its check window on the root window. SDL asks
+// the manager for full screen and then reports the screen's size at once, so without one the
+// game would lay itself out for the screen inside a window that never grew. SDL loads the X
+// library itself; it is looked up in the process, never loaded here.
+bool X11WindowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return true;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using DefaultRoot = ::Window (*)(Display*);
+    using Free = int (*)(void*);
+    auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+    auto property = reinterpret_cast<GetProperty>(dlsym(x11, "XGetWindowProperty"));
+    auto root = reinterpret_cast<DefaultRoot>(dlsym(x11, "XDefaultRootWindow"));
+    auto release = reinterpret_cast<Free>(dlsym(x11, "XFree"));
+    bool runs = true;
+    if (intern && property && root && release) {
+        Display* display = info.info.x11.display;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", True);
+        runs = check != 0 && property(display, root(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                      &after, &data) == Success && count == 1;
+        if (data) release(data);
+    }
+    dlclose(x11);
+    return runs;
 }
 
 }  // namespace
@@ -186,6 +224,23 @@ void Window::GetPosition(int& x, int& y) const {
 uint32_t Window::GetId() const { return SDL_GetWindowID(_window); }
 
 bool Window::SetFullscreen(bool on) {
+    if (on == IsFullscreen()) return true;
+    // With no window manager to grant it, full screen is a borderless window over the display,
+    // moved and sized by the game itself; leaving it puts the window back where it was.
+    if (on ? !X11WindowManagerRuns(_window) : _coversDisplay) {
+        SDL_Rect display{};
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) != 0) return false;
+        if (on) {
+            SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+            SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+        }
+        const SDL_Rect to = on ? display : SDL_Rect{_windowed.x, _windowed.y, _windowed.w, _windowed.h};
+        SDL_SetWindowBordered(_window, on ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowPosition(_window, to.x, to.y);
+        SDL_SetWindowSize(_window, to.w, to.h);
+        _coversDisplay = on;
+        return true;
+    }
     // The desktop's own mode: no change of the display's resolution, the picture fills the screen.
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         EngineLog::Warning(std::string("[Window] cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
@@ -194,7 +249,9 @@ bool Window::SetFullscreen(bool on) {
     return true;
 }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::IsFullscreen() const {
+    return _coversDisplay || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 bool Window::IsMinimized() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0; }
 

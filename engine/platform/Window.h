@@ -48,7 +48,8 @@ public:
     uint32_t GetId() const;
     bool IsMinimized() const;
     /// Fills the screen (the desktop's resolution kept) or goes back to a window; false, with a
-    /// warning in the log, when the video driver refuses.
+    /// warning in the log, when the video driver refuses. Without a window manager (bare X11) the
+    /// window itself is made borderless and laid over the display, so that its size is real.
     bool SetFullscreen(bool on);
     bool IsFullscreen() const;
     /// The video driver SDL chose ("x11", "wayland", "offscreen", ...).
@@ -59,6 +60,8 @@ private:
     Window() = default;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    bool _coversDisplay = false;          // full screen done by hand (no window manager)
+    struct { int x, y, w, h; } _windowed{};  // where the window was before it covered the display
 };
 
 }  // namespace engine

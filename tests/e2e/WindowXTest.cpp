@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -355,6 +356,56 @@ TEST(WindowX, TheFirstWindowFitsTheScreenAndOpensAgainWhereItWasLeft) {
         EXPECT_EQ(again.y, left.y) << "where it was left";
     }
     manager.Stop();
+    fs::remove_all(data);
+}
+
+// F11 on a bare X server (no window manager to grant full screen): the window really covers the
+// screen and the game is laid out for that size (it used to stay small, laid out for the screen
+// it did not fill); F11 again puts it back.
+TEST(WindowX, FullScreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd"));
+    const fs::path data = e2e::Scratch("window_f11_data");
+    VirtualDisplay x("1366x768x24");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window 400x700 --data-dir " +
+                                  data.string() + " >/dev/null 2>&1");
+    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    ASSERT_FALSE(found.empty()) << "no game window showed";
+    const std::string id = found.substr(0, found.find('\n'));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    auto size = [&] {
+        const std::string shell = Output(env + "xdotool getwindowgeometry --shell " + id);
+        const auto at = [&](const char* key) {
+            const auto p = shell.find(key);
+            return p == std::string::npos ? 0 : std::atoi(shell.c_str() + p + std::strlen(key));
+        };
+        return std::make_pair(at("WIDTH="), at("HEIGHT="));
+    };
+    std::system((env + "xdotool mousemove --window " + id + " 200 300 key F11 >/dev/null 2>&1").c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(size(), std::make_pair(1366, 768)) << "the window covers the screen";
+    const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    ASSERT_EQ(shot.width, 1366);
+    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(shot.WritePng((shots / "window_f11_no_manager.png").string()));
+    // Laid out for 1366 × 768: the tab bar runs along the bottom in the middle, the world on both
+    // sides, nothing black where a layout for a small window would leave the rest undrawn.
+    for (Rect r : {Rect{20, 20, 200, 200}, Rect{1166, 20, 1346, 200}, Rect{20, 568, 200, 748}, Rect{1166, 568, 1346, 748}}) {
+        int dark = 0;
+        for (int y = r.y0; y < r.y1; y += 9)
+            for (int x = r.x0; x < r.x1; x += 9) {
+                const engine::Color c = shot.GetPixel(x, y);
+                dark += c.r + c.g + c.b < 0.15f;
+            }
+        EXPECT_LT(dark, 10) << "drawn at " << r.x0 << "," << r.y0;
+    }
+    std::system((env + "xdotool key F11 >/dev/null 2>&1").c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(size(), std::make_pair(400, 700)) << "back to the window it was";
+    EXPECT_EQ(game.Stop(), 0);
     fs::remove_all(data);
 }
 
