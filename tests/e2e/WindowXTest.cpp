@@ -228,6 +228,17 @@ int Marks(const engine::Image& image, Rect r) {
     return n;
 }
 
+/// How many of a 9-pixel grid's samples in `r` are dark (a bar, or nothing drawn).
+int DarkSamples(const engine::Image& image, Rect r) {
+    int dark = 0;
+    for (int y = r.y0; y < r.y1; y += 9)
+        for (int x = r.x0; x < r.x1; x += 9) {
+            const engine::Color c = image.GetPixel(x, y);
+            dark += c.r + c.g + c.b < 0.4f;
+        }
+    return dark;
+}
+
 TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
     ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with scripts/install-deps";
@@ -393,18 +404,43 @@ TEST(WindowX, FullScreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
     EXPECT_TRUE(shot.WritePng((shots / "window_f11_no_manager.png").string()));
     // Laid out for 1366 × 768: the tab bar runs along the bottom in the middle, the world on both
     // sides, nothing black where a layout for a small window would leave the rest undrawn.
-    for (Rect r : {Rect{20, 20, 200, 200}, Rect{1166, 20, 1346, 200}, Rect{20, 568, 200, 748}, Rect{1166, 568, 1346, 748}}) {
-        int dark = 0;
-        for (int y = r.y0; y < r.y1; y += 9)
-            for (int x = r.x0; x < r.x1; x += 9) {
-                const engine::Color c = shot.GetPixel(x, y);
-                dark += c.r + c.g + c.b < 0.15f;
-            }
-        EXPECT_LT(dark, 10) << "drawn at " << r.x0 << "," << r.y0;
-    }
+    for (Rect r : {Rect{20, 20, 200, 200}, Rect{1166, 20, 1346, 200}, Rect{20, 568, 200, 748}, Rect{1166, 568, 1346, 748}})
+        EXPECT_LT(DarkSamples(shot, r), 10) << "drawn at " << r.x0 << "," << r.y0;
     std::system((env + "xdotool key F11 >/dev/null 2>&1").c_str());
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_EQ(size(), std::make_pair(400, 700)) << "back to the window it was";
+    EXPECT_EQ(game.Stop(), 0);
+    fs::remove_all(data);
+}
+
+// A landscape window: the battle fills its whole width (it used to show two thirds of dark bars),
+// while the screens keep their tall layout in the middle.
+TEST(WindowX, ALandscapeWindowShowsTheBattleAcrossItsWholeWidth) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd"));
+    const fs::path data = e2e::Scratch("window_wide_data");
+    VirtualDisplay x("1366x768x24");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window 1280x720 --data-dir " +
+                                  data.string() + " >/dev/null 2>&1");
+    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    ASSERT_FALSE(found.empty()) << "no game window showed";
+    const std::string id = found.substr(0, found.find('\n'));
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(shot.WritePng((shots / "window_landscape.png").string()));
+    // Beside the tall middle (405 pixels wide at 720 rows) the world is drawn, top to bottom.
+    for (Rect r : {Rect{20, 20, 400, 700}, Rect{880, 20, 1260, 700}}) EXPECT_EQ(DarkSamples(shot, r), 0) << r.x0;
+    // The screens stay tall: nothing of the tab bar beyond the middle on the bottom row.
+    const int middleWidth = 720 * 9 / 16;
+    const engine::Color left = shot.GetPixel(640 - middleWidth / 2 - 40, 700);
+    const engine::Color tab = shot.GetPixel(640, 700);
+    EXPECT_GT(std::abs(left.b - tab.b) + std::abs(left.g - tab.g), 0.1f) << "the tab bar ends with the tall middle";
     EXPECT_EQ(game.Stop(), 0);
     fs::remove_all(data);
 }
