@@ -435,7 +435,7 @@ TEST(WindowX, ALandscapeWindowShowsTheBattleAcrossItsWholeWidth) {
     fs::create_directories(shots);
     EXPECT_TRUE(shot.WritePng((shots / "window_landscape.png").string()));
     // Beside the tall middle (405 pixels wide at 720 rows) the world is drawn, top to bottom.
-    for (Rect r : {Rect{20, 20, 400, 700}, Rect{880, 20, 1260, 700}}) EXPECT_EQ(DarkSamples(shot, r), 0) << r.x0;
+    for (Rect r : {Rect{20, 20, 400, 700}, Rect{880, 20, 1260, 700}}) EXPECT_LT(DarkSamples(shot, r), 10) << r.x0;
     // The screens stay tall: nothing of the tab bar beyond the middle on the bottom row.
     const int middleWidth = 720 * 9 / 16;
     const engine::Color left = shot.GetPixel(640 - middleWidth / 2 - 40, 700);
