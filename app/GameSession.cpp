@@ -10,8 +10,10 @@
 #include "data/player/PlayerData.h"
 #include "data/player/SaveBackups.h"
 #include "ui/dialog/MessageBoxDialog.h"
+#include "ui/fit/ScreenSetting.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
@@ -59,6 +61,8 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::EngineLog::SetVerbose(options.verbose);
     engine::EngineLog::OpenFile(data / "siegeworks.log");
+    // The UI scales down no further than its smallest text stays legible (a small window).
+    engine::Screen::SetSmallestUIScale(ScreenSetting::SMALLEST_UI_SCALE);
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
     engine::KeyValueStore& store = engine::KeyValueStore::Default();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/KeyValueStore.h"
@@ -84,6 +86,10 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.idle.idleAfterSeconds = options.idleAfter;
         // The UI and the battle camera are laid out for the tall reference screen.
         loopOptions.widestAspect = UtilHelper::uisize.x / UtilHelper::uisize.y;
+        // Where the tall picture would scale the UI below its smallest legible scale, the area takes
+        // room beside it (as far as the window has it) so that the UI's width still fits across.
+        loopOptions.narrowestWidth =
+            static_cast<int>(std::ceil(UtilHelper::uisize.x * engine::Screen::SmallestUIScale()));
         loop.Init(loopOptions);
         if (!session.Start()) return 1;
         bool screenshotAsked = false;
