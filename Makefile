@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test bench balance deps install package clean
+.PHONY: all build game run test bench balance deps install package clean
 
 all: build
 
@@ -15,10 +15,16 @@ deps:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
+# Everything: the game, its content, the tools, the tests and the benchmarks.
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+# Only the game and what it reads (content, icon): the first `make run` does not wait for the
+# tests and benchmarks, which `make test` builds.
+game: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target siegeworks icon changelog
+
+run: deps game
 	$(BUILD)/siegeworks $(ARGS)
 
 test: build
@@ -33,12 +39,13 @@ BALANCE_SECONDS ?= 3600
 balance: build
 	$(BUILD)/tools/balance/siegeworks_balance --seconds $(BALANCE_SECONDS) --out $(BUILD)/balance
 
-# The game, its content, the desktop entry and the icon under $(PREFIX) (sudo for a system prefix).
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# The game (stripped of its debugging symbols), its content, the desktop entry, the icon and the
+# copyright and changelog under $(PREFIX) (sudo for a system prefix).
+install: game
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package in $(BUILD)/, then its control fields and file list.
-package: build
+package: game
 	cd $(BUILD) && cpack -G DEB
 	@deb=$$(ls -t $(BUILD)/siegeworks_*.deb | head -1); echo "== $$deb"; dpkg-deb -I "$$deb"; dpkg-deb -c "$$deb" | grep -E 'bin/|\.desktop|icons/'
 

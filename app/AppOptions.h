@@ -17,6 +17,7 @@ struct AppOptions {
     bool help = false;               ///< print the usage to standard output and exit 0
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;        ///< --window was given: that size, not the remembered one
     std::string screenshotFile;      ///< non-empty: write the frame at `screenshotAt` to this PNG and exit
     double screenshotAt = 0;
     double idleAfter = 60;           ///< seconds untouched before the window draws at its idle rate

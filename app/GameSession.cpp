@@ -14,8 +14,10 @@
 #include "ui/dialog/MessageBoxDialog.h"
 #include "ui/framework/DialogManager.h"
 #include "engine/ui/UIText.h"
+#include "ui/fit/ScreenSetting.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
@@ -67,6 +69,8 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::EngineLog::SetVerbose(options.verbose);
     engine::EngineLog::OpenFile(data / "siegeworks.log");
+    // The UI scales down no further than its smallest text stays legible (a small window).
+    engine::Screen::SetSmallestUIScale(ScreenSetting::SMALLEST_UI_SCALE);
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
     engine::KeyValueStore& store = engine::KeyValueStore::Default();

@@ -103,7 +103,15 @@ void WireGameSeams() {
     ScreenSeams::GuideAnalysis = [] { GuideModule::instance()->Analysis(); };
     // The economy: the refusals of the upgrades show as toasts, time away is paid.
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };
-    BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) { WelcomeBackDialog::Show(income); };
+    // Time away is paid whatever its length; only a meaningful absence is worth a dialog.
+    BattleSeams::ShowOfflineIncome = [](const OfflineIncomeReport& income) {
+        if (WelcomeBackDialog::Deserves(income, PlayerData::optionsInfo().welcomeBackSeconds())) {
+            WelcomeBackDialog::Show(income);
+        } else if (HudDialog* hud = HudDialog::Instance.Get()) {
+            const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+            hud->ShowGoldHud(income.gold, building ? building->GetTransform()->GetPosition() : engine::Vec3::Zero());
+        }
+    };
     BattleSeams::ShowEnding = [] { EndingDialog::Show(); };
     BattleSeams::AnnounceAchievement = [](const std::string& text) {
         ToastDialog::ShowToast(text);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -5,12 +6,15 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/WindowPlacement.h"
 #include "data/language/LocalizationManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/runtime/WindowLoop.h"
 #include "ui/dialog/ToastDialog.h"
 #include "ui/ext/UtilHelper.h"
@@ -42,9 +46,20 @@ int RunWindowed(const AppOptions& options) {
         std::fprintf(stderr, "siegeworks: %s\n", held.c_str());
         return 1;
     }
+    // Without --window the window opens as the player left it, or, the first time, at the tall
+    // default fitted to the display: 960 rows do not fit a 768-row laptop screen.
+    const std::filesystem::path dataFolder = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
+    if (!options.windowGiven && options.screenshotFile.empty()) {
+        windowOptions.fitDisplay = true;
+        if (const std::optional<WindowPlacement> kept = WindowPlacement::Load(dataFolder)) {
+            windowOptions.width = kept->width;
+            windowOptions.height = kept->height;
+            windowOptions.position = std::make_pair(kept->x, kept->y);
+        }
+    }
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
     if (!window) {
@@ -71,6 +86,10 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.idle.idleAfterSeconds = options.idleAfter;
         // The UI and the battle camera are laid out for the tall reference screen.
         loopOptions.widestAspect = UtilHelper::uisize.x / UtilHelper::uisize.y;
+        // Where the tall picture would scale the UI below its smallest legible scale, the area takes
+        // room beside it (as far as the window has it) so that the UI's width still fits across.
+        loopOptions.narrowestWidth =
+            static_cast<int>(std::ceil(UtilHelper::uisize.x * engine::Screen::SmallestUIScale()));
         loop.Init(loopOptions);
         if (!session.Start()) return 1;
         bool screenshotAsked = false;
@@ -86,6 +105,13 @@ int RunWindowed(const AppOptions& options) {
         });
         // Quit, its last frame and the save happen while the window still draws.
         session.Shutdown();
+        // The windowed size and place, for the next run (a full-screen window keeps the last ones).
+        if (options.screenshotFile.empty() && !window->IsFullscreen()) {
+            WindowPlacement left;
+            window->GetWindowSize(left.width, left.height);
+            window->GetPosition(left.x, left.y);
+            left.Save(dataFolder);
+        }
     }
     return code;
 }

@@ -15,7 +15,7 @@
 std::string UsageText(const char* program) {
     std::string p = program;
     return "usage: " + p + " [flags]   (a window by default; --headless runs without one)\n"
-           "  --window WxH        window size in pixels, each from 64 to 8192 (default 540x960)\n"
+           "  --window WxH        window size in pixels, each from 64 to 8192 (default: as last left, first 540x960 fitted to the screen)\n"
            "  --data-dir DIR      the save (prefs.db) and log (siegeworks.log) folder; default $XDG_DATA_HOME/siegeworks\n"
            "  --content DIR       the content folder (default: content beside the executable, else ../share/siegeworks/content)\n"
            "  --mute              no sound device; sources play silently\n"
@@ -193,6 +193,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
                 return fail("--window: " + quoted() + " is out of range; width and height go from 64 to 8192");
             o.windowWidth = w;
             o.windowHeight = h;
+            o.windowGiven = true;
         } else if (flag == "--safe-area") {
             if (!takeValue()) return fail("--safe-area needs four insets L,T,R,B");
             if (!engine::Screen::ParseSafeAreaInsets(v, o.safeArea))

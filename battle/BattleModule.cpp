@@ -35,6 +35,7 @@ void BattleModule::OnInit() {
     atkNumBeanList = &ConfigHelper::GetConfig<AtkNumBean>();
     mapBeanList = &ConfigHelper::GetConfig<MapBean>();
     RefreshCounterValues();
+    _startedWithoutSave = CounterInfo::instance().leaveTime == 0;
     LoadPlayerTextHud();
     StatsModule::instance();  // counts from here on
     TravelModule::instance();
@@ -193,15 +194,18 @@ void BattleModule::PayOfflineIncome() {
     const std::int64_t away = std::min(now - from, MAX_AWAY_SECONDS);
     if (away < now - from)
         BaseFramework::Log::I("OfflineIncome", "{0} s away count as {1} s, the longest time away paid", now - from, away);
-    const OfflineIncomeReport report = ReckonOfflineIncome(away, counter.atkSpd, counter.atkPower, hp);
+    OfflineIncomeReport report = ReckonOfflineIncome(away, counter.atkSpd, counter.atkPower, hp);
+    // A run that started without a save has saved since (at start, on pause): its first payment is
+    // for the seconds of this very run, not for time away.
+    report.newGame = _startedWithoutSave && _offlinePaidUntil == 0;
     _offlinePaidUntil = now;
     AchievementModule::instance()->NoteTimeAway(now - from);
     if (!(report.gold > BigInt(0))) return;
     StatsModule::instance()->ExcludeFromRate(report.gold);
     UserInfo::instance().AddGold(report.gold);
-    BaseFramework::Log::I("OfflineIncome", "paid {0} gold for {1} s away: {2} volleys x {3} attack power x {4} fragment hit points",
-                          report.gold.ToString(), report.awaySeconds, report.volleys, report.atkPower.ToString(),
-                          report.hp.ToString());
+    BaseFramework::Log::I("OfflineIncome", "paid {0} gold for {1} s away: {2} volleys x {3} attack power = {4} whole damage x {5} gold per damage",
+                          report.gold.ToString(), report.awaySeconds, OfflineIncomeReport::VolleysText(report.volleys),
+                          report.atkPower.ToString(), report.damage.ToString(), report.hp.ToString());
     if (BattleSeams::ShowOfflineIncome) BattleSeams::ShowOfflineIncome(report);
 }
 

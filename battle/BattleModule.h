@@ -70,6 +70,7 @@ private:
     bool PayForNextLevel(const std::vector<Bean>& ladder, std::int32_t level, const char* what, std::size_t& row);
 
     std::int64_t _offlinePaidUntil = 0;  // local seconds up to which time away has been paid in this run
+    bool _startedWithoutSave = false;  // no save when this run began: its first payment is no absence
 };
 
 }  // namespace GameLogic::Battle

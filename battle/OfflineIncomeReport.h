@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "numbers/BigInt.h"
 
@@ -12,6 +13,11 @@ struct OfflineIncomeReport {
     BigInt damage;                 ///< volleys × attack power, truncated toward zero
     BigInt hp;                     ///< the location's fragment hit points
     BigInt gold;                   ///< damage × hit points
+    bool newGame = false;          ///< the first payment of a run that started without a save
+
+    /// The volleys as the receipt and the log write them: grouped whole volleys and up to two
+    /// decimals, cut rather than rounded ("3.19", "1,440.5"); from 10,000 on the unit-suffix form.
+    static std::string VolleysText(float volleys);
 
     /// Adds a later payment to this one (a second resume report while the first is still shown):
     /// seconds, volleys, damage and gold add up, the factors become the later ones.

@@ -18,6 +18,7 @@ public:
     static constexpr float DEFAULT_AUTOSAVE_SECONDS = 3.0f;
     static constexpr std::int32_t MIN_UI_SCALE = 90;
     static constexpr std::int32_t MAX_UI_SCALE = 150;
+    static constexpr std::int32_t MAX_WELCOME_BACK_SECONDS = 7 * 86400;
 
     /// Real seconds between two autosaves (default 3).
     float autosaveSeconds() const { return _autosaveSeconds; }
@@ -35,10 +36,16 @@ public:
     std::int32_t uiScalePercent() const { return _uiScalePercent; }
     void uiScalePercent(std::int32_t p) { _uiScalePercent = std::clamp(p, MIN_UI_SCALE, MAX_UI_SCALE); }
 
+    /// Seconds away from which coming back shows the welcome back dialog (0 to a week, default
+    /// 300); a shorter absence is paid the same, shown as a floating gold text.
+    std::int32_t welcomeBackSeconds() const { return _welcomeBackSeconds; }
+    void welcomeBackSeconds(std::int32_t s) { _welcomeBackSeconds = std::clamp(s, 0, MAX_WELCOME_BACK_SECONDS); }
+
     void CheckValue() override {
         autosaveSeconds(_autosaveSeconds);
         notation(static_cast<Notation>(_notation));
         uiScalePercent(_uiScalePercent);
+        welcomeBackSeconds(_welcomeBackSeconds);
     }
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<OptionsInfo>& c) {
@@ -47,6 +54,7 @@ public:
             .Field("_notation", &OptionsInfo::_notation)
             .Field("_reducedMotion", &OptionsInfo::_reducedMotion)
             .Field("_uiScalePercent", &OptionsInfo::_uiScalePercent)
+            .Field("_welcomeBackSeconds", &OptionsInfo::_welcomeBackSeconds)
             .InheritedField("prefsKey", &OptionsInfo::prefsKey, {"PlayerDataInfo`1", "PlayerDataInfo"});
     }
 
@@ -55,4 +63,5 @@ private:
     std::int32_t _notation = 0;
     bool _reducedMotion = false;
     std::int32_t _uiScalePercent = 100;
+    std::int32_t _welcomeBackSeconds = 300;
 };

@@ -23,8 +23,25 @@ AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, floa
     std::lock_guard lock(_mutex);
     VoiceId id = _next++;
     if (_next == 0) _next = 1;
+    const AudioClip* raw = clip.get();
     _voices.push_back({id, std::move(clip), 0.0, std::max(volume, 0.0f), loop, false, channel});
+    FadeOldestBeyondLimit(raw);
     return id;
+}
+
+// Overlapping starts of one clip (a volley's explosions) add up to a wall of the same sound that
+// no limiter can keep clean: past the limit the oldest voice gives way. It fades rather than
+// stops, since a cut mid-wave clicks. Voices are kept in start order, so the first found is oldest.
+void AudioMixer::FadeOldestBeyondLimit(const AudioClip* clip) {
+    int sounding = 0;
+    for (const Voice& v : _voices)
+        if (v.clip.get() == clip && v.fadeLeft < 0) ++sounding;
+    for (Voice& v : _voices) {
+        if (sounding <= MAX_VOICES_PER_CLIP) break;
+        if (v.clip.get() != clip || v.fadeLeft >= 0) continue;
+        v.fadeLeft = FADE_OUT_SECONDS;
+        --sounding;
+    }
 }
 
 void AudioMixer::Stop(VoiceId voice) {
@@ -78,6 +95,10 @@ size_t AudioMixer::ActiveVoices() const {
     return _voices.size();
 }
 
+bool AudioMixer::Done(const Voice& v) {
+    return v.position >= static_cast<double>(v.clip->Frames()) || v.fadeLeft == 0;
+}
+
 bool AudioMixer::Step(Voice& v, double frames) {
     auto length = static_cast<double>(v.clip->Frames());
     v.position += frames;
@@ -90,7 +111,11 @@ bool AudioMixer::Step(Voice& v, double frames) {
 void AudioMixer::Advance(double seconds) {
     if (seconds <= 0) return;
     std::lock_guard lock(_mutex);
-    std::erase_if(_voices, [seconds](Voice& v) { return !v.paused && !Step(v, seconds * v.clip->Frequency()); });
+    std::erase_if(_voices, [seconds](Voice& v) {
+        if (v.paused) return false;
+        if (v.fadeLeft >= 0) v.fadeLeft = std::max(0.0, v.fadeLeft - seconds);
+        return !Step(v, seconds * v.clip->Frequency()) || Done(v);
+    });
 }
 
 void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
@@ -104,27 +129,36 @@ void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
         auto length = static_cast<double>(clip.Frames());
         double step = static_cast<double>(clip.Frequency()) / rate;
         float gain = v.volume * masterVolume * _channelVolume[static_cast<size_t>(v.channel)];
+        const double fadeStep = 1.0 / rate;
         bool alive = true;
         for (int f = 0; f < frames && alive; ++f) {
+            float fade = 1.0f;
+            if (v.fadeLeft >= 0) {
+                fade = static_cast<float>(v.fadeLeft / FADE_OUT_SECONDS);
+                v.fadeLeft = std::max(0.0, v.fadeLeft - fadeStep);
+                if (v.fadeLeft == 0) alive = false;
+            }
             // Linear interpolation between neighbouring frames; the last frame holds at the end.
             auto i0 = static_cast<size_t>(v.position);
             size_t i1 = i0 + 1 < clip.Frames() ? i0 + 1 : (v.loop ? 0 : i0);
             auto t = static_cast<float>(v.position - std::floor(v.position));
             float left = s[i0 * cc] + (s[i1 * cc] - s[i0 * cc]) * t;
             float right = cc > 1 ? s[i0 * cc + 1] + (s[i1 * cc + 1] - s[i0 * cc + 1]) * t : left;
+            const float g = gain * fade;
             if (channels == 1) {
-                out[f] += 0.5f * (left + right) * gain;
+                out[f] += 0.5f * (left + right) * g;
             } else {
-                out[f * channels] += left * gain;
-                out[f * channels + 1] += right * gain;
+                out[f * channels] += left * g;
+                out[f * channels + 1] += right * g;
             }
-            alive = Step(v, step);
-            if (!alive) v.position = length;
+            if (!Step(v, step)) {
+                alive = false;
+                v.position = length;
+            }
         }
     }
-    std::erase_if(_voices, [](const Voice& v) { return v.position >= static_cast<double>(v.clip->Frames()); });
-    for (size_t i = 0; i < static_cast<size_t>(frames) * static_cast<size_t>(channels); ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    std::erase_if(_voices, Done);
+    _limiter.Process(out, frames, channels, rate);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/audio/SoftLimiter.h"
+
 namespace engine {
 
 class AudioClip;
@@ -20,7 +22,13 @@ class AudioMixer {
 public:
     using VoiceId = uint32_t;  ///< 0 is never a voice
 
-    /// Starts a clip from its beginning on a channel; returns its voice.
+    /// At most this many voices of one clip sound at once; a further start fades the oldest out.
+    static constexpr int MAX_VOICES_PER_CLIP = 3;
+    /// Seconds over which a voice pushed out by a newer one of its clip fades to silence.
+    static constexpr double FADE_OUT_SECONDS = 0.03;
+
+    /// Starts a clip from its beginning on a channel; returns its voice. When MAX_VOICES_PER_CLIP
+    /// voices of the clip already sound, the oldest of them fades out over FADE_OUT_SECONDS.
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop,
                  AudioChannel channel = AudioChannel::Effects);
     void Stop(VoiceId voice);
@@ -41,7 +49,8 @@ public:
     size_t ActiveVoices() const;
 
     /// Adds `frames` frames of every playing voice into `out` (cleared first), resampled to
-    /// `rate`, with `channels` interleaved output channels (1 or 2).
+    /// `rate`, with `channels` interleaved output channels (1 or 2), through the soft limiter:
+    /// no output sample goes past SoftLimiter::CEILING.
     void Mix(float* out, int frames, int channels, int rate);
     /// Moves every playing voice on by `seconds` without producing sound.
     void Advance(double seconds);
@@ -57,15 +66,19 @@ private:
         bool loop = false;
         bool paused = false;
         AudioChannel channel = AudioChannel::Effects;
+        double fadeLeft = -1;  // seconds of fade-out left; negative while not fading
     };
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     static bool Step(Voice& v, double frames);  // false when the voice ran out
+    static bool Done(const Voice& v);
+    void FadeOldestBeyondLimit(const AudioClip* clip);
 
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;
     VoiceId _next = 1;
     std::array<float, 2> _channelVolume{1.0f, 1.0f};
+    SoftLimiter _limiter;
 };
 
 }  // namespace engine

@@ -12,6 +12,9 @@ struct GameArea {
     /// most `widestAspect` (width / height) wide; the whole drawable when it is not wider than
     /// that, or when `widestAspect` is 0 or less (no limit). Sizes below 1 count as 1.
     static GameArea Fit(int drawableWidth, int drawableHeight, float widestAspect);
+    /// The same, but at least `narrowestWidth` pixels wide where the drawable allows (a layout
+    /// that must not shrink further takes room beside the tall picture).
+    static GameArea Fit(int drawableWidth, int drawableHeight, float widestAspect, int narrowestWidth);
 
     /// Whether the area leaves bars in a drawable of this size.
     bool LeavesBars(int drawableWidth, int drawableHeight) const {

@@ -35,6 +35,12 @@ public:
     /// Reads "LEFT,TOP,RIGHT,BOTTOM" in whole pixels, each 0 or more; false for anything else.
     static bool ParseSafeAreaInsets(std::string_view text, SafeAreaInsets& out);
 
+    /// The smallest scale a root canvas takes (screen pixels per canvas unit) while the picture is
+    /// wide enough to hold its reference width at that scale: below it the game's smallest text
+    /// would be too small to read. 0 (the default) lets canvases scale freely.
+    static float SmallestUIScale() { return _smallestUIScale; }
+    static void SetSmallestUIScale(float scale) { _smallestUIScale = scale > 0 ? scale : 0; }
+
     /// Landscape left when the picture is wider than tall, portrait otherwise (a square included).
     static ScreenOrientation Orientation();
     /// "Portrait", "PortraitUpsideDown", "LandscapeLeft" or "LandscapeRight".
@@ -44,6 +50,7 @@ private:
     static inline int _width = 540;
     static inline int _height = 960;
     static inline SafeAreaInsets _insets;
+    static inline float _smallestUIScale = 0;
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <epoxy/gl.h>
 
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,7 +49,81 @@ int VideoMemoryMegabytes() {
     return kilobytes[0] / 1024;
 }
 
+// A remembered corner is kept only while it lies on a display's usable area, so that the window
+// never opens out of reach; the size is then fitted to that display (or to the first one).
+void PlaceOnDisplay(const WindowOptions& options, int& width, int& height, int& x, int& y) {
+    int display = 0;
+    SDL_Rect usable{};
+    if (options.position) {
+        const SDL_Point corner{options.position->first, options.position->second};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                display = i;
+                x = corner.x;
+                y = corner.y;
+                break;
+            }
+        }
+    }
+    if (options.fitDisplay && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        Window::FitToArea(width, height, usable.w, usable.h);
+        // A kept corner with the fitted size must still leave the window on its display.
+        if (x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) {
+            x = std::min(x, usable.x + usable.w - width);
+            y = std::min(y, usable.y + usable.h - height);
+        } else {
+            // Centred across, and a quarter of the spare rows above: the window manager hangs its
+            // title bar above the corner asked for, and plain centring left the bottom off screen.
+            x = usable.x + (usable.w - width) / 2;
+            y = usable.y + (usable.h - height) / 4;
+        }
+    }
+}
+
+// Whether an X11 window manager runs: it names its check window on the root window. SDL asks
+// the manager for full screen and then reports the screen's size at once, so without one the
+// game would lay itself out for the screen inside a window that never grew. SDL loads the X
+// library itself; it is looked up in the process, never loaded here.
+bool X11WindowManagerRuns(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return true;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using DefaultRoot = ::Window (*)(Display*);
+    using Free = int (*)(void*);
+    auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+    auto property = reinterpret_cast<GetProperty>(dlsym(x11, "XGetWindowProperty"));
+    auto root = reinterpret_cast<DefaultRoot>(dlsym(x11, "XDefaultRootWindow"));
+    auto release = reinterpret_cast<Free>(dlsym(x11, "XFree"));
+    bool runs = true;
+    if (intern && property && root && release) {
+        Display* display = info.info.x11.display;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", True);
+        runs = check != 0 && property(display, root(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                      &after, &data) == Success && count == 1;
+        if (data) release(data);
+    }
+    dlclose(x11);
+    return runs;
+}
+
 }  // namespace
+
+void Window::FitToArea(int& width, int& height, int usableWidth, int usableHeight) {
+    if (width <= 0 || height <= 0 || usableWidth <= 0 || usableHeight <= 0) return;
+    const double scale = std::min({1.0, static_cast<double>(MAX_SHARE_OF_HEIGHT) * usableHeight / height, static_cast<double>(usableWidth) / width});
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // Without any display server named and no driver chosen, say so at once: probing would
@@ -82,8 +160,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, flags);
+    int width = options.width, height = options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if ((options.fitDisplay || options.position) && !IsHeadlessDriver(driver)) PlaceOnDisplay(options, width, height, x, y);
+    window->_window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window->_window) {
         EngineLog::Warning(std::string("[Window] create: ") + SDL_GetError());
         error = NO_DISPLAY;
@@ -130,9 +210,37 @@ void Window::GetDrawableSize(int& width, int& height) const { SDL_GL_GetDrawable
 
 void Window::GetWindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
 
+// The window manager places a window by its frame's corner, while SDL reports the drawing area's:
+// handing that back unchanged would open each run lower by the title bar.
+void Window::GetPosition(int& x, int& y) const {
+    SDL_GetWindowPosition(_window, &x, &y);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
+}
+
 uint32_t Window::GetId() const { return SDL_GetWindowID(_window); }
 
 bool Window::SetFullscreen(bool on) {
+    if (on == IsFullscreen()) return true;
+    // With no window manager to grant it, full screen is a borderless window over the display,
+    // moved and sized by the game itself; leaving it puts the window back where it was.
+    if (on ? !X11WindowManagerRuns(_window) : _coversDisplay) {
+        SDL_Rect display{};
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) != 0) return false;
+        if (on) {
+            SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+            SDL_GetWindowSize(_window, &_windowed.w, &_windowed.h);
+        }
+        const SDL_Rect to = on ? display : SDL_Rect{_windowed.x, _windowed.y, _windowed.w, _windowed.h};
+        SDL_SetWindowBordered(_window, on ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowPosition(_window, to.x, to.y);
+        SDL_SetWindowSize(_window, to.w, to.h);
+        _coversDisplay = on;
+        return true;
+    }
     // The desktop's own mode: no change of the display's resolution, the picture fills the screen.
     if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         EngineLog::Warning(std::string("[Window] cannot ") + (on ? "enter" : "leave") + " full screen: " + SDL_GetError());
@@ -141,7 +249,9 @@ bool Window::SetFullscreen(bool on) {
     return true;
 }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::IsFullscreen() const {
+    return _coversDisplay || (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 bool Window::IsMinimized() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0; }
 

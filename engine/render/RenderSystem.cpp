@@ -103,6 +103,16 @@ void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& li
     setup.projection = projection.ProjectionMatrix(projection.Aspect(width, height));
     setup.position = projection.position;
     projection.PixelRect(width, height, setup.viewport);
+    // A camera over the whole game draws across the whole window, bars included, with the same
+    // vertical view: the game's tall area is then exactly the middle of its picture, so every
+    // world-to-screen answer within the area stays as it was, and a wide window shows more of the
+    // world beside the building instead of dark bars.
+    const bool wholeGame = setup.viewport[0] == 0 && setup.viewport[1] == 0 && setup.viewport[2] == width &&
+                           setup.viewport[3] == height;
+    if (wholeGame && _renderer.LeavesBars()) {
+        _renderer.WindowViewport(setup.viewport);
+        setup.projection = projection.ProjectionMatrix(projection.Aspect(setup.viewport[2], setup.viewport[3]));
+    }
     setup.clear = camera.clear;
     setup.background = camera.backgroundColor;
     setup.sky = camera.GetSky();

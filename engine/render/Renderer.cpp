@@ -234,6 +234,13 @@ void Renderer::SetPlacement(const GameArea& area, int framebufferWidth, int fram
     _bars = area.LeavesBars(framebufferWidth, framebufferHeight);
 }
 
+void Renderer::WindowViewport(int viewport[4]) const {
+    viewport[0] = -_originX;
+    viewport[1] = -_originY;
+    viewport[2] = _framebufferWidth > 0 ? _framebufferWidth : _width;
+    viewport[3] = _framebufferHeight > 0 ? _framebufferHeight : _height;
+}
+
 void Renderer::BeginFrame(int width, int height) {
     gpu::FlushDeletes();
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {

@@ -86,6 +86,11 @@ public:
     /// `barColor`, and viewports, scissors and ReadPixels count from the area's corner. Until this
     /// is called a frame takes the framebuffer's bottom-left corner and nothing else is touched.
     void SetPlacement(const GameArea& area, int framebufferWidth, int framebufferHeight);
+    /// Whether the placed area leaves bars beside it in the framebuffer.
+    bool LeavesBars() const { return _bars; }
+    /// The whole framebuffer as a viewport counted from the area's corner (x, y zero or below):
+    /// where a camera that fills the window draws, bars included.
+    void WindowViewport(int viewport[4]) const;
     /// Starts a frame of the given size in pixels: frees released GL objects, resets the counters.
     void BeginFrame(int width, int height);
     /// Clears as the camera says, then draws the opaque meshes (batched and instanced by material

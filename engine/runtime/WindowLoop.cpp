@@ -73,7 +73,7 @@ void WindowLoop::RefreshScreenSize() {
     int dw = 0, dh = 0, ww = 0, wh = 0;
     _window.GetDrawableSize(dw, dh);
     _window.GetWindowSize(ww, wh);
-    const GameArea area = GameArea::Fit(dw, dh, _options.widestAspect);
+    const GameArea area = GameArea::Fit(dw, dh, _options.widestAspect, _options.narrowestWidth);
     Screen::SetSize(area.width, area.height);
     _input.SetScreen(dw, dh, ww > 0 ? static_cast<float>(dw) / ww : 1.0f, wh > 0 ? static_cast<float>(dh) / wh : 1.0f);
     _input.SetGameArea(area.x, area.y, area.width, area.height);

@@ -30,6 +30,8 @@ struct WindowLoopOptions {
     /// The widest picture (width / height) the game is laid out for; a wider window shows it
     /// centred between bars (see GameArea). 0: the game fills any window.
     float widestAspect = 0;
+    /// The game area is at least this many pixels wide where the window allows (see GameArea::Fit).
+    int narrowestWidth = 0;
 };
 
 /// The window's frame loop: window events become input and application lifecycle events, the

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Screen.h"
@@ -62,6 +63,13 @@ void Canvas::FitToScreen(int width, int height) {
     _fittedHeight = height;
     Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     _scaleFactor = ScaleFor(screen, _referenceResolution, _matchWidthOrHeight);
+    // Legibility first: no smaller than the screen's smallest UI scale, as long as the reference
+    // width still fits across. The canvas is then shorter than its reference in units, so what is
+    // anchored to its middle (the battle view between the bars) gives up the room.
+    if (_referenceResolution.x > 0) {
+        const float floor = std::min(Screen::SmallestUIScale(), screen.x / _referenceResolution.x);
+        _scaleFactor = std::max(_scaleFactor, floor);
+    }
     rect->SetLocalScale({_scaleFactor, _scaleFactor, _scaleFactor});
     rect->SetLocalRotation(Quat::Identity());
     rect->SetSizeDelta(screen / _scaleFactor);

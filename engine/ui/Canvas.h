@@ -10,8 +10,9 @@ class World;
 
 /// The root of a piece of UI. A root canvas (one with no canvas above it) covers the screen: its
 /// rectangle is the reference resolution scaled to the screen, blending the width and height
-/// ratios by `matchWidthOrHeight` (0 follows the width, 1 the height), and its world space is the
-/// screen in pixels (origin bottom-left). Root canvases draw in increasing sorting order; a
+/// ratios by `matchWidthOrHeight` (0 follows the width, 1 the height) but never below
+/// Screen::SmallestUIScale() while the reference width fits, and its world space is the screen in
+/// pixels (origin bottom-left). Root canvases draw in increasing sorting order; a
 /// nested canvas with `overrideSorting` draws apart from its parent at its own order (a pointing
 /// finger raised over the rest of the UI).
 ///

@@ -246,6 +246,9 @@ TEST_F(Economy, TimeAwayIsPaidOnceAndAClockBehindTheLastSavePaysNothing) {
     EXPECT_EQ(shown[0].atkPower, BigInt(3));
     EXPECT_EQ(shown[0].damage, BigInt(1500));
     EXPECT_EQ(shown[0].hp, hp);
+    // This run began without a save: its first payment is no absence, the next one is.
+    EXPECT_TRUE(shown[0].newGame);
+    EXPECT_FALSE(shown[1].newGame);
     EXPECT_EQ(shown[0].gold, BigInt(1500) * hp);
     EXPECT_EQ(shown[1].awaySeconds, 600);
     EXPECT_EQ(shown[1].gold, BigInt(900) * hp);

@@ -144,7 +144,8 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         income.volleys = 89999;
         income.atkPower = BigInt("9999" + std::string(200, '0'));
         income.hp = BigInt("9999" + std::string(1370, '0'));
-        income.gold = BigInt("9999" + std::string(1571, '0'));
+        income.damage = BigInt("1" + std::string(201, '0'));
+        income.gold = income.damage * income.hp;  // 9999 and 1571 zeros
         BattleSeams::ShowOfflineIncome(income);
         Seconds(0.2);
         auto* welcome = DialogManager::GetDialog<WelcomeBackDialog>();
@@ -159,7 +160,7 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
             << "the widest gold fits its box";
         // The three factors side by side within the panel, each written inside its own cell.
         Box previous{-1, 0, 0, 0};
-        for (engine::UIText* factor : {welcome->txtVolleys.Get(), welcome->txtPower.Get(), welcome->txtHp.Get()}) {
+        for (engine::UIText* factor : {welcome->txtDamage.Get(), welcome->txtHp.Get(), welcome->txtTotal.Get()}) {
             SCOPED_TRACE(factor->GetText());
             const Box text = BoxOf(factor->GetTransform());
             const Box cell = BoxOf(factor->GetTransform()->GetParent());
@@ -172,7 +173,16 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
             EXPECT_GE(cell.x0, previous.x1) << "the cells do not overlap";
             previous = cell;
         }
+        // The volleys line under the cells, written whole, above the button.
+        const Box line = BoxOf(welcome->txtVolleys->GetTransform());
+        EXPECT_TRUE(Inside(line, panel));
+        EXPECT_GT(Marks(image, line), 150) << "the volleys line is written";
+        EXPECT_LE(welcome->txtVolleys->GetPreferredWidth(),
+                  static_cast<engine::UIRect*>(welcome->txtVolleys->GetTransform())->GetRect().width)
+            << welcome->txtVolleys->GetText();
+        EXPECT_LE(line.y1, previous.y0) << "below the cells";
         const Box collect = BoxOf(welcome->btnCollect->GetTransform());
+        EXPECT_LT(collect.y1, line.y0) << "above the button";
         EXPECT_TRUE(Inside(collect, panel));
         EXPECT_LT(collect.y1, BoxOf(welcome->txtHp->GetTransform()->GetParent()).y0) << "the button stands below the factors";
         // The collect button is the one way out: pressing it closes the dialog.

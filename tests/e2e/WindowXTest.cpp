@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,10 +164,10 @@ struct Process {
 struct VirtualDisplay {
     Process server;
     std::string display;
-    VirtualDisplay() {
+    explicit VirtualDisplay(const std::string& screen = "600x1000x24") {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        server = Process::Start("Xvfb -displayfd 3 -screen 0 600x1000x24 -nolisten tcp >/dev/null 2>&1", fds[1]);
+        server = Process::Start("Xvfb -displayfd 3 -screen 0 " + screen + " -nolisten tcp >/dev/null 2>&1", fds[1]);
         ::close(fds[1]);
         std::string number;
         char c;
@@ -223,6 +226,17 @@ int Marks(const engine::Image& image, Rect r) {
     for (int y = std::max(0, r.y0 + 1); y < std::min(image.height, r.y1); ++y)
         for (int x = std::max(0, r.x0 + 1); x < std::min(image.width, r.x1); ++x) n += std::abs(luma(x, y) - ground) > 0.25f;
     return n;
+}
+
+/// How many of a 9-pixel grid's samples in `r` are dark (a bar, or nothing drawn).
+int DarkSamples(const engine::Image& image, Rect r) {
+    int dark = 0;
+    for (int y = r.y0; y < r.y1; y += 9)
+        for (int x = r.x0; x < r.x1; x += 9) {
+            const engine::Color c = image.GetPixel(x, y);
+            dark += c.r + c.g + c.b < 0.4f;
+        }
+    return dark;
 }
 
 TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
@@ -284,6 +298,151 @@ TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     ASSERT_NE(atk, std::string::npos) << after.out;
     EXPECT_NE(after.out.substr(atk, 11), " atk=1,1,1") << "an upgrade was bought: " << after.out;
     for (const fs::path& dir : {content, layoutData, data, errors}) fs::remove_all(dir);
+}
+
+// The first window on a 1366 × 768 laptop screen under a window manager: the tall default fits
+// the screen whole (it used to open 960 rows tall, its top and bottom off the screen), and the
+// size and place the player leaves it at are where it opens the next time.
+TEST(WindowX, TheFirstWindowFitsTheScreenAndOpensAgainWhereItWasLeft) {
+    if (!OnPath("Xvfb") || !OnPath("openbox")) GTEST_SKIP() << "Xvfb and openbox come with scripts/install-deps";
+    ASSERT_TRUE(OnPath("xdotool"));
+    const fs::path data = e2e::Scratch("window_fit_data");
+    VirtualDisplay x("1366x768x24");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    Process manager = Process::Start(env + "openbox >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    auto geometry = [&](const std::string& id) {
+        Geometry g;
+        std::istringstream shell(Output(env + "xdotool getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(shell, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") g.x = value;
+            if (key == "Y") g.y = value;
+            if (key == "WIDTH") g.width = value;
+            if (key == "HEIGHT") g.height = value;
+        }
+        return g;
+    };
+    auto run = [&](const std::function<void(const std::string& id)>& meanwhile) {
+        Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --data-dir " + data.string() +
+                                      " >/dev/null 2>&1");
+        const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+        const std::string id = found.substr(0, found.find('\n'));
+        Geometry g;
+        if (!id.empty()) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            g = geometry(id);
+            meanwhile(id);
+        }
+        EXPECT_EQ(game.Stop(), 0);
+        return g;
+    };
+
+    Geometry left;
+    const Geometry first = run([&](const std::string& id) {
+        std::system((env + "xdotool windowsize " + id + " 360 640 windowmove " + id + " 200 40 >/dev/null 2>&1").c_str());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        left = geometry(id);
+    });
+    ASSERT_GT(first.height, 0) << "no game window showed";
+    EXPECT_LE(first.height, 768 * 9 / 10) << "at most nine tenths of the screen's height";
+    EXPECT_NEAR(static_cast<double>(first.width) / first.height, 9.0 / 16.0, 0.01) << "the tall shape kept";
+    EXPECT_GE(first.y, 0) << "its top on the screen";
+    EXPECT_LE(first.y + first.height, 768) << "its bottom on the screen";
+
+    ASSERT_EQ(left.width, 360) << "the window manager did not resize the window";
+    // Twice, so that a drift (by the title bar, say) would add up.
+    for (int i = 0; i < 2; ++i) {
+        const Geometry again = run([](const std::string&) {});
+        EXPECT_EQ(again.width, left.width);
+        EXPECT_EQ(again.height, left.height);
+        EXPECT_EQ(again.x, left.x);
+        EXPECT_EQ(again.y, left.y) << "where it was left";
+    }
+    manager.Stop();
+    fs::remove_all(data);
+}
+
+// F11 on a bare X server (no window manager to grant full screen): the window really covers the
+// screen and the game is laid out for that size (it used to stay small, laid out for the screen
+// it did not fill); F11 again puts it back.
+TEST(WindowX, FullScreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd"));
+    const fs::path data = e2e::Scratch("window_f11_data");
+    VirtualDisplay x("1366x768x24");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window 400x700 --data-dir " +
+                                  data.string() + " >/dev/null 2>&1");
+    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    ASSERT_FALSE(found.empty()) << "no game window showed";
+    const std::string id = found.substr(0, found.find('\n'));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    auto size = [&] {
+        const std::string shell = Output(env + "xdotool getwindowgeometry --shell " + id);
+        const auto at = [&](const char* key) {
+            const auto p = shell.find(key);
+            return p == std::string::npos ? 0 : std::atoi(shell.c_str() + p + std::strlen(key));
+        };
+        return std::make_pair(at("WIDTH="), at("HEIGHT="));
+    };
+    std::system((env + "xdotool mousemove --window " + id + " 200 300 key F11 >/dev/null 2>&1").c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(size(), std::make_pair(1366, 768)) << "the window covers the screen";
+    const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    ASSERT_EQ(shot.width, 1366);
+    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(shot.WritePng((shots / "window_f11_no_manager.png").string()));
+    // Laid out for 1366 × 768: the tab bar runs along the bottom in the middle, the world on both
+    // sides, nothing black where a layout for a small window would leave the rest undrawn.
+    for (Rect r : {Rect{20, 20, 200, 200}, Rect{1166, 20, 1346, 200}, Rect{20, 568, 200, 748}, Rect{1166, 568, 1346, 748}})
+        EXPECT_LT(DarkSamples(shot, r), 10) << "drawn at " << r.x0 << "," << r.y0;
+    std::system((env + "xdotool key F11 >/dev/null 2>&1").c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(size(), std::make_pair(400, 700)) << "back to the window it was";
+    EXPECT_EQ(game.Stop(), 0);
+    fs::remove_all(data);
+}
+
+// A landscape window: the battle fills its whole width (it used to show two thirds of dark bars),
+// while the screens keep their tall layout in the middle.
+TEST(WindowX, ALandscapeWindowShowsTheBattleAcrossItsWholeWidth) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd"));
+    const fs::path data = e2e::Scratch("window_wide_data");
+    VirtualDisplay x("1366x768x24");
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window 1280x720 --data-dir " +
+                                  data.string() + " >/dev/null 2>&1");
+    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    ASSERT_FALSE(found.empty()) << "no game window showed";
+    const std::string id = found.substr(0, found.find('\n'));
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(shot.WritePng((shots / "window_landscape.png").string()));
+    // Beside the tall middle (405 pixels wide at 720 rows) the world is drawn, top to bottom.
+    for (Rect r : {Rect{20, 20, 400, 700}, Rect{880, 20, 1260, 700}}) EXPECT_LT(DarkSamples(shot, r), 10) << r.x0;
+    // The screens stay tall: nothing of the tab bar beyond the middle on the bottom row.
+    const int middleWidth = 720 * 9 / 16;
+    const engine::Color left = shot.GetPixel(640 - middleWidth / 2 - 40, 700);
+    const engine::Color tab = shot.GetPixel(640, 700);
+    EXPECT_GT(std::abs(left.b - tab.b) + std::abs(left.g - tab.g), 0.1f) << "the tab bar ends with the tall middle";
+    EXPECT_EQ(game.Stop(), 0);
+    fs::remove_all(data);
 }
 
 }  // namespace

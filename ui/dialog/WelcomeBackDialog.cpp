@@ -1,6 +1,5 @@
 #include "ui/dialog/WelcomeBackDialog.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "core/log/Text.h"
@@ -8,12 +7,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
-#include "numbers/DigitGroups.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/framework/DialogManager.h"
 
 namespace {
-constexpr int KEY_AWAY = 66;  // "You were away for {0}"
+constexpr int KEY_AWAY = 66;     // "You were away for {0}"
+constexpr int KEY_VOLLEYS = 63;  // "{0} volleys × {1} power, rounded down"
 }  // namespace
 
 void WelcomeBackDialog::Register(engine::ComponentRegistry& registry) {
@@ -21,9 +20,10 @@ void WelcomeBackDialog::Register(engine::ComponentRegistry& registry) {
         .Inherit<BaseFramework::UI::BaseDialog>()
         .Field("txtAway", &WelcomeBackDialog::txtAway)
         .Field("txtGold", &WelcomeBackDialog::txtGold)
-        .Field("txtVolleys", &WelcomeBackDialog::txtVolleys)
-        .Field("txtPower", &WelcomeBackDialog::txtPower)
+        .Field("txtDamage", &WelcomeBackDialog::txtDamage)
         .Field("txtHp", &WelcomeBackDialog::txtHp)
+        .Field("txtTotal", &WelcomeBackDialog::txtTotal)
+        .Field("txtVolleys", &WelcomeBackDialog::txtVolleys)
         .Field("btnCollect", &WelcomeBackDialog::btnCollect);
 }
 
@@ -41,6 +41,15 @@ WelcomeBackDialog* WelcomeBackDialog::Show(const OfflineIncomeReport& income) {
     return dialog;
 }
 
+// A restart a few seconds after quitting pays its few seconds too, but a dialog for them is noise,
+// and a brand-new player has been away from nothing: both get the floating gold text instead.
+bool WelcomeBackDialog::Deserves(const OfflineIncomeReport& income, std::int64_t minAwaySeconds) {
+    if (income.newGame) return false;
+    const WelcomeBackDialog* showing = BaseFramework::UI::DialogManager::GetDialog<WelcomeBackDialog>();
+    if (showing && !showing->IsClosingForGood()) return true;
+    return income.awaySeconds >= minAwaySeconds;
+}
+
 void WelcomeBackDialog::OnStart() {
     engine::Ref<WelcomeBackDialog> self(this);
     ButtonExtension::AddClick(btnCollect.Get(), [self] {
@@ -53,10 +62,17 @@ void WelcomeBackDialog::Refresh() {
     away = away.find("{0}") == std::string::npos ? AwayText(report.awaySeconds)
                                                   : BaseFramework::Format(away, AwayText(report.awaySeconds));
     if (engine::UIText* t = txtAway.Get()) t->SetText(away);
-    if (engine::UIText* t = txtGold.Get()) t->SetText("+" + report.gold.ToUnitFormat());
-    if (engine::UIText* t = txtVolleys.Get()) t->SetText(VolleysText(report.volleys));
-    if (engine::UIText* t = txtPower.Get()) t->SetText(report.atkPower.ToUnitFormat());
+    if (engine::UIText* t = txtGold.Get()) t->SetText(std::string("+").append(report.gold.ToUnitFormat()));
+    // The receipt shows the factors the payment used: the damage after its cut to whole points,
+    // so that damage × gold per damage is the gold paid, digit for digit where the notation
+    // writes every digit.
+    if (engine::UIText* t = txtDamage.Get()) t->SetText(report.damage.ToUnitFormat());
     if (engine::UIText* t = txtHp.Get()) t->SetText(report.hp.ToUnitFormat());
+    if (engine::UIText* t = txtTotal.Get()) t->SetText(report.gold.ToUnitFormat());
+    std::string volleys = LocalizationManager::Instance().Get(KEY_VOLLEYS);
+    if (volleys.find("{0}") == std::string::npos) volleys = "{0} volleys × {1} power, rounded down";
+    if (engine::UIText* t = txtVolleys.Get())
+        t->SetText(BaseFramework::Format(volleys, OfflineIncomeReport::VolleysText(report.volleys), report.atkPower.ToUnitFormat()));
 }
 
 void WelcomeBackDialog::OnBtnCollect() { Close(); }
@@ -73,15 +89,5 @@ std::string WelcomeBackDialog::AwayText(std::int64_t seconds) {
         std::snprintf(text, sizeof text, "%lld min", static_cast<long long>(minutes));
     else
         std::snprintf(text, sizeof text, "%lld s", static_cast<long long>(seconds));
-    return text;
-}
-
-std::string WelcomeBackDialog::VolleysText(float volleys) {
-    if (!(volleys > 0)) return "0";
-    if (volleys >= 10000.0f) return (BigInt(1) * volleys).ToUnitFormat();
-    const double whole = std::floor(static_cast<double>(volleys));
-    const double tenths = std::floor((static_cast<double>(volleys) - whole) * 10.0);
-    std::string text = DigitGroups::Group(std::to_string(static_cast<long long>(whole)));
-    if (tenths > 0 && whole < 1000) text += "." + std::to_string(static_cast<int>(tenths));
     return text;
 }

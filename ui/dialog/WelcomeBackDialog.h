@@ -12,9 +12,10 @@ class UIText;
 }  // namespace engine
 
 /// The welcome back on dialog layer 8, over the main screen: the time away, the gold it earned
-/// and how it was reckoned (volleys × attack power × fragment hit points), with one button that
-/// closes it. The gold is already in the purse when the dialog shows; collecting confirms it.
-/// Content fields "txtAway", "txtGold", "txtVolleys", "txtPower", "txtHp", "btnCollect".
+/// and its receipt as the payment reckoned it (whole damage × gold per damage = gold, under it
+/// the volleys × attack power that gave the damage), with one button that closes it. The gold is
+/// already in the purse when the dialog shows; collecting confirms it.
+/// Content fields "txtAway", "txtGold", "txtDamage", "txtHp", "txtTotal", "txtVolleys", "btnCollect".
 class WelcomeBackDialog : public BaseFramework::UI::BaseDialog {
 public:
     static void Register(engine::ComponentRegistry& registry);
@@ -23,15 +24,19 @@ public:
 
     engine::Ref<engine::UIText> txtAway;
     engine::Ref<engine::UIText> txtGold;
-    engine::Ref<engine::UIText> txtVolleys;
-    engine::Ref<engine::UIText> txtPower;
-    engine::Ref<engine::UIText> txtHp;
+    engine::Ref<engine::UIText> txtDamage;   ///< the whole damage paid for
+    engine::Ref<engine::UIText> txtHp;       ///< gold per point of damage: the location's hit points
+    engine::Ref<engine::UIText> txtTotal;    ///< damage × gold per damage
+    engine::Ref<engine::UIText> txtVolleys;  ///< the line "… volleys × … attack power, rounded down"
     engine::Ref<engine::Button> btnCollect;
     OfflineIncomeReport report;  ///< what the dialog shows
 
     /// Opens the dialog with the income, or adds it to the one showing (a second payment before
     /// the first was collected). The dialog, or nullptr when it cannot be made.
     static WelcomeBackDialog* Show(const OfflineIncomeReport& income);
+    /// Whether a payment deserves the dialog: never the first payment of a new game, otherwise
+    /// when it adds to a dialog still showing or when the time away is at least minAwaySeconds.
+    static bool Deserves(const OfflineIncomeReport& income, std::int64_t minAwaySeconds);
 
     void OnStart() override;  ///< binds the collect button
     /// Writes the report into the texts.
@@ -41,7 +46,4 @@ public:
 
     /// "45 s", "12 min", "3 h 5 min", "2 d 4 h": the largest two units of a span of seconds.
     static std::string AwayText(std::int64_t seconds);
-    /// The volleys as shown: whole ones grouped ("1,440"), below 1,000 a fraction to one place
-    /// ("3.3"), from 10,000 on the unit-suffix form, so that the number fits its cell.
-    static std::string VolleysText(float volleys);
 };

@@ -455,6 +455,10 @@ TEST_F(Player, ComfortSettingsReadBackAndHoldToTheirRanges) {
         OptionsInfo& options = PlayerData::optionsInfo();
         EXPECT_FLOAT_EQ(options.autosaveSeconds(), 3.0f);
         EXPECT_EQ(options.uiScalePercent(), 100);
+        EXPECT_EQ(options.welcomeBackSeconds(), 300);
+        options.welcomeBackSeconds(-5);
+        EXPECT_EQ(options.welcomeBackSeconds(), 0);
+        options.welcomeBackSeconds(OptionsInfo::MAX_WELCOME_BACK_SECONDS + 1);
         options.notation(OptionsInfo::Notation::Digits);
         options.reducedMotion(true);
         options.uiScalePercent(400);
@@ -468,6 +472,7 @@ TEST_F(Player, ComfortSettingsReadBackAndHoldToTheirRanges) {
     EXPECT_TRUE(options.reducedMotion());
     EXPECT_EQ(options.uiScalePercent(), OptionsInfo::MAX_UI_SCALE);
     EXPECT_FLOAT_EQ(options.autosaveSeconds(), OptionsInfo::MIN_AUTOSAVE_SECONDS);
+    EXPECT_EQ(options.welcomeBackSeconds(), OptionsInfo::MAX_WELCOME_BACK_SECONDS);
 }
 
 }  // namespace

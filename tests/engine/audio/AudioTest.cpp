@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoftLimiter.h"
 #include "engine/scene/PrototypeLoader.h"
 #include "engine/scene/World.h"
 
@@ -90,7 +92,80 @@ TEST(AudioMixerTest, MixesVoicesWithVolumeResamplingAndLoop) {
 
     mixer.Play(Constant(1.0f, 10), 3.0f, false);
     mixer.Mix(out.data(), 5, 2, 1000);
-    EXPECT_FLOAT_EQ(out[0], 1.0f) << "the mix is clipped, not wrapped";
+    EXPECT_GT(out[0], SoftLimiter::THRESHOLD) << "an overload is limited, not wrapped";
+    EXPECT_LE(out[0], SoftLimiter::CEILING);
+}
+
+// Past the limit a clip's oldest voice fades out (no click), while other clips are left alone.
+TEST(AudioMixerTest, AClipSoundsOnAtMostItsVoiceLimitAndTheOldestFadesOut) {
+    AudioMixer mixer;
+    auto clip = Constant(0.1f, 1000);
+    std::vector<AudioMixer::VoiceId> voices;
+    for (int i = 0; i <= AudioMixer::MAX_VOICES_PER_CLIP; ++i) voices.push_back(mixer.Play(clip, 1.0f, false));
+    auto other = mixer.Play(Constant(0.05f, 1000), 1.0f, false);
+    std::vector<float> out(2 * 15);
+    mixer.Mix(out.data(), 15, 2, 1000);  // half the fade at 1000 frames a second
+    const float full = 0.1f * AudioMixer::MAX_VOICES_PER_CLIP + 0.05f;
+    EXPECT_NEAR(out[0], full + 0.1f, 1e-5f) << "the fade starts at full volume";
+    EXPECT_NEAR(out[2 * 14], full + 0.1f * 16 / 30, 1e-5f) << "and falls gradually";
+    mixer.Advance(AudioMixer::FADE_OUT_SECONDS);
+    EXPECT_FALSE(mixer.IsPlaying(voices.front())) << "the oldest voice gave way";
+    for (size_t i = 1; i < voices.size(); ++i) EXPECT_TRUE(mixer.IsPlaying(voices[i]));
+    EXPECT_TRUE(mixer.IsPlaying(other));
+    mixer.Mix(out.data(), 1, 2, 1000);
+    EXPECT_NEAR(out[0], full, 1e-5f);
+}
+
+TEST(SoftLimiterTest, PassesQuietSoundAndHoldsLoudOnesUnderTheCeilingThenRecovers) {
+    SoftLimiter limiter;
+    std::vector<float> quiet(2 * 100, 0.5f);
+    limiter.Process(quiet.data(), 100, 2, 1000);
+    EXPECT_EQ(quiet.back(), 0.5f) << "under the threshold nothing changes";
+    for (float level : {0.85f, 1.0f, 4.0f, -40.0f}) {
+        std::vector<float> loud(2 * 100, level);
+        limiter.Process(loud.data(), 100, 2, 1000);
+        for (float sample : loud) ASSERT_LE(std::fabs(sample), SoftLimiter::CEILING) << level;
+        EXPECT_GT(std::fabs(loud.back()), SoftLimiter::THRESHOLD) << "loud stays loud: " << level;
+    }
+    std::vector<float> after(2 * 1000, 0.5f);
+    limiter.Process(after.data(), 1000, 2, 1000);
+    EXPECT_LT(after[0], 0.1f) << "the gain comes back slowly, not in one jump";
+    EXPECT_NEAR(after.back(), 0.5f, 0.01f) << "and within a second";
+}
+
+// A busy battle: five catapults each throw every half second, every bomb's explosion plays the
+// boom (at the explosion's volume) and every landing the coin, about ten booms sounding at once.
+// Mixed without a device, as the sound thread does, in the device's block size.
+TEST(AudioMixerTest, ABusyBattlesMixHasNoClippedSampleAndPeaksUnderMinusOneDecibel) {
+    auto boom = AudioClip::LoadWav(SIEGEWORKS_CONTENT_DIR "/Audio/boom.wav");
+    auto coin = AudioClip::LoadWav(SIEGEWORKS_CONTENT_DIR "/Audio/coin.wav");
+    ASSERT_TRUE(boom && coin);
+    struct Start { double at; std::shared_ptr<AudioClip> clip; float volume; };
+    std::vector<Start> starts;
+    for (double volley = 0; volley < 6; volley += 0.5)
+        for (int catapult = 0; catapult < 5; ++catapult) {
+            starts.push_back({volley + 0.06 * catapult, boom, 0.8f});
+            starts.push_back({volley + 0.06 * catapult + 0.3, coin, 1.0f});
+        }
+    std::sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.at < b.at; });
+
+    AudioMixer mixer;
+    constexpr int RATE = 44100, BLOCK = 512, SECONDS = 8;
+    std::vector<float> block(2 * BLOCK);
+    size_t next = 0, clipped = 0;
+    float peak = 0;
+    for (int frame = 0; frame < RATE * SECONDS; frame += BLOCK) {
+        for (; next < starts.size() && starts[next].at * RATE <= frame; ++next)
+            mixer.Play(starts[next].clip, starts[next].volume, false);
+        mixer.Mix(block.data(), BLOCK, 2, RATE);
+        for (float sample : block) {
+            clipped += std::fabs(sample) >= 1.0f;
+            peak = std::max(peak, std::fabs(sample));
+        }
+    }
+    EXPECT_EQ(clipped, 0u);
+    EXPECT_LE(20 * std::log10(peak), -1.0f) << "peak " << peak;
+    EXPECT_GT(peak, 0.5f) << "the battle is still loud";
 }
 
 // A channel's volume scales only its own voices, also a voice moved onto it while playing.

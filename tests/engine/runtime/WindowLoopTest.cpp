@@ -30,12 +30,13 @@ using test::GlTestContext;
 
 // --- no display -------------------------------------------------------------------------
 // Opening a window changes process-wide SDL state, so each case runs in a child copy of this
-// test program with its own environment.
+// test program with its own environment. The child is this same case, run with CHILD_ENV set:
+// it only opens the window and reports, so no helper shows up in the list of tests.
 
 constexpr const char* CHILD_ENV = "SIEGEWORKS_WINDOW_CHILD";
+constexpr const char* CHILD_CASE = "WindowTest.NoDisplayFailsWithOneSentenceThatNamesTheWayOut";
 
-TEST(WindowChild, OpenAndReport) {
-    if (!std::getenv(CHILD_ENV)) GTEST_SKIP() << "runs only as the child of NoDisplayFailsWithOneSentence";
+void OpenAndReport() {
     std::string error;
     auto window = Window::Open({}, error);
     std::printf("RESULT[%s]%s\n", window ? "open" : "failed", error.c_str());
@@ -44,7 +45,7 @@ TEST(WindowChild, OpenAndReport) {
 
 std::string RunChild(const std::string& environment) {
     std::string command = environment + " " + CHILD_ENV + "=1 /proc/" + std::to_string(getpid()) +
-                          "/exe --gtest_filter=WindowChild.OpenAndReport 2>/dev/null";
+                          "/exe --gtest_filter=" + CHILD_CASE + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "";
     std::string out;
@@ -56,6 +57,7 @@ std::string RunChild(const std::string& environment) {
 }
 
 TEST(WindowTest, NoDisplayFailsWithOneSentenceThatNamesTheWayOut) {
+    if (std::getenv(CHILD_ENV)) return OpenAndReport();
     struct Case {
         const char* environment;
         bool opens;
@@ -180,8 +182,9 @@ TEST_F(WindowLoopTest, ScreenshotWritesTheFrameAtThatGameTimeAsOpaqueRgb) {
     stbi_image_free(pixels);
 }
 
-TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsItCentredBetweenBarsAndShootsOnlyTheGame) {
-    // The 270 × 480 window against a game at most 0.4 as wide as tall: 192 pixels in the middle.
+TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsTheWorldAcrossItAndShootsOnlyTheGame) {
+    // The 270 × 480 window against a game at most 0.4 as wide as tall: 192 pixels in the middle,
+    // while the camera draws the world across the whole window with the same vertical view.
     std::string file = GlTestContext::ShotPath("loop_screenshot_between_bars");
     WindowLoopOptions options;
     options.mute = true;
@@ -208,16 +211,26 @@ TEST_F(WindowLoopTest, AWindowWiderThanTheGameShowsItCentredBetweenBarsAndShoots
     EXPECT_GT(center[0], 200);  // the red box in the middle of the game
     EXPECT_GT(corner[2], 100);  // the game's dark blue background reaches its corner
     EXPECT_LT(corner[0], 50);
-    stbi_image_free(pixels);
 
+    // Beside the game the world goes on (its background, no dark bars), and the box keeps the
+    // size and place it has in the game's own picture: that picture is the middle of the window's.
     const Color bar = ctx->renderer->barColor;
     for (int x : {10, GlTestContext::WIDTH - 10}) {
         Color c = whole.GetPixel(x, GlTestContext::HEIGHT / 2);
-        EXPECT_NEAR(c.r, bar.r, 0.01f) << x;
-        EXPECT_NEAR(c.b, bar.b, 0.01f) << x;
+        EXPECT_GT(std::abs(c.b - bar.b), 0.2f) << "not a bar at " << x;
+        EXPECT_LT(c.r, 0.2f) << x;
     }
     Color middle = whole.GetPixel(GlTestContext::WIDTH / 2, GlTestContext::HEIGHT / 2);
     EXPECT_GT(middle.r, 0.8f) << "the box sits at the window's centre";
+    const int offset = (GlTestContext::WIDTH - 192) / 2;
+    for (int y : {h / 3, h / 2, 2 * h / 3})
+        for (int x = 0; x < 192; x += 7) {
+            const unsigned char* shot = pixels + (y * w + x) * 3;
+            const Color window = whole.GetPixel(offset + x, y);
+            EXPECT_NEAR(shot[0] / 255.0f, window.r, 0.05f) << x << "," << y;
+            EXPECT_NEAR(shot[2] / 255.0f, window.b, 0.05f) << x << "," << y;
+        }
+    stbi_image_free(pixels);
 }
 
 TEST_F(WindowLoopTest, WindowEventsDriveTheLifecycleAndAMinimisedWindowSleeps) {

@@ -51,6 +51,31 @@ TEST_F(UIFixture, RootCanvasCoversTheScreenAndFollowsItsSize) {
     EXPECT_NEAR(root->GetComponent<Canvas>()->GetScaleFactor(), 1.0f, 1e-5f);
 }
 
+// On a small picture the canvas stops at the smallest legible scale while its reference width
+// still fits, and comes out shorter than its reference; narrower still, the width decides.
+TEST_F(UIFixture, RootCanvasStopsAtTheSmallestUIScaleWhileItsWidthFits) {
+    struct Restore {
+        ~Restore() { engine::Screen::SetSmallestUIScale(0); }
+    } restore;
+    engine::Screen::SetSmallestUIScale(0.52f);
+    engine::Screen::SetSize(393, 600);
+    SceneObject* root = MakeScreen(R"([{"name": "Full", "transform": {"type": "UIRect", "anchorMin": [0, 0],
+                                                                         "anchorMax": [1, 1], "sizeDelta": [0, 0]}}])");
+    const Canvas* canvas = root->GetComponent<Canvas>();
+    EXPECT_NEAR(canvas->GetScaleFactor(), 0.52f, 1e-5f) << "not the 0.45 the blend gives";
+    auto* canvasRect = dynamic_cast<UIRect*>(root->GetTransform());
+    EXPECT_NEAR(canvasRect->GetSize().x, 393 / 0.52f, 0.05f);
+    EXPECT_NEAR(canvasRect->GetSize().y, 600 / 0.52f, 0.05f);
+    EXPECT_NEAR(RectAt(root, "Full")->GetWorldRect().YMax(), 600, 1e-2f) << "still the whole screen";
+
+    engine::Screen::SetSize(300, 500);  // the blend would give 0.39, too narrow for 750 units at 0.52
+    Step();
+    EXPECT_NEAR(canvas->GetScaleFactor(), 300 / 750.0f, 1e-5f) << "the reference width fits across";
+    engine::Screen::SetSize(1080, 1920);
+    Step();
+    EXPECT_NEAR(canvas->GetScaleFactor(), 1.43964f, 1e-4f) << "a large screen scales as before";
+}
+
 }  // namespace
 
 namespace {

@@ -31,17 +31,18 @@ TEST_F(WelcomeBack, ShowsTheTimeTheGoldAndItsFactorsAddsASecondPaymentAndCollect
     ASSERT_NE(dialog, nullptr);
     Step();
     EXPECT_NE(dialog->txtAway->GetText().find("1 h 0 min"), std::string::npos) << dialog->txtAway->GetText();
-    EXPECT_EQ(dialog->txtGold->GetText(), "+" + BigInt(17280).ToUnitFormat());
-    EXPECT_EQ(dialog->txtVolleys->GetText(), "1,440");
-    EXPECT_EQ(dialog->txtPower->GetText(), "2");
+    EXPECT_EQ(dialog->txtGold->GetText(), std::string("+").append(BigInt(17280).ToUnitFormat()));
+    EXPECT_EQ(dialog->txtDamage->GetText(), BigInt(2880).ToUnitFormat());
     EXPECT_EQ(dialog->txtHp->GetText(), "6");
+    EXPECT_EQ(dialog->txtTotal->GetText(), BigInt(17280).ToUnitFormat());
+    EXPECT_EQ(dialog->txtVolleys->GetText(), "1,440 volleys × 2 power, rounded down");
 
     // A second payment before the first is collected: one dialog, the sums, the later factors.
     EXPECT_EQ(WelcomeBackDialog::Show(Income(600, 240, "3", "6")), dialog);
     EXPECT_EQ(dialog->report.awaySeconds, 4200);
     EXPECT_EQ(dialog->report.gold, BigInt(17280 + 240 * 3 * 6));
-    EXPECT_EQ(dialog->txtVolleys->GetText(), "1,680");
-    EXPECT_EQ(dialog->txtPower->GetText(), "3");
+    EXPECT_EQ(dialog->txtVolleys->GetText(), "1,680 volleys × 3 power, rounded down");
+    EXPECT_EQ(dialog->txtDamage->GetText(), BigInt(2880 + 720).ToUnitFormat());
     EXPECT_NE(dialog->txtAway->GetText().find("1 h 10 min"), std::string::npos);
 
     engine::Ref<WelcomeBackDialog> kept(dialog);
@@ -59,6 +60,49 @@ TEST_F(WelcomeBack, ShowsTheTimeTheGoldAndItsFactorsAddsASecondPaymentAndCollect
     EXPECT_NE(next->txtAway->GetText().find("45 s"), std::string::npos);
 }
 
+// The receipt is the payment's own arithmetic: the damage after its cut to whole points, times the
+// gold per damage, is the gold paid (a volleys × power × hit points line did not add up).
+TEST_F(WelcomeBack, TheReceiptsProductIsTheGoldPaid) {
+    const struct {
+        float volleys;
+        const char *power, *hp, *damage, *gold, *line;
+    } cases[] = {
+        {141.5f, "3", "15", "424", "6360", "141.5 volleys × 3 power, rounded down"},
+        {0.8f, "2", "6", "1", "6", "0.8 volleys × 2 power, rounded down"},
+        {3.19f, "7", "5", "22", "110", "3.19 volleys × 7 power, rounded down"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const OfflineIncomeReport income = Income(600, c.volleys, c.power, c.hp);
+        ASSERT_EQ(income.gold, BigInt(c.gold)) << "the payment as the game reckons it";
+        WelcomeBackDialog* dialog = WelcomeBackDialog::Show(income);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->txtDamage->GetText(), BigInt(c.damage).ToUnitFormat());
+        EXPECT_EQ(dialog->txtHp->GetText(), BigInt(c.hp).ToUnitFormat());
+        EXPECT_EQ(dialog->txtTotal->GetText(), BigInt(c.gold).ToUnitFormat());
+        EXPECT_EQ(BigInt(c.damage) * BigInt(c.hp), BigInt(c.gold));
+        EXPECT_EQ(dialog->txtVolleys->GetText(), c.line);
+        dialog->OnBtnCollect();
+        StepSeconds(0.5f);
+    }
+}
+
+// Only a meaningful absence opens the dialog; a short one (a quick restart) and a new game's first
+// payment are paid without it; a payment while the dialog shows adds to it, however short.
+TEST_F(WelcomeBack, OnlyAMeaningfulAbsenceDeservesTheDialog) {
+    const struct {
+        std::int64_t away;
+        bool newGame, deserves;
+    } cases[] = {{2, false, false}, {299, false, false}, {300, false, true}, {86400, false, true}, {86400, true, false}};
+    for (const auto& c : cases) {
+        OfflineIncomeReport income = Income(c.away, 1, "1", "1");
+        income.newGame = c.newGame;
+        EXPECT_EQ(WelcomeBackDialog::Deserves(income, 300), c.deserves) << c.away << (c.newGame ? " new game" : "");
+    }
+    ASSERT_NE(WelcomeBackDialog::Show(Income(600, 1, "1", "1")), nullptr);
+    EXPECT_TRUE(WelcomeBackDialog::Deserves(Income(2, 1, "1", "1"), 300)) << "adds to the dialog showing";
+}
+
 TEST(WelcomeBackText, SpansAndVolleysFitTheirBoxes) {
     const struct {
         std::int64_t seconds;
@@ -69,9 +113,10 @@ TEST(WelcomeBackText, SpansAndVolleysFitTheirBoxes) {
     const struct {
         float volleys;
         std::string text;
-    } volleys[] = {{0, "0"}, {3.3333335f, "3.3"}, {999.95f, "999.9"}, {1440, "1,440"}, {1440.5f, "1,440"},
-                   {9999, "9,999"}, {43200, BigInt(43200).ToUnitFormat()}, {1e9f, BigInt(1000000000).ToUnitFormat()}};
-    for (const auto& c : volleys) EXPECT_EQ(WelcomeBackDialog::VolleysText(c.volleys), c.text) << c.volleys;
+    } volleys[] = {{0, "0"}, {3.3333335f, "3.33"}, {3.19f, "3.19"}, {0.8f, "0.8"}, {999.95f, "999.95"},
+                   {1440, "1,440"}, {1440.5f, "1,440.5"}, {9999, "9,999"}, {43200, BigInt(43200).ToUnitFormat()},
+                   {1e9f, BigInt(1000000000).ToUnitFormat()}};
+    for (const auto& c : volleys) EXPECT_EQ(OfflineIncomeReport::VolleysText(c.volleys), c.text) << c.volleys;
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// A small window (400 × 600): the UI scales down only as far as its smallest text stays legible,
+// taking room beside the tall picture for its width; the battle view between the bars gives up
+// the height.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "GameProcess.h"
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "engine/platform/GameArea.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
+#include "ui/ext/UtilHelper.h"
+#include "ui/fit/ScreenSetting.h"
+
+namespace {
+
+const engine::Canvas* RootCanvasOf(engine::Component* c) {
+    for (engine::Transform* t = c->GetTransform(); t; t = t->GetParent())
+        if (auto* canvas = t->GetSceneObject()->GetComponent<engine::Canvas>()) return canvas->GetRootCanvas();
+    return nullptr;
+}
+
+TEST(SmallWindow, At400x600TheSmallestTextKeepsElevenPixelsAndTheUIsWidthFits) {
+    const auto data = e2e::Scratch("small_window_data");
+    AppOptions options;
+    options.windowWidth = 400;
+    options.windowHeight = 600;
+    options.contentDir = SIEGEWORKS_CONTENT_DIR;
+    options.dataDir = data.string();
+    options.mute = true;
+    GameSession session(options);
+    // What the window loop makes of a 400 × 600 window.
+    const engine::GameArea area = engine::GameArea::Fit(
+        400, 600, UtilHelper::uisize.x / UtilHelper::uisize.y,
+        static_cast<int>(std::ceil(UtilHelper::uisize.x * engine::Screen::SmallestUIScale())));
+    EXPECT_GT(area.width, 600 * 750 / 1334) << "wider than the tall shape alone";
+    EXPECT_LE(area.width, 400);
+    engine::Screen::SetSize(area.width, area.height);
+    ASSERT_TRUE(session.Start());
+    for (int i = 0; i < 30 * 6; ++i) session.Step(1.0 / 30);
+
+    int texts = 0;
+    for (engine::Component* c : session.GetWorld().ComponentsOfExactType<engine::UIText>()) {
+        auto* text = static_cast<engine::UIText*>(c);
+        if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
+        const engine::Canvas* canvas = RootCanvasOf(text);
+        if (!canvas) continue;
+        ++texts;
+        EXPECT_GE(text->GetFontSize() * canvas->GetScaleFactor(), ScreenSetting::MIN_TEXT_PIXELS - 0.05f)
+            << text->GetSceneObject()->GetName() << " \"" << text->GetText() << "\"";
+        const auto* rect = dynamic_cast<const engine::UIRect*>(canvas->GetTransform());
+        ASSERT_NE(rect, nullptr);
+        EXPECT_GE(rect->GetSize().x, UtilHelper::uisize.x - 0.5f) << "the layout's whole width fits across";
+    }
+    EXPECT_GT(texts, 10) << "the main screen shows";
+    session.Shutdown();
+    engine::Screen::SetSize(540, 960);
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
