@@ -21,7 +21,7 @@ class AutoPlayer final : public engine::WorldSystem {
 public:
     static constexpr double THINK_INTERVAL = 0.25;  ///< game seconds between two decisions
     /// The value strategy saves for its best upgrade while the gold is at least this share of its price.
-    static constexpr double NEAR_SHARE = 0.5;
+    static constexpr double NEAR_SHARE = 0.75;
 
     /// How the bot picks an upgrade: the cheapest one the gold pays, or the one with the most
     /// damage gained per gold.

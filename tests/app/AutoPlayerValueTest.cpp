@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         // … and a dearer one wins when its gain per gold is higher, even though a cheaper one is paid.
         ValueCase{"NotTheCheapest", {{0.5, BigInt(40), true}, {0.05, BigInt(10), true}, {1.0, BigInt(1000), true}}, "1000", 0},
         // The best is 120 and 70 gold is more than half of it: save, buy nothing.
-        ValueCase{"SavesWhenNear", {{0.6, BigInt(120), true}, {0.01, BigInt(10), true}, {0.0, BigInt(5), true}}, "70", -1},
+        ValueCase{"SavesWhenNear", {{0.6, BigInt(120), true}, {0.01, BigInt(10), true}, {0.0, BigInt(5), true}}, "95", -1},
         // 50 gold is less than half of 120: the best that 50 pays, the speed level.
         ValueCase{"FarBuysTheBestPaid", {{0.6, BigInt(120), true}, {0.01, BigInt(10), true}, {0.001, BigInt(5), true}}, "50", 1},
         // A ladder at its top, or one that adds nothing, is never chosen.

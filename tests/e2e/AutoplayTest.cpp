@@ -46,7 +46,7 @@ std::vector<Stay> Stays(const std::string& out, std::string& lastAtk) {
     return stays;
 }
 
-TEST(Autoplay, HalfAnHourFromAFreshSaveReachesLocationThreeAndPrintsEachLocationsTime) {
+TEST(Autoplay, HalfAnHourFromAFreshSaveBuysAtOnceAndPlaysEachLocationInOneAndAHalfToEightMinutes) {
     const fs::path data = e2e::Scratch("autoplay_data");
     const e2e::Outcome run = e2e::RunGame("--headless --autoplay --seconds " + std::to_string(SECONDS) +
                                           " --dt " + DT + " --data-dir " + data.string());
@@ -64,6 +64,26 @@ TEST(Autoplay, HalfAnHourFromAFreshSaveReachesLocationThreeAndPrintsEachLocation
     }
     EXPECT_GE(stays.back().location, 3) << "the bot should be past the third building in 30 minutes";
     EXPECT_NE(atk, "1,1,1") << "the bot bought nothing";
+    // The shipped tables' climb: every location of the half hour takes a minute and a half to
+    // eight minutes, none twice as long as the one before it.
+    for (size_t i = 0; i + 1 < stays.size(); ++i) {
+        const int seconds = stays[i].to - stays[i].from;
+        EXPECT_GE(seconds, 90) << "location " << stays[i].location;
+        EXPECT_LE(seconds, 480) << "location " << stays[i].location;
+        if (i > 0) {
+            EXPECT_LT(seconds, 2 * (stays[i - 1].to - stays[i - 1].from)) << "location " << stays[i].location;
+        }
+    }
+    // Something to buy at once: the first purchase within ten seconds of a new game.
+    static const std::regex bought(R"(^t=(\d+)s .* atk=(\d+,\d+,\d+))");
+    std::istringstream lines(run.out);
+    int firstPurchase = -1;
+    for (std::string text; firstPurchase < 0 && std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_search(text, m, bought) && m[2] != "1,1,1") firstPurchase = std::stoi(m[1]);
+    }
+    EXPECT_GE(firstPurchase, 0);
+    EXPECT_LE(firstPurchase, 10);
     // Half an hour of ordinary play logs no error (a missing camera or asset, a broken table…).
     std::istringstream log(e2e::ReadAll(data / "siegeworks.log"));
     std::string errors;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,21 @@ struct Restart {
     e2e::Outcome outcome;
     std::string gold;
     std::vector<std::string> income;
+    BigInt rewards;  ///< the gold the achievements earned in the run paid
+    std::vector<int> earned;  ///< their ids
 };
+
+// What the achievements earned in the run paid, from the log's "[Achievements] earned ID (…), paid N gold".
+void ReadRewards(const e2e::fs::path& data, Restart& run) {
+    static const std::regex line(R"(\[Achievements\] earned (\d+) .*, paid (\d+) gold)");
+    std::istringstream log(e2e::ReadAll(data / "siegeworks.log"));
+    for (std::string text; std::getline(log, text);) {
+        std::smatch m;
+        if (!std::regex_search(text, m, line)) continue;
+        run.earned.push_back(std::stoi(m[1]));
+        run.rewards = run.rewards + BigInt(m[2].str());
+    }
+}
 
 Restart Play(const std::string& args, const e2e::fs::path& data) {
     Restart run;
@@ -52,6 +67,7 @@ Restart Play(const std::string& args, const e2e::fs::path& data) {
     const std::vector<e2e::ProgressLine> lines = e2e::ProgressLines(run.outcome.out);
     if (!lines.empty()) run.gold = lines.back().gold;
     run.income = IncomeLines(data);
+    ReadRewards(data, run);
     return run;
 }
 
@@ -84,12 +100,14 @@ TEST(OfflineIncome, AnHourOfClockAwayPaysOnceAndAClockSetBackPaysNothing) {
     const BigInt hp(FirstRow("MapBean", "HP"));
     const BigInt expected = BattleModule::OfflineIncome(static_cast<float>(away), atkSpd, power, hp);
     EXPECT_GT(expected, BigInt(0));
-    // The hour away also earns its achievement, which pays a few of the location's settlement rewards.
+    // The hour away also earns its achievement (and the gold may pass a milestone); each pays
+    // a few of the location's settlement rewards on top.
+    EXPECT_NE(std::find(hour.earned.begin(), hour.earned.end(), Achievements::HOUR_AWAY), hour.earned.end());
     const std::vector<AchievementDef> list = Achievements::Build({});
     const auto welcome = std::find_if(list.begin(), list.end(), [](const AchievementDef& d) { return d.id == Achievements::HOUR_AWAY; });
     ASSERT_NE(welcome, list.end());
-    const BigInt reward = Achievements::Reward(*welcome, BigInt(FirstRow("MapBean", "GoldNum")));
-    EXPECT_EQ(hour.gold, (expected + reward).ToString()) << line;
+    EXPECT_FALSE(hour.rewards < Achievements::Reward(*welcome, BigInt(FirstRow("MapBean", "GoldNum"))));
+    EXPECT_EQ(hour.gold, (expected + hour.rewards).ToString()) << line;
     EXPECT_NE(line.find("paid " + expected.ToString() + " gold"), std::string::npos) << line;
 
     // Started again at once with the same clock: the hour is not paid a second time (at most the

@@ -7,6 +7,7 @@
 #include "PlaySession.h"
 #include "battle/BattleModule.h"
 #include "battle/guide/GuideDialog.h"
+#include "battle/guide/GuideMask.h"
 #include "battle/guide/GuideModule.h"
 #include "data/player/CounterInfo.h"
 #include "engine/scene/SceneObject.h"
@@ -77,13 +78,22 @@ TEST_P(Tutorial, EveryStepShowsAndEndsHoweverThePlayerActs) {
         Seconds(0.1);
         if (Shows(GuideModule::STEP_UPGRADE) && (GetParam().upgradeFirst || bombed)) {
             shown |= GuideModule::STEP_UPGRADE;
+            // The card the step points at (the first one the gold paid when it showed), its key
+            // and its level.
+            auto* mask = DialogManager::GetDialog<GuideDialog>()->mask.Get();
+            const bool power = mask->target.Get() == main->atkPower->btn->GetTransform();
+            AtkBtn* card = power ? main->atkPower.Get() : speed;
+            auto level = [power] {
+                return power ? CounterInfo::instance().atkPowerLevel() : CounterInfo::instance().atkSpeedLevel();
+            };
+            ASSERT_TRUE(power || mask->target.Get() == speed->btn->GetTransform()) << "the step points at an upgrade";
             // Gold for this level and more than the last one's price left after it.
-            if (UserInfo::instance().Gold < speed->price * 2) continue;
-            const std::int32_t level = CounterInfo::instance().atkSpeedLevel();
-            Do(speed->btn.Get(), engine::KeyCode::Alpha2);
-            EXPECT_EQ(CounterInfo::instance().atkSpeedLevel(), level + 1) << "bought";
-            EXPECT_EQ(speed->btn->GetInteractable(), UserInfo::instance().Gold >= speed->price)
-                << UserInfo::instance().Gold.ToString() << " gold for " << speed->price.ToString();
+            if (UserInfo::instance().Gold < card->price * 2) continue;
+            const std::int32_t before = level();
+            Do(card->btn.Get(), power ? engine::KeyCode::Alpha1 : engine::KeyCode::Alpha2);
+            EXPECT_EQ(level(), before + 1) << "bought";
+            EXPECT_EQ(card->btn->GetInteractable(), UserInfo::instance().Gold >= card->price)
+                << UserInfo::instance().Gold.ToString() << " gold for " << card->price.ToString();
         } else if (Shows(GuideModule::STEP_BOMB)) {
             shown |= GuideModule::STEP_BOMB;
             Do(main->btnBomb.Get(), engine::KeyCode::B);

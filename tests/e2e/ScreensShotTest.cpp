@@ -10,6 +10,7 @@
 #include <string>
 
 #include "OffscreenGame.h"
+#include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
 #include "battle/achieve/AchievementModule.h"
 #include "battle/guide/GuideDialog.h"
@@ -223,7 +224,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
 
     // --- the first affordable upgrade (attack speed) in the tutorial's circle, a hint above ---
     CounterInfo::instance().guideStep = 0;
-    UserInfo::instance().AddGold(BigInt(100));
+    UserInfo::instance().AddGold(BigInt((*GameLogic::Battle::BattleModule::instance()->atkSpdBeanList)[0].Price));
     Seconds(0.5);
     auto* guide = DialogManager::GetDialog<GuideDialog>();
     ASSERT_NE(guide, nullptr) << "the gold pays for an upgrade: the tutorial points at it";

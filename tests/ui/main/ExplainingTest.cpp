@@ -61,8 +61,8 @@ protected:
 };
 
 TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
-    // Enough gold for the speed upgrade only: the tutorial points there.
-    UserInfo::instance().AddGold(BigInt(100));
+    // Enough gold for the speed upgrade only (the cheapest first level): the tutorial points there.
+    UserInfo::instance().AddGold(BigInt((*GameLogic::Battle::BattleModule::instance()->atkSpdBeanList)[0].Price));
     EXPECT_EQ(Guide().Showing(), GuideModule::STEP_UPGRADE);
     auto* guide = DialogManager::GetDialog<GuideDialog>();
     ASSERT_NE(guide, nullptr);
