@@ -34,10 +34,12 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # The autoplay bot plays the shipped tables for BALANCE_SECONDS of game time in the real game:
-# writes $(BUILD)/balance/<strategy>/balance.csv and balance.png for the cheapest and the value strategies.
-BALANCE_SECONDS ?= 3600
+# writes $(BUILD)/balance/<strategy>/balance.csv and balance.png for the cheapest and the value
+# strategies, then prints the run against the climb's targets (content/Config/README.md).
+BALANCE_SECONDS ?= 28800
 balance: build
 	$(BUILD)/tools/balance/siegeworks_balance --seconds $(BALANCE_SECONDS) --out $(BUILD)/balance
+	@python3 tools/balance/targets.py $(BUILD)/balance || echo "balance: a target is missed (MISS above)"
 
 # The game (stripped of its debugging symbols), its content, the desktop entry, the icon and the
 # copyright and changelog under $(PREFIX) (sudo for a system prefix).

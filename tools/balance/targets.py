@@ -2,7 +2,9 @@
 """Reads a balance run (DIR/<strategy>/balance.csv, as siegeworks_balance writes it) and the tables
 it played, and prints the climb's figures against the targets of content/Config/README.md.
 
-    tools/balance/targets.py DIR [TABLES]     # TABLES: the CSV folder, default content/Config
+    tools/balance/targets.py DIR [TABLES]          # TABLES: the CSV folder, default content/Config
+    tools/balance/targets.py --table DIR [TABLES]  # also a row per location: map, minutes of its
+                                                   # first visit, purchases, gold earned per minute
 
 Exit status 1 when a target is missed (for a run long enough to reach the last location)."""
 import csv
@@ -76,6 +78,12 @@ def figures(run, maps, power, speed, num):
         earned = (int(run[j]["gold"]) - int(run[i]["gold"]) + spent_at[j] - spent_at[i]) / max(1, j - i)
         if earned > 0:
             shares.append(offline / earned)
+    out["visits"] = []
+    for a, b in zip(locs, locs[1:]):
+        i, j = first[a] - 1, first[b] - 1
+        bought = sum(1 for t in buys if i < t <= j)
+        earned = int(run[j]["gold"]) - int(run[i]["gold"]) + spent_at[j] - spent_at[i]
+        out["visits"].append((int(run[i]["map"]) if "map" in run[i] else 0, a, (j - i) / 60, bought, earned / max(1, (j - i) / 60)))
     out["offline_min"] = min(shares) if shares else 0
     out["offline_max"] = max(shares) if shares else 0
     return out
@@ -86,10 +94,22 @@ def check(name, ok, text):
     return ok
 
 
+def short(amount):
+    units = ["", "K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae"]
+    k = 0
+    while amount >= 1000 and k + 1 < len(units):
+        amount /= 1000
+        k += 1
+    return f"{amount:.1f}{units[k]}" if k else f"{amount:.0f}"
+
+
 def main():
-    run_dir = sys.argv[1]
+    args = sys.argv[1:]
+    table = "--table" in args
+    args = [a for a in args if a != "--table"]
+    run_dir = args[0]
     here = os.path.dirname(os.path.abspath(__file__))
-    tables = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "..", "content", "Config")
+    tables = args[1] if len(args) > 1 else os.path.join(here, "..", "..", "content", "Config")
     maps, power = rows_of(f"{tables}/MapBean.csv"), rows_of(f"{tables}/AtkPowerBean.csv")
     speed, num = rows_of(f"{tables}/AtkSpdBean.csv"), rows_of(f"{tables}/AtkNumBean.csv")
     missed = 0
@@ -119,6 +139,10 @@ def main():
                   f"{f['offline_min'] * 100:.0f} % to {f['offline_max'] * 100:.0f} %"),
         ]
         print(f"  first purchase at {f['first_purchase_s']} s")
+        if table:
+            print("  map location minutes purchases gold/min")
+            for m, loc, minutes, bought, per_minute in f["visits"]:
+                print(f"  {m:3d} {loc:8d} {minutes:7.1f} {bought:9d} {short(per_minute):>8}")
         missed += results.count(False)
     sys.exit(1 if missed else 0)
 
