@@ -3,6 +3,9 @@
 // figures. Each picture is written to build/shots/ and checked by the regions a person reads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "OffscreenGame.h"
 #include "battle/BattleModule.h"
 #include "battle/BattleSeams.h"
@@ -101,6 +104,40 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
     pointer.Click(Centre(ending->btnPlayOn->GetTransform()));
     Seconds(0.5);
     EXPECT_EQ(DialogManager::GetDialog<EndingDialog>(), nullptr) << "play on closes it";
+}
+
+// Each of the six maps' battle after travel, at its first location: each picture is written to
+// build/shots/map<N>_battle.png, and the ground in front of the building (the lower middle of the
+// battle, above the cards) is each map's own colour, told apart from every other map's.
+TEST_F(TravelShots, EachMapsBattleShowsItsOwnGroundAt540x960) {
+    PlayerData::counterInfo().guideStep = GuideModule::ALL_STEPS;
+    Seconds(3.0);
+    auto* battle = GameLogic::Battle::BattleModule::instance();
+    std::vector<engine::Color> grounds;
+    for (std::int32_t map = 1; map <= 6; ++map) {
+        SCOPED_TRACE(map);
+        if (map > 1) {
+            PlayerData::mapsInfo().Clear(map - 1);
+            ASSERT_TRUE(battle->TravelToMap(map));
+        }
+        Seconds(3.0);
+        const engine::Image image = Shot("map" + std::to_string(map) + "_battle");
+        // A strip of ground beside the path, in front of the building.
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 360; y < 400; ++y)
+            for (int x = 20; x < 120; ++x, ++n) {
+                const engine::Color c = At(image, x, y);
+                r += c.r, g += c.g, b += c.b;
+            }
+        grounds.push_back({static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n), 1});
+    }
+    for (size_t i = 0; i < grounds.size(); ++i)
+        for (size_t j = i + 1; j < grounds.size(); ++j) {
+            const float d = std::fabs(grounds[i].r - grounds[j].r) + std::fabs(grounds[i].g - grounds[j].g) +
+                            std::fabs(grounds[i].b - grounds[j].b);
+            EXPECT_GT(d, 0.08f) << "maps " << i + 1 << " and " << j + 1 << " look alike";
+        }
 }
 
 }  // namespace
