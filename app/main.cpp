@@ -170,5 +170,6 @@ int main(int argc, char** argv) {
     if (!options->importSave.empty()) return ImportSave(*options);
     AutoPlayer::SetRequested(options->autoplay);
     AutoPlayer::SetStrategy(options->autoplayStrategy == "value" ? AutoPlayer::Strategy::Value : AutoPlayer::Strategy::Cheapest);
+    AutoPlayer::SetResumeAfter(options->idleAfter);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }
