@@ -9,6 +9,7 @@
 #include "engine/ui/UISystem.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/input/ButtonLongPress.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
 
@@ -74,7 +75,28 @@ bool KeyShortcuts::Press(engine::World& world, KeyCode key) {
     return ui->ClickAt(middle) == button->GetSceneObject();
 }
 
+namespace {
+
+ButtonLongPress* LongPressOf(engine::Button* button) {
+    return button ? button->GetSceneObject()->GetComponent<ButtonLongPress>() : nullptr;
+}
+
+}  // namespace
+
 void KeyShortcuts::HandleKeys(engine::World& world) {
-    for (KeyCode key : Keys())
-        if (engine::Input::GetKeyDown(key)) Press(world, key);
+    // A key held on a button with a long press keeps pressing it as a held finger would: the key
+    // going down is the tap, its hold ticks through the button's long press.
+    for (KeyCode key : Keys()) {
+        if (!engine::Input::GetKeyDown(key) || !Press(world, key)) continue;
+        if (ButtonLongPress* hold = LongPressOf(ButtonFor(key))) hold->BeginHold();
+    }
+    // A hold ends once none of its button's keys is held (a key's release can be lost with the
+    // window's focus, so it is not waited for).
+    for (KeyCode key : Keys()) {
+        ButtonLongPress* hold = LongPressOf(ButtonFor(key));
+        if (!hold || !hold->HeldElsewhere()) continue;
+        bool held = false;
+        for (KeyCode other : Keys()) held = held || (ButtonFor(other) == ButtonFor(key) && engine::Input::GetKey(other));
+        if (!held) hold->EndHold();
+    }
 }

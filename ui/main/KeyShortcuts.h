@@ -11,7 +11,8 @@ class World;
 /// The keyboard's way to the game's buttons: 1, 2 and 3 buy the three upgrades, B or Space
 /// presses the bomb, Enter takes the settlement's reward. A key clicks its button exactly as a tap
 /// on the button's middle would, so it does nothing when a tap would not reach the button there
-/// (hidden, greyed out, not interactable, or under another dialog).
+/// (hidden, greyed out, not interactable, or under another dialog). A key held on a button with a
+/// long press keeps pressing it at the long press's pace.
 class KeyShortcuts {
 public:
     KeyShortcuts() = delete;
