@@ -67,7 +67,13 @@ void GuideDialog::ShowHint(const std::string& hint, engine::Transform* target, c
     const engine::Vec2 fingerSize = finger ? finger->GetSize() : engine::Vec2{};
     const float tipX = finger ? finger->GetPivot().x : 0.5f;
     const engine::Vec2 hintSize = panel ? panel->GetSize() : engine::Vec2{};
-    const GuidePlacement place = GuidePlacement::Place(ReferenceRect(target), fingerSize, tipX, hintSize, screen, clear);
+    // The target at its rest size, grown to the largest a pulse makes it.
+    engine::Rect aim = ReferenceRect(target);
+    const float scale = target->GetLocalScale().x;
+    const float grow = GuidePlacement::TARGET_PULSE / (scale > 0 ? scale : 1.0f);
+    const engine::Vec2 middle = aim.Center(), size = aim.Size() * grow;
+    aim = {middle.x - size.x * 0.5f, middle.y - size.y * 0.5f, size.x, size.y};
+    const GuidePlacement place = GuidePlacement::Place(aim, fingerSize, tipX, hintSize, screen, clear);
     if (finger && finger->GetSceneObject()->IsActiveSelf()) m->PlaceFinger(place.tipNear, place.tipFar, place.fingerBelow);
     if (!panel) return;
     panel->GetSceneObject()->SetActive(!hint.empty());

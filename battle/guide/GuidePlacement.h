@@ -15,6 +15,9 @@ struct GuidePlacement {
     static constexpr float HINT_GAP = 24;
     /// Reference units kept free at the screen's edges.
     static constexpr float MARGIN = 8;
+    /// How far a target may grow about its middle when it pulses to draw the eye (the full
+    /// bomb's pulse): the finger and the hint keep clear of it at its largest.
+    static constexpr float TARGET_PULSE = 1.3f;
 
     bool fingerBelow = false;  ///< the finger points up from below the target (no room above)
     engine::Vec2 tipNear;      ///< the fingertip at the nearest of its bob
