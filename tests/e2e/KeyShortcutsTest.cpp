@@ -3,6 +3,9 @@
 // button only where a click on the button's middle would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "PlaySession.h"
 #include "battle/guide/GuideModule.h"
 #include "app/KeyboardShortcuts.h"
@@ -15,6 +18,7 @@
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/KeyFocus.h"
 #include "ui/main/MainDialog.h"
 
 namespace {
@@ -102,6 +106,48 @@ TEST_F(Keys, EnterTakesTheRewardOnceTheNextButtonShows) {
     BaseFramework::AudioSourceCell* music = BaseFramework::SoundManager::Music();
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->audioSource->IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+using BaseFramework::UI::DialogManager;
+using BaseFramework::UI::KeyFocus;
+using engine::KeyCode;
+using Focus = e2e::PlaySession;
+
+TEST_F(Focus, TabReachesEveryButtonOfTheDialogOnTopDrawsTheFocusAndEnterPressesIt) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    Tap(KeyCode::Tab);
+    ASSERT_NE(KeyFocus::Focused(), nullptr) << "Tab focuses a button";
+    EXPECT_EQ(KeyFocus::Focused(), KeyFocus::Reachable(session->GetWorld()).front()) << "the first in reading order";
+    for (int i = 0; i < 40 && KeyFocus::Focused() != main->btnSetting.Get(); ++i) Tap(KeyCode::Tab);
+    ASSERT_EQ(KeyFocus::Focused(), main->btnSetting.Get()) << "Tab reaches the gear";
+    // The ring is drawn over the focused button.
+    engine::Transform* ring = main->btnSetting->GetTransform()->Find("FocusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->GetSceneObject()->IsActiveInHierarchy());
+    Tap(KeyCode::Return);
+    Seconds(0.5);
+    auto* settings = DialogManager::GetDialog<SettingsDialog>();
+    ASSERT_TRUE(settings && DialogManager::IsDialogShowing<SettingsDialog>()) << "Enter pressed the gear";
+    EXPECT_EQ(KeyFocus::Focused(), nullptr) << "the gear under the dialog lost the focus";
+
+    // Within the dialog: only its own buttons, and every one of them.
+    const std::vector<engine::Button*> order = KeyFocus::Reachable(session->GetWorld());
+    for (engine::Button* b : order) {
+        bool inside = false;
+        for (engine::Transform* t = b->GetTransform(); t && !inside; t = t->GetParent()) inside = t == settings->GetTransform();
+        EXPECT_TRUE(inside) << b->GetSceneObject()->GetName() << " lies under the dialog on top";
+    }
+    for (engine::Button* b : {settings->btnMusic.Get(), settings->btnSound.Get(), settings->btnDone.Get(), settings->btnClose.Get()})
+        EXPECT_NE(std::find(order.begin(), order.end(), b), order.end()) << b->GetSceneObject()->GetName() << " is reachable";
+    for (int i = 0; i < 40 && KeyFocus::Focused() != settings->btnDone.Get(); ++i) Tap(KeyCode::Tab);
+    ASSERT_EQ(KeyFocus::Focused(), settings->btnDone.Get());
+    Tap(KeyCode::Return);
+    Seconds(0.5);
+    EXPECT_FALSE(DialogManager::IsDialogShowing<SettingsDialog>()) << "Enter pressed Done";
 }
 
 }  // namespace

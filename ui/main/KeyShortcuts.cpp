@@ -9,6 +9,7 @@
 #include "engine/ui/UISystem.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/KeyFocus.h"
 #include "ui/input/ButtonLongPress.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
@@ -84,9 +85,12 @@ ButtonLongPress* LongPressOf(engine::Button* button) {
 }  // namespace
 
 void KeyShortcuts::HandleKeys(engine::World& world) {
+    // Enter on a focused button presses that button, not the settlement's reward.
+    const bool enterTaken = BaseFramework::UI::KeyFocus::HandleKeys(world);
     // A key held on a button with a long press keeps pressing it as a held finger would: the key
     // going down is the tap, its hold ticks through the button's long press.
     for (KeyCode key : Keys()) {
+        if (enterTaken && (key == KeyCode::Return || key == KeyCode::KeypadEnter)) continue;
         if (!engine::Input::GetKeyDown(key) || !Press(world, key)) continue;
         if (ButtonLongPress* hold = LongPressOf(ButtonFor(key))) hold->BeginHold();
     }

@@ -23,6 +23,7 @@ public:
     static engine::Button* ButtonFor(engine::KeyCode key);
     /// Clicks the key's button through the world's UI; true when the click reached it.
     static bool Press(engine::World& world, engine::KeyCode key);
-    /// Presses the button of every key that went down this frame.
+    /// Moves and presses the keyboard focus (Tab, Enter), then presses the button of every key
+    /// that went down this frame (Enter only when the focus did not take it).
     static void HandleKeys(engine::World& world);
 };
