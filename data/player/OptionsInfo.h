@@ -25,6 +25,9 @@ public:
     /// No pulsing, bobbing or screen-wide tweens.
     bool reducedMotion() const { return _reducedMotion; }
     void reducedMotion(bool on) { _reducedMotion = on; }
+    /// The hotkey groups switched off, one bit each (the keyboard's own numbering; 0: all on).
+    std::int32_t hotkeysOff() const { return _hotkeysOff; }
+    void hotkeysOff(std::int32_t bits) { _hotkeysOff = bits < 0 ? 0 : bits; }
     /// The UI's scale in percent of its reference size (90–150, default 100).
     std::int32_t uiScalePercent() const { return _uiScalePercent; }
     void uiScalePercent(std::int32_t p) { _uiScalePercent = std::clamp(p, MIN_UI_SCALE, MAX_UI_SCALE); }
@@ -33,6 +36,7 @@ public:
         autosaveSeconds(_autosaveSeconds);
         notation(static_cast<Notation>(_notation));
         uiScalePercent(_uiScalePercent);
+        hotkeysOff(_hotkeysOff);
     }
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<OptionsInfo>& c) {
@@ -41,6 +45,7 @@ public:
             .Field("_notation", &OptionsInfo::_notation)
             .Field("_reducedMotion", &OptionsInfo::_reducedMotion)
             .Field("_uiScalePercent", &OptionsInfo::_uiScalePercent)
+            .Field("_hotkeysOff", &OptionsInfo::_hotkeysOff)
             .InheritedField("prefsKey", &OptionsInfo::prefsKey, {"PlayerDataInfo`1", "PlayerDataInfo"});
     }
 
@@ -49,4 +54,5 @@ private:
     std::int32_t _notation = 0;
     bool _reducedMotion = false;
     std::int32_t _uiScalePercent = 100;
+    std::int32_t _hotkeysOff = 0;
 };

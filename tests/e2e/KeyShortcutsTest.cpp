@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "PlaySession.h"
@@ -11,6 +12,7 @@
 #include "app/KeyboardShortcuts.h"
 #include "battle/BattleSeams.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -19,6 +21,8 @@
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/framework/KeyFocus.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/KeyShortcuts.h"
 #include "ui/main/MainDialog.h"
 
 namespace {
@@ -148,6 +152,46 @@ TEST_F(Focus, TabReachesEveryButtonOfTheDialogOnTopDrawsTheFocusAndEnterPressesI
     Tap(KeyCode::Return);
     Seconds(0.5);
     EXPECT_FALSE(DialogManager::IsDialogShowing<SettingsDialog>()) << "Enter pressed Done";
+}
+
+}  // namespace
+
+namespace {
+
+using BaseFramework::UI::DialogManager;
+using engine::KeyCode;
+using Groups = e2e::PlaySession;
+
+// Each hotkey group's switch in the settings stops exactly its own keys, and is kept.
+TEST_F(Groups, EachHotkeyGroupCanBeSwitchedOffInTheSettings) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    GiveGold("1000000000000000000000000");
+    SettingsDialog* settings = SettingsDialog::Show();
+    Seconds(0.5);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->btnKeys.size(), std::size(KeyShortcuts::GROUPS)) << "a switch per group";
+    TapOn(settings->btnKeys[0]->GetTransform());  // the upgrades' keys off
+    EXPECT_EQ(PlayerData::optionsInfo().hotkeysOff(), KeyShortcuts::UPGRADES) << "kept in the options";
+    EXPECT_FALSE(settings->onKeys[0]->GetSceneObject()->IsActiveSelf()) << "the switch shows off";
+    settings->Done();
+    Seconds(0.5);
+
+    const CounterInfo& counter = CounterInfo::instance();
+    const std::int32_t power = counter.atkPowerLevel();
+    Tap(KeyCode::Alpha1);
+    EXPECT_EQ(counter.atkPowerLevel(), power) << "a switched-off key buys nothing";
+    TapOn(main->atkPower->btn->GetTransform());
+    EXPECT_EQ(counter.atkPowerLevel(), power + 1) << "the card itself still buys";
+
+    settings = SettingsDialog::Show();
+    Seconds(0.5);
+    ASSERT_NE(settings, nullptr);
+    TapOn(settings->btnKeys[0]->GetTransform());
+    settings->Done();
+    Seconds(0.5);
+    Tap(KeyCode::Alpha1);
+    EXPECT_EQ(counter.atkPowerLevel(), power + 2) << "switched on again, the key buys";
+    EXPECT_EQ(PlayerData::optionsInfo().hotkeysOff(), 0);
 }
 
 }  // namespace

@@ -34,6 +34,18 @@ const std::vector<KeyCode>& KeyShortcuts::Keys() {
     return keys;
 }
 
+KeyShortcuts::Group KeyShortcuts::GroupOf(KeyCode key) {
+    switch (key) {
+        case KeyCode::B:
+        case KeyCode::Space: return BOMB;
+        case KeyCode::Return:
+        case KeyCode::KeypadEnter: return REWARD;
+        case KeyCode::F11: return FULL_SCREEN;
+        case KeyCode::F12: return SCREENSHOT;
+        default: return UPGRADES;
+    }
+}
+
 engine::Button* KeyShortcuts::ButtonFor(KeyCode key) {
     switch (key) {
         case KeyCode::Alpha1:
@@ -91,6 +103,7 @@ void KeyShortcuts::HandleKeys(engine::World& world) {
     // going down is the tap, its hold ticks through the button's long press.
     for (KeyCode key : Keys()) {
         if (enterTaken && (key == KeyCode::Return || key == KeyCode::KeypadEnter)) continue;
+        if (!IsOn(GroupOf(key))) continue;
         if (!engine::Input::GetKeyDown(key) || !Press(world, key)) continue;
         if (ButtonLongPress* hold = LongPressOf(ButtonFor(key))) hold->BeginHold();
     }
