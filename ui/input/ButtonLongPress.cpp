@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
-#include "engine/scene/Clock.h"
 #include "engine/scene/World.h"
 
 void ButtonLongPress::Register(engine::ComponentRegistry& registry) {

@@ -1,5 +1,7 @@
 #include "ui/main/KeyShortcuts.h"
 
+#include <utility>
+
 #include "battle/guide/GuideModule.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -109,11 +111,13 @@ void KeyShortcuts::HandleKeys(engine::World& world) {
     }
     // A hold ends once none of its button's keys is held (a key's release can be lost with the
     // window's focus, so it is not waited for).
-    for (KeyCode key : Keys()) {
-        ButtonLongPress* hold = LongPressOf(ButtonFor(key));
+    std::vector<std::pair<engine::Button*, bool>> buttons;  // each key's button, and whether the key is down
+    for (KeyCode key : Keys()) buttons.emplace_back(ButtonFor(key), engine::Input::GetKey(key));
+    for (const auto& [button, down] : buttons) {
+        ButtonLongPress* hold = LongPressOf(button);
         if (!hold || !hold->HeldElsewhere()) continue;
         bool held = false;
-        for (KeyCode other : Keys()) held = held || (ButtonFor(other) == ButtonFor(key) && engine::Input::GetKey(other));
+        for (const auto& [other, otherDown] : buttons) held = held || (other == button && otherDown);
         if (!held) hold->EndHold();
     }
 }
