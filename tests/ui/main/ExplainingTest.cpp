@@ -25,6 +25,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/DialogFixture.h"
+#include "ui/dialog/SettleDialog.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MapPage.h"
@@ -170,6 +171,16 @@ TEST_F(Tutorial, TheFingerAndTheHintCoverNothingTheyTalkAboutAndStayInTheWindow)
         SCOPED_TRACE("the bomb step");
         ExpectNothingCovered(dialog->btnBomb->GetTransform(),
                              {dialog->btnRemoveAD->GetTransform(), dialog->btnSetting->GetTransform(), dialog->txtGold->GetTransform()},
+                             [this] { StepSeconds(0.1f); });
+    }
+    Guide().Finish();
+    auto* settle = DialogManager::Open<SettleDialog>(0);  // on the screens' layer, as the battle opens it
+    ASSERT_NE(settle, nullptr);
+    StepSeconds(0.2f);
+    ASSERT_EQ(Guide().Showing(), GuideModule::STEP_SETTLE);
+    {
+        SCOPED_TRACE("the settlement's step");
+        ExpectNothingCovered(settle->buttonsArea.Get(), {settle->txtGoldNum->GetTransform(), settle->txtADNum->GetTransform()},
                              [this] { StepSeconds(0.1f); });
     }
 }
