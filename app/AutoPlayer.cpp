@@ -3,13 +3,16 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "battle/BattleModule.h"
 #include "battle/CatapultModule.h"
 #include "battle/TableRow.h"
 #include "battle/travel/TravelModule.h"
 #include "data/player/PlayerData.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -21,6 +24,7 @@
 #include "ui/framework/DialogManager.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BottomMenu.h"
+#include "ui/main/KeyShortcuts.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MapPage.h"
 
@@ -60,14 +64,37 @@ bool Settled(engine::Component& page) {
     return std::abs((c[0].x + c[2].x) * 0.5f - static_cast<float>(engine::Screen::Width()) * 0.5f) < 1.0f;
 }
 
+// A key the player pressed this frame: the shortcuts, the back key, the focus keys.
+bool KeyPressed() {
+    for (engine::KeyCode key : KeyShortcuts::Keys())
+        if (engine::Input::GetKeyDown(key)) return true;
+    return engine::Input::BackKeyDown() || engine::Input::GetKeyDown(engine::KeyCode::Tab);
+}
+
 }  // namespace
+
+void AutoPlayer::Pointers::Poll(std::vector<engine::PointerSample>& out) {
+    const size_t first = out.size();
+    _platform.Poll(out);
+    for (size_t i = first; i < out.size(); ++i)
+        touched = touched || out[i].phase != engine::PointerPhase::Hover || out[i].scrollDelta.y != 0;
+    bot.Poll(out);
+}
 
 void AutoPlayer::Tick(engine::World& world, double dt) {
     engine::UISystem* ui = world.Get<engine::UISystem>();
     if (!ui) return;
-    // The bot's pointer replaces the platform's, so a window's mouse cannot interleave its own
-    // presses with the bot's.
+    // The platform's pointer stays beside the bot's finger, so the player can still press the
+    // gear or any button; the bot keeps its own pointer id so the two presses never mix.
     if (ui->GetPointerSource() != &_pointer) ui->SetPointerSource(&_pointer);
+    // The player's press or key stands the bot aside (its decisions would fight the player's),
+    // counted in real time so that a paused game still comes back to the bot.
+    if (std::exchange(_pointer.touched, false) || KeyPressed()) _untouched = 0;
+    else _untouched += engine::Time::unscaledDeltaTime();
+    if (StoodAside()) {
+        _sinceDecision = 0;
+        return;
+    }
     // Decisions are spaced in game time, not frames, so that a run is the same at every frame
     // step coarse enough to fit a press and its release, and stay wider than the buttons' guard
     // against double taps.
@@ -188,6 +215,6 @@ bool AutoPlayer::Click(engine::Button* button) {
     if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(engine::Screen::Width()) ||
         centre.y >= static_cast<float>(engine::Screen::Height()))
         return false;  // on another page of the view, or scrolled away
-    _pointer.Click(centre);
+    _pointer.bot.Click(centre, BOT_POINTER);
     return true;
 }

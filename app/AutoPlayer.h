@@ -16,7 +16,8 @@ class MainDialog;
 /// takes the settlement's double reward as soon as it can be pressed, travels (map tab, map,
 /// Travel, back to the battle tab) as soon as a new map opens, presses the bomb when the bar is
 /// full and buys an upgrade by its strategy. Runs late in the frame; its click reaches the UI at
-/// the next frame's input stage.
+/// the next frame's input stage. A window's own mouse and keys keep working beside it: a press
+/// or a key stands the bot aside until the player has left the game untouched for `RESUME_AFTER`.
 class AutoPlayer final : public engine::WorldSystem {
 public:
     static constexpr double THINK_INTERVAL = 0.25;  ///< game seconds between two decisions
@@ -33,6 +34,11 @@ public:
     static bool IsRequested() { return _requested; }
     /// The strategy of the bots made from now on (set once by main).
     static void SetStrategy(Strategy strategy) { _strategy = strategy; }
+    /// Real seconds without a press or a key before a bot stood aside by the player plays again
+    /// (set once by main: the window's idle time).
+    static void SetResumeAfter(double seconds) { _resumeAfter = seconds; }
+    /// The pointer id of the bot's finger: apart from the mouse (0), so the two never mix.
+    static constexpr int BOT_POINTER = 9;
 
     /// One upgrade as the value strategy weighs it.
     struct Offer {
@@ -44,8 +50,22 @@ public:
     /// the gold is at least NEAR_SHARE of its price (saving for it); else the best the gold pays.
     static int ChooseByValue(const std::vector<Offer>& offers, const BigInt& gold);
 
-    /// Installs its scripted pointer on the world's UI, once the UI exists.
+    /// Installs its pointers on the world's UI, once the UI exists, and plays unless the player
+    /// touched the game within the last `RESUME_AFTER` real seconds.
     void Tick(engine::World& world, double dt) override;
+    /// Whether the bot is standing aside for the player now.
+    bool StoodAside() const { return _untouched < _resumeAfter; }
+
+    /// The UI's pointers under the bot: the platform's (the window's mouse and touches) and the
+    /// bot's own finger; notes when the platform's pointer pressed or scrolled.
+    class Pointers final : public engine::PointerSource {
+    public:
+        void Poll(std::vector<engine::PointerSample>& out) override;
+        engine::ManualPointerSource bot;  ///< the bot's finger (id BOT_POINTER)
+        bool touched = false;             ///< the player pressed or scrolled since the flag was cleared
+    private:
+        engine::InputPointerSource _platform;
+    };
 
 private:
     /// The button to click now, or nullptr: the dialogs on top first, then travel, then the
@@ -60,6 +80,8 @@ private:
 
     static inline bool _requested = false;
     static inline Strategy _strategy = Strategy::Cheapest;
-    engine::ManualPointerSource _pointer;
+    static inline double _resumeAfter = 60;
+    Pointers _pointer;
     double _sinceDecision = 0;
+    double _untouched = 1e300;  ///< real seconds since the player's last press or key
 };

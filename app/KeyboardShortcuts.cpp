@@ -7,8 +7,10 @@
 
 void KeyboardShortcuts::Tick(engine::World& world, double) {
     KeyShortcuts::HandleKeys(world);
-    if (engine::Input::GetKeyDown(engine::KeyCode::F11) && toggleFullScreen) toggleFullScreen();
-    if (engine::Input::GetKeyDown(engine::KeyCode::F12) && takeScreenshot) takeScreenshot();
+    if (engine::Input::GetKeyDown(engine::KeyCode::F11) && toggleFullScreen && KeyShortcuts::IsOn(KeyShortcuts::FULL_SCREEN))
+        toggleFullScreen();
+    if (engine::Input::GetKeyDown(engine::KeyCode::F12) && takeScreenshot && KeyShortcuts::IsOn(KeyShortcuts::SCREENSHOT))
+        takeScreenshot();
 }
 
 std::filesystem::path KeyboardShortcuts::ScreenshotPath(const std::filesystem::path& folder, std::time_t now) {

@@ -7,7 +7,8 @@
 
 /// The keyboard of a game with a window, read late in each frame: the game's keys press their
 /// buttons (KeyShortcuts: 1, 2, 3, B, Space, Enter), F11 and F12 ask the window runner for full
-/// screen and a screenshot. Added by the world builder to every world with input.
+/// screen and a screenshot, each while its group is switched on. Added by the world builder to
+/// every world with input.
 class KeyboardShortcuts final : public engine::WorldSystem {
 public:
     std::function<void()> toggleFullScreen;  ///< F11; set by the window runner (nothing without)

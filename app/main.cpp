@@ -33,9 +33,10 @@ std::string UsageText(const char* program) {
            "  --clock-offset H    the game's local clock H hours ahead of the device's (negative: behind), |H| <= 876000\n"
            "  --help              print this text and exit\n"
            "keys in the window:\n"
-           "  1, 2, 3             buy attack power, attack speed, another catapult\n"
+           "  1, 2, 3             buy attack power, attack speed, another catapult (held: keep buying)\n"
            "  B or Space          press the bomb (once the bar is full)\n"
-           "  Enter               take the settlement's reward\n"
+           "  Tab, Shift+Tab      move the focus over the buttons\n"
+           "  Enter               press the focused button, else take the settlement's reward\n"
            "  F11                 full screen on or off\n"
            "  F12                 write a screenshot PNG into the data folder\n"
            "  Esc                 close the dialog on top\n";
@@ -229,5 +230,6 @@ int main(int argc, char** argv) {
     if (!options->importSave.empty()) return ImportSave(*options);
     AutoPlayer::SetRequested(options->autoplay);
     AutoPlayer::SetStrategy(options->autoplayStrategy == "value" ? AutoPlayer::Strategy::Value : AutoPlayer::Strategy::Cheapest);
+    AutoPlayer::SetResumeAfter(options->idleAfter);
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
 }

@@ -9,8 +9,9 @@ struct GameSound {
     static constexpr const char* COIN = "coin";      ///< gold picked up
     static constexpr const char* CLICK = "click";    ///< a button press
     static constexpr const char* CHEER = "cheer";    ///< an achievement earned
+    static constexpr const char* LEVEL_UP = "levelup";  ///< an upgrade bought
     /// The short effect clips.
-    static constexpr std::array<const char*, 6> ALL_CLIPS = {BEAT, THUD, WHOOSH, COIN, CLICK, CHEER};
+    static constexpr std::array<const char*, 7> ALL_CLIPS = {BEAT, THUD, WHOOSH, COIN, CLICK, CHEER, LEVEL_UP};
 
     /// The quiet music loop played from the start (the music setting switches it).
     static constexpr const char* MUSIC = "music";

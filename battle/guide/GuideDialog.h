@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerEvents.h"
@@ -22,9 +23,6 @@ public:
     /// Registers the type with the dialog's content fields.
     static void Register(engine::ComponentRegistry& registry);
 
-    /// Reference units between the focus and the hint panel.
-    static constexpr float HINT_GAP = 60;
-
     engine::Ref<engine::Transform> viewRoot;  ///< the layout's view root
     engine::Ref<GuideMask> mask;              ///< the full-screen mask
     engine::Ref<engine::UIRect> hintPanel;    ///< the hint's panel (hidden without a hint)
@@ -33,9 +31,10 @@ public:
 
     /// Type 7 hides the mask and the finger; any other shows the mask focused on tf.
     void FoucsOn(engine::Transform* tf, int type, bool isUI, float size);
-    /// Shows hint above a UI target, or below it where the top of the screen is too near; an
+    /// Shows `hint` and places it and the finger around a UI target (GuidePlacement): neither
+    /// covers the target, the other or the `keepClear` rectangles, and both stay on screen. An
     /// empty hint hides the panel.
-    void ShowHint(const std::string& hint, engine::Transform* target);
+    void ShowHint(const std::string& hint, engine::Transform* target, const std::vector<engine::Transform*>& keepClear = {});
     void OnPointerDown(engine::PointerEventData& e) override;  ///< calls onPressOutside
 };
 

@@ -85,18 +85,20 @@ void GuideMask::SetMat(engine::Transform* focus, int type, bool ui, float size) 
         mat->SetVector("_Origin", v4);
         mat->SetColor("_Color", type == 1 || type == 6 ? black : white);
     }
-    if (finger) {
-        engine::Tweens::Kill(finger.Get());
-        if (showFinger) {
-            const engine::Vec2 start{base.x, base.y + 200};
-            finger->SetAnchoredPosition(start);
-            // The finger bobs towards its target; under reduced motion it rests halfway there.
-            if (ReducedMotion::On())
-                finger->SetAnchoredPosition({start.x, start.y - 50});
-            else
-                engine::Tweens::AnchoredPositionY(finger.Get(), start.y - 100, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
-        }
-    }
+    if (finger && showFinger) PlaceFinger({base.x, base.y + 100}, {base.x, base.y + 200}, false);
+}
+
+void GuideMask::PlaceFinger(engine::Vec2 tipNear, engine::Vec2 tipFar, bool below) {
+    if (!finger) return;
+    engine::Tweens::Kill(finger.Get());
+    // The finger's picture points down from its pivot; turned over, it points up.
+    finger->SetLocalScale({1, below ? -1.0f : 1.0f, 1});
+    finger->SetAnchoredPosition(tipFar);
+    // The finger bobs towards its target; under reduced motion it rests halfway there.
+    if (ReducedMotion::On())
+        finger->SetAnchoredPosition((tipNear + tipFar) * 0.5f);
+    else
+        engine::Tweens::AnchoredPositionY(finger.Get(), tipNear.y, 0.4f).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 engine::Vec2 GuideMask::GetScreenPos_Center(engine::Transform* tf) const {

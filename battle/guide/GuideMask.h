@@ -33,8 +33,13 @@ public:
     engine::Color white{0, 0, 0, 0};        ///< overlay of the clear types
 
     void OnCreate() override;  ///< makes the material this mask's own
-    /// Focuses on target with a type (1..6, others as 0), UI or world, and a size in reference units.
+    /// Focuses on target with a type (1..6, others as 0), UI or world, and a size in reference
+    /// units; the finger shows for types 2, 4 and 6, pointing down from above the target until
+    /// PlaceFinger places it.
     void SetMat(engine::Transform* focus, int type, bool ui, float size);
+    /// Puts the fingertip at `tipNear` (reference units from the screen's middle) bobbing out to
+    /// `tipFar`; `below`: the finger stands under its target, pointing up.
+    void PlaceFinger(engine::Vec2 tipNear, engine::Vec2 tipFar, bool below);
     /// True when the mask catches a touch at the screen point.
     bool IsRaycastLocationValid(engine::Vec2 sp) override;
     /// The target's offset from the screen's middle in pixels.

@@ -34,14 +34,15 @@ bool GuideModule::IsDone(std::int32_t step) const { return (CounterInfo::instanc
 // A step that gives way to another was not acted on: it stays to be shown at its next occasion,
 // so that no step is lost to another's timing (the bar filling while the upgrade step waits, or
 // gold arriving while the bomb step shows).
-bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size) {
+bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size,
+                        const std::vector<engine::Transform*>& keepClear) {
     if (!target || IsDone(step) || _showing == step) return false;
     PutAway();
     GuideDialog* dialog = DialogManager::Open<GuideDialog>(LAYER);
     if (!dialog) return false;
     _showing = step;
     dialog->FoucsOn(target, FOCUS_TYPE, true, size);
-    dialog->ShowHint(hint, target);
+    dialog->ShowHint(hint, target, keepClear);
     dialog->onPressOutside = [] { GuideModule::instance()->Finish(); };
     SetGuideNextAction([this] { Finish(); });
     return true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/singleton/Singleton.h"
 
@@ -46,9 +47,11 @@ public:
     bool IsDone(std::int32_t step) const;
     /// The step on screen, 0 none.
     std::int32_t Showing() const { return _showing; }
-    /// Shows step (once ever) focused on a UI target with a hint; a different step still on
-    /// screen gives way without counting as seen. Returns whether the step is now on screen.
-    bool Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size);
+    /// Shows step (once ever) focused on a UI target with a hint, which with the finger leaves
+    /// the target and `keepClear` uncovered; a different step still on screen gives way without
+    /// counting as seen. Returns whether the step is now on screen.
+    bool Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size,
+               const std::vector<engine::Transform*>& keepClear = {});
     /// Ends the step on screen: marks it done, closes the guide dialog. Nothing when none shows.
     void Finish();
     /// Closes the guide dialog over the step on screen without marking it done: it is shown

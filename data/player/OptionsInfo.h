@@ -32,6 +32,9 @@ public:
     /// No pulsing, bobbing or screen-wide tweens.
     bool reducedMotion() const { return _reducedMotion; }
     void reducedMotion(bool on) { _reducedMotion = on; }
+    /// The hotkey groups switched off, one bit each (the keyboard's own numbering; 0: all on).
+    std::int32_t hotkeysOff() const { return _hotkeysOff; }
+    void hotkeysOff(std::int32_t bits) { _hotkeysOff = bits < 0 ? 0 : bits; }
     /// The UI's scale in percent of its reference size (90–150, default 100).
     std::int32_t uiScalePercent() const { return _uiScalePercent; }
     void uiScalePercent(std::int32_t p) { _uiScalePercent = std::clamp(p, MIN_UI_SCALE, MAX_UI_SCALE); }
@@ -46,6 +49,7 @@ public:
         notation(static_cast<Notation>(_notation));
         uiScalePercent(_uiScalePercent);
         welcomeBackSeconds(_welcomeBackSeconds);
+        hotkeysOff(_hotkeysOff);
     }
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<OptionsInfo>& c) {
@@ -55,6 +59,7 @@ public:
             .Field("_reducedMotion", &OptionsInfo::_reducedMotion)
             .Field("_uiScalePercent", &OptionsInfo::_uiScalePercent)
             .Field("_welcomeBackSeconds", &OptionsInfo::_welcomeBackSeconds)
+            .Field("_hotkeysOff", &OptionsInfo::_hotkeysOff)
             .InheritedField("prefsKey", &OptionsInfo::prefsKey, {"PlayerDataInfo`1", "PlayerDataInfo"});
     }
 
@@ -64,4 +69,5 @@ private:
     bool _reducedMotion = false;
     std::int32_t _uiScalePercent = 100;
     std::int32_t _welcomeBackSeconds = 300;
+    std::int32_t _hotkeysOff = 0;
 };

@@ -3,11 +3,16 @@
 // button only where a click on the button's middle would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "PlaySession.h"
 #include "battle/guide/GuideModule.h"
 #include "app/KeyboardShortcuts.h"
 #include "battle/BattleSeams.h"
 #include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -15,6 +20,9 @@
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/KeyFocus.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/KeyShortcuts.h"
 #include "ui/main/MainDialog.h"
 
 namespace {
@@ -102,6 +110,88 @@ TEST_F(Keys, EnterTakesTheRewardOnceTheNextButtonShows) {
     BaseFramework::AudioSourceCell* music = BaseFramework::SoundManager::Music();
     ASSERT_NE(music, nullptr);
     EXPECT_TRUE(music->audioSource->IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+using BaseFramework::UI::DialogManager;
+using BaseFramework::UI::KeyFocus;
+using engine::KeyCode;
+using Focus = e2e::PlaySession;
+
+TEST_F(Focus, TabReachesEveryButtonOfTheDialogOnTopDrawsTheFocusAndEnterPressesIt) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    Tap(KeyCode::Tab);
+    ASSERT_NE(KeyFocus::Focused(), nullptr) << "Tab focuses a button";
+    EXPECT_EQ(KeyFocus::Focused(), KeyFocus::Reachable(session->GetWorld()).front()) << "the first in reading order";
+    for (int i = 0; i < 40 && KeyFocus::Focused() != main->btnSetting.Get(); ++i) Tap(KeyCode::Tab);
+    ASSERT_EQ(KeyFocus::Focused(), main->btnSetting.Get()) << "Tab reaches the gear";
+    // The ring is drawn over the focused button.
+    engine::Transform* ring = main->btnSetting->GetTransform()->Find("FocusRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->GetSceneObject()->IsActiveInHierarchy());
+    Tap(KeyCode::Return);
+    Seconds(0.5);
+    auto* settings = DialogManager::GetDialog<SettingsDialog>();
+    ASSERT_TRUE(settings && DialogManager::IsDialogShowing<SettingsDialog>()) << "Enter pressed the gear";
+    EXPECT_EQ(KeyFocus::Focused(), nullptr) << "the gear under the dialog lost the focus";
+
+    // Within the dialog: only its own buttons, and every one of them.
+    const std::vector<engine::Button*> order = KeyFocus::Reachable(session->GetWorld());
+    for (engine::Button* b : order) {
+        bool inside = false;
+        for (engine::Transform* t = b->GetTransform(); t && !inside; t = t->GetParent()) inside = t == settings->GetTransform();
+        EXPECT_TRUE(inside) << b->GetSceneObject()->GetName() << " lies under the dialog on top";
+    }
+    for (engine::Button* b : {settings->btnMusic.Get(), settings->btnSound.Get(), settings->btnDone.Get(), settings->btnClose.Get()})
+        EXPECT_NE(std::find(order.begin(), order.end(), b), order.end()) << b->GetSceneObject()->GetName() << " is reachable";
+    for (int i = 0; i < 40 && KeyFocus::Focused() != settings->btnDone.Get(); ++i) Tap(KeyCode::Tab);
+    ASSERT_EQ(KeyFocus::Focused(), settings->btnDone.Get());
+    Tap(KeyCode::Return);
+    Seconds(0.5);
+    EXPECT_FALSE(DialogManager::IsDialogShowing<SettingsDialog>()) << "Enter pressed Done";
+}
+
+}  // namespace
+
+namespace {
+
+using BaseFramework::UI::DialogManager;
+using engine::KeyCode;
+using Groups = e2e::PlaySession;
+
+// Each hotkey group's switch in the settings stops exactly its own keys, and is kept.
+TEST_F(Groups, EachHotkeyGroupCanBeSwitchedOffInTheSettings) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    GiveGold("1000000000000000000000000");
+    SettingsDialog* settings = SettingsDialog::Show();
+    Seconds(0.5);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->btnKeys.size(), std::size(KeyShortcuts::GROUPS)) << "a switch per group";
+    TapOn(settings->btnKeys[0]->GetTransform());  // the upgrades' keys off
+    EXPECT_EQ(PlayerData::optionsInfo().hotkeysOff(), KeyShortcuts::UPGRADES) << "kept in the options";
+    EXPECT_FALSE(settings->onKeys[0]->GetSceneObject()->IsActiveSelf()) << "the switch shows off";
+    settings->Done();
+    Seconds(0.5);
+
+    const CounterInfo& counter = CounterInfo::instance();
+    const std::int32_t power = counter.atkPowerLevel();
+    Tap(KeyCode::Alpha1);
+    EXPECT_EQ(counter.atkPowerLevel(), power) << "a switched-off key buys nothing";
+    TapOn(main->atkPower->btn->GetTransform());
+    EXPECT_EQ(counter.atkPowerLevel(), power + 1) << "the card itself still buys";
+
+    settings = SettingsDialog::Show();
+    Seconds(0.5);
+    ASSERT_NE(settings, nullptr);
+    TapOn(settings->btnKeys[0]->GetTransform());
+    settings->Done();
+    Seconds(0.5);
+    Tap(KeyCode::Alpha1);
+    EXPECT_EQ(counter.atkPowerLevel(), power + 2) << "switched on again, the key buys";
+    EXPECT_EQ(PlayerData::optionsInfo().hotkeysOff(), 0);
 }
 
 }  // namespace

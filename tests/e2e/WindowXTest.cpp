@@ -31,6 +31,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
+#include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/AtkBtn.h"
@@ -67,6 +68,7 @@ struct Layout {
     Rect upgrades[3];
     Rect gold;
     Rect next, ad;
+    Rect gear, settingsDone;
 };
 
 Layout LayOut(const fs::path& content, const fs::path& data) {
@@ -90,6 +92,13 @@ Layout LayOut(const fs::path& content, const fs::path& data) {
     AtkBtn* buttons[3] = {main->atkPower.Get(), main->atkSpeed.Get(), main->atkNum.Get()};
     for (int i = 0; i < 3; ++i) layout.upgrades[i] = RectOf(buttons[i]->btn->GetTransform());
     layout.gold = RectOf(main->txtGold->GetTransform());
+    layout.gear = RectOf(main->btnSetting->GetTransform());
+    if (SettingsDialog* settings = SettingsDialog::Show()) {
+        seconds(0.5);
+        layout.settingsDone = RectOf(settings->btnDone->GetTransform());
+        settings->Done();
+        seconds(0.5);
+    }
     BattleSeams::OpenSettleDialog();
     seconds(SettleDialog::NEXT_DELAY + 0.5);
     SettleDialog* settle = DialogManager::GetDialog<SettleDialog>();
@@ -443,6 +452,59 @@ TEST(WindowX, ALandscapeWindowShowsTheBattleAcrossItsWholeWidth) {
     EXPECT_GT(std::abs(left.b - tab.b) + std::abs(left.g - tab.g), 0.1f) << "the tab bar ends with the tall middle";
     EXPECT_EQ(game.Stop(), 0);
     fs::remove_all(data);
+}
+
+// The bot plays in the window while the player's clicks still reach the game: the gear opens
+// the settings, and they stay open (the bot stands aside for the player).
+TEST(WindowX, ThePlayersClickOpensTheSettingsWhileTheBotPlaysInTheWindow) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with scripts/install-deps";
+    // The shipped tables: no settlement comes within the first seconds.
+    const fs::path content = SIEGEWORKS_CONTENT_DIR;
+    const fs::path layoutData = e2e::Scratch("window_bot_layout_data");
+    const fs::path data = e2e::Scratch("window_bot_data");
+    const Layout layout = LayOut(content, layoutData);
+    ASSERT_GT(layout.settingsDone.x1, layout.settingsDone.x0);
+
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
+    const fs::path errors = e2e::Scratch("window_bot_stderr.txt");
+    Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --autoplay --window " + std::to_string(W) +
+                                  "x" + std::to_string(H) + " --content " + content.string() + " --data-dir " + data.string() +
+                                  " >/dev/null 2>" + errors.string());
+    const std::string window =
+        Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    ASSERT_FALSE(window.empty()) << "no game window showed on " << x.display;
+    const std::string id = window.substr(0, window.find('\n'));
+    auto click = [&](Point p) {
+        std::system((env + "xdotool mousemove --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                     " click 1 >/dev/null 2>&1")
+                        .c_str());
+    };
+    // Beside the Done button the settings' cream panel shows; the battle's lawn is there otherwise.
+    auto settingsShown = [&] {
+        const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+        if (shot.width != W || shot.height != H) return false;
+        const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+        fs::create_directories(shots);
+        shot.WritePng((shots / "window_autoplay_settings.png").string());
+        const Point p{layout.settingsDone.x0 - 20, layout.settingsDone.Centre().y};
+        const engine::Color c = shot.GetPixel(p.x, p.y);
+        return c.r > 0.9f && c.g > 0.85f && c.b > 0.6f && c.r - c.b > 0.05f;
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    EXPECT_FALSE(settingsShown());
+    // A first click may only put a tutorial step away (its mask takes presses beside its focus).
+    for (int i = 0; i < 3 && !settingsShown(); ++i) {
+        click(layout.gear.Centre());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    EXPECT_TRUE(settingsShown()) << "the player's click on the gear opened the settings beside the bot";
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(settingsShown()) << "they stay open for the player";
+    EXPECT_EQ(game.Stop(), 0) << "the window closes on SIGTERM, saving; it said:\n" << e2e::ReadAll(errors);
+    for (const fs::path& dir : {layoutData, data, errors}) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Synthesises the game's short sound clips into <out>/<name>.wav (44.1 kHz, 16-bit, mono):
-// "beat", "thud", "boom", "whoosh", "coin", "click" and "cheer". Every clip is shaped by envelopes and filters,
+// "beat", "thud", "boom", "whoosh", "coin", "click", "cheer" and "levelup". Every clip is shaped by envelopes and filters,
 // starts and ends at silence, and peaks at -1 dBFS; the noise is seeded, so builds are identical.
 // Beside them it writes "music": a quiet, seamless 24-second loop (22.05 kHz) of soft pads, a
 // round bass and a mallet arpeggio, whose last sample runs straight into its first.
@@ -223,6 +223,35 @@ Samples Coin() {
     return s;
 }
 
+/// An upgrade bought: a quick rising arpeggio of three bright, bell-like notes over a soft upward
+/// swish, short enough to repeat while a button is held.
+Samples LevelUp() {
+    Samples s = Silence(0.36f);
+    auto note = [&](float start, float freq, float tau, float level) {
+        const float partials[][3] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.25f, 0.5f}, {3.0f, 0.08f, 0.3f}};
+        for (size_t i = static_cast<size_t>(start * RATE); i < s.size(); ++i) {
+            float t = TimeOf(i) - start;
+            float v = 0;
+            for (const auto& p : partials) v += p[1] * std::sin(2 * PI * freq * p[0] * t) * Decay(t, 0.003f, tau * p[2]);
+            s[i] += level * v;
+        }
+    };
+    note(0.0f, 783.99f, 0.06f, 0.7f);    // G5
+    note(0.055f, 1046.5f, 0.07f, 0.8f);  // C6
+    note(0.11f, 1318.51f, 0.12f, 1.0f);  // E6, rings out
+    Noise noise(0x1e7e1);
+    StateVariable swish;
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = TimeOf(i);
+        swish.Set(1500 + 5000 * std::min(1.0f, t / 0.2f), 1.5f);
+        swish.Run(noise.Next());
+        s[i] += 0.18f * swish.Band() * Swell(t, 0.0f, 0.1f, 0.22f);
+    }
+    HighPass(s, 250);
+    Finish(s, 0.001f, 0.06f);
+    return s;
+}
+
 /// A crisp button tick: a short high tone over a tiny noise snap and a soft low knock.
 Samples Click() {
     Samples s = Silence(0.07f);
@@ -383,7 +412,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);
     const std::pair<const char*, std::function<Samples()>> clips[] = {
-        {"beat", Beat}, {"thud", Thud}, {"boom", Boom}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}, {"cheer", Cheer}};
+        {"beat", Beat}, {"thud", Thud}, {"boom", Boom}, {"whoosh", Whoosh}, {"coin", Coin}, {"click", Click}, {"cheer", Cheer},
+        {"levelup", LevelUp}};
     for (const auto& [name, make] : clips) {
         std::filesystem::path file = dir / (std::string(name) + ".wav");
         if (!WriteWav(file, make())) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "data/player/PlayerData.h"
@@ -15,6 +16,7 @@
 #include "ui/effect/ReducedMotion.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/main/KeyShortcuts.h"
 #include "ui/main/MainDialog.h"
 
 using BaseFramework::UI::DialogManager;
@@ -60,7 +62,9 @@ void SettingsDialog::Register(engine::ComponentRegistry& registry) {
         .Field("txtScale", &SettingsDialog::txtScale)
         .Field("btnSaveDown", &SettingsDialog::btnSaveDown)
         .Field("btnSaveUp", &SettingsDialog::btnSaveUp)
-        .Field("txtSave", &SettingsDialog::txtSave);
+        .Field("txtSave", &SettingsDialog::txtSave)
+        .Field("btnKeys", &SettingsDialog::btnKeys)
+        .Field("onKeys", &SettingsDialog::onKeys);
 }
 
 SettingsDialog* SettingsDialog::Show() { return DialogManager::Open<SettingsDialog>(LAYER); }
@@ -73,6 +77,7 @@ void SettingsDialog::ApplySettings() {
     NumberFormat::Set(static_cast<NumberFormat::Notation>(options.notation()));
     ReducedMotion::Set(options.reducedMotion());
     BaseDialog::SetPanelScale(static_cast<float>(options.uiScalePercent()) / 100.0f);
+    KeyShortcuts::SetGroupsOff(options.hotkeysOff());
 }
 
 float SettingsDialog::StepAutosave(float seconds, bool up) {
@@ -109,6 +114,7 @@ void SettingsDialog::OnStart() {
     bind(btnScaleUp.Get(), [](SettingsDialog& d) { d.ChangeScale(true); });
     bind(btnSaveDown.Get(), [](SettingsDialog& d) { d.ChangeAutosave(false); });
     bind(btnSaveUp.Get(), [](SettingsDialog& d) { d.ChangeAutosave(true); });
+    for (size_t i = 0; i < btnKeys.size(); ++i) bind(btnKeys[i].Get(), [i](SettingsDialog& d) { d.ToggleKeys(i); });
     // Each notation button shows what it makes of the same number.
     const std::pair<engine::UIText*, NumberFormat::Notation> samples[] = {
         {txtUnits.Get(), NumberFormat::Notation::Units},       {txtUnitsSel.Get(), NumberFormat::Notation::Units},
@@ -156,6 +162,13 @@ void SettingsDialog::ChangeAutosave(bool up) {
     Changed();
 }
 
+void SettingsDialog::ToggleKeys(size_t index) {
+    if (index >= std::size(KeyShortcuts::GROUPS)) return;
+    OptionsInfo& o = PlayerData::optionsInfo();
+    o.hotkeysOff(o.hotkeysOff() ^ KeyShortcuts::GROUPS[index]);
+    Changed();
+}
+
 void SettingsDialog::Done() {
     PlayerData::SaveAll();
     Close();
@@ -181,6 +194,8 @@ void SettingsDialog::Refresh() {
     ShowOn(selUnits.Get(), notation == OptionsInfo::Notation::Units);
     ShowOn(selScientific.Get(), notation == OptionsInfo::Notation::Scientific);
     ShowOn(selDigits.Get(), notation == OptionsInfo::Notation::Digits);
+    for (size_t i = 0; i < onKeys.size() && i < std::size(KeyShortcuts::GROUPS); ++i)
+        ShowOn(onKeys[i].Get(), (o.hotkeysOff() & KeyShortcuts::GROUPS[i]) == 0);
     if (engine::UIText* t = txtScale.Get()) t->SetText(std::to_string(o.uiScalePercent()) + "%");
     if (engine::UIText* t = txtSave.Get()) t->SetText(SecondsText(o.autosaveSeconds()));
     // The steppers' ends: a button that cannot move its value further looks and acts disabled.

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/Ref.h"
 #include "ui/framework/BaseDialog.h"
@@ -22,7 +23,8 @@ class UIText;
 /// "btnUnits", "btnScientific", "btnDigits" with their selected faces ("selUnits", "selScientific",
 /// "selDigits") and sample texts ("txtUnits", "txtScientific", "txtDigits", "txtUnitsSel",
 /// "txtScientificSel", "txtDigitsSel"); the steppers "btnScaleDown", "btnScaleUp", "txtScale",
-/// "btnSaveDown", "btnSaveUp", "txtSave".
+/// "btnSaveDown", "btnSaveUp", "txtSave"; the hotkey groups' switches "btnKeys" with their faces
+/// shown while on, "onKeys" (in the order of KeyShortcuts::GROUPS).
 class SettingsDialog : public BaseFramework::UI::BaseDialog {
 public:
     static void Register(engine::ComponentRegistry& registry);
@@ -53,6 +55,8 @@ public:
     engine::Ref<engine::UIText> txtUnits, txtScientific, txtDigits, txtUnitsSel, txtScientificSel, txtDigitsSel;
     engine::Ref<engine::Button> btnScaleDown, btnScaleUp, btnSaveDown, btnSaveUp;
     engine::Ref<engine::UIText> txtScale, txtSave;
+    std::vector<engine::Ref<engine::Button>> btnKeys;  ///< a switch per hotkey group
+    std::vector<engine::Ref<engine::Transform>> onKeys; ///< each switch's face while on
 
     void OnStart() override;  ///< binds the controls and shows the current settings
     void OnBackClick() override;  ///< the back key does what the done button does
@@ -64,6 +68,8 @@ public:
     void SetNotation(std::int32_t notation);
     void ChangeScale(bool up);
     void ChangeAutosave(bool up);
+    /// Switches the `index`th hotkey group of KeyShortcuts::GROUPS on or off.
+    void ToggleKeys(size_t index);
     /// Closes the dialog and hands the records to the batch save.
     void Done();
 

@@ -1,5 +1,7 @@
 #include "ui/dialog/SettleDialog.h"
 
+#include <vector>
+
 #include "battle/BattleModule.h"
 #include "battle/guide/GuideModule.h"
 #include "core/task/CoroutineTask.h"
@@ -47,8 +49,12 @@ void SettleDialog::OnStart() {
     gold = BigInt(map.GoldNum);
     for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})
         if (t) NumberTip::Show(t, gold, t->GetFontSize());
+    // The hint leaves the reward it talks about readable.
+    std::vector<engine::Transform*> reward;
+    for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})
+        if (t) reward.push_back(t->GetTransform());
     GuideModule::instance()->Point(GuideModule::STEP_SETTLE, buttonsArea.Get(), LocalizationManager::Instance().Get(HINT_SETTLE),
-                                   BUTTONS_FOCUS);
+                                   BUTTONS_FOCUS, reward);
 }
 
 void SettleDialog::OnBtnNext() {

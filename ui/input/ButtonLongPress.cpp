@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/World.h"
@@ -18,17 +19,37 @@ void ButtonLongPress::Register(engine::ComponentRegistry& registry) {
 
 void ButtonLongPress::OnPointerDown(engine::PointerEventData&) {
     if (onPointerDown) onPointerDown();
-    rate = repeatRate;
-    // A press that comes while an earlier one still ticks (its release was lost) starts afresh.
-    Stop();
-    co = GetWorld().StartRoutine(this, isRepeat ? Repeat() : DelayedTick());
+    StartTicking();
 }
 
 void ButtonLongPress::OnPointerUp(engine::PointerEventData&) {
     if (onPointerUp) onPointerUp();
     if (isNormalClick && onLongPress) onLongPress(GetSceneObject(), true);
+    if (!isNormalClick) _holdEndFrame = engine::Time::frameCount();
     isNormalClick = true;
     Stop();
+}
+
+void ButtonLongPress::BeginHold() {
+    StartTicking();
+    _heldElsewhere = true;
+}
+
+void ButtonLongPress::EndHold() {
+    if (!_heldElsewhere) return;
+    isNormalClick = true;
+    Stop();
+}
+
+bool ButtonLongPress::HoldEndedThisFrame() const { return _holdEndFrame == engine::Time::frameCount(); }
+
+void ButtonLongPress::StartTicking() {
+    _heldElsewhere = false;
+    rate = repeatRate;
+    isNormalClick = true;
+    // A press that comes while an earlier one still ticks (its release was lost) starts afresh.
+    Stop();
+    co = GetWorld().StartRoutine(this, isRepeat ? Repeat() : DelayedTick());
 }
 
 void ButtonLongPress::OnPointerExit(engine::PointerEventData&) { Stop(); }
@@ -41,6 +62,7 @@ void ButtonLongPress::LongPressTick() {
 }
 
 void ButtonLongPress::Stop() {
+    _heldElsewhere = false;
     if (co) GetWorld().StopRoutine(co);
     co = {};
 }

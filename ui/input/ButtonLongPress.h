@@ -33,6 +33,17 @@ public:
     bool isNormalClick = true; ///< no tick has happened during the current press
     engine::RoutineHandle co;  ///< the running repeat routine (or the one scheduled tick)
 
+    /// A hold that comes from elsewhere than a pointer (a key): ticks as a held press does; its
+    /// end reports no click (the key's own press did that).
+    void BeginHold();
+    /// Ends a hold begun by BeginHold (a pointer's hold goes on).
+    void EndHold();
+    /// A hold begun by BeginHold is ticking.
+    bool HeldElsewhere() const { return _heldElsewhere; }
+    /// The press that ended this frame ticked: the button's click that follows its release
+    /// is the end of a hold, not a tap.
+    bool HoldEndedThisFrame() const;
+
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
     void OnPointerExit(engine::PointerEventData& e) override;  ///< stops ticking
@@ -40,6 +51,9 @@ public:
     void OnDestroy() override;                                 ///< stops ticking
 
 private:
+    int _holdEndFrame = -1;  // the frame whose release ended a press that ticked
+    bool _heldElsewhere = false;
+    void StartTicking();
     void LongPressTick();
     void Stop();
     engine::Routine DelayedTick();

@@ -1,5 +1,7 @@
 #include "ui/main/KeyShortcuts.h"
 
+#include <utility>
+
 #include "battle/guide/GuideModule.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -9,6 +11,8 @@
 #include "engine/ui/UISystem.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/KeyFocus.h"
+#include "ui/input/ButtonLongPress.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
 
@@ -30,6 +34,18 @@ const std::vector<KeyCode>& KeyShortcuts::Keys() {
                                               KeyCode::Keypad2, KeyCode::Keypad3, KeyCode::B,      KeyCode::Space,
                                               KeyCode::Return,  KeyCode::KeypadEnter};
     return keys;
+}
+
+KeyShortcuts::Group KeyShortcuts::GroupOf(KeyCode key) {
+    switch (key) {
+        case KeyCode::B:
+        case KeyCode::Space: return BOMB;
+        case KeyCode::Return:
+        case KeyCode::KeypadEnter: return REWARD;
+        case KeyCode::F11: return FULL_SCREEN;
+        case KeyCode::F12: return SCREENSHOT;
+        default: return UPGRADES;
+    }
 }
 
 engine::Button* KeyShortcuts::ButtonFor(KeyCode key) {
@@ -74,7 +90,34 @@ bool KeyShortcuts::Press(engine::World& world, KeyCode key) {
     return ui->ClickAt(middle) == button->GetSceneObject();
 }
 
+namespace {
+
+ButtonLongPress* LongPressOf(engine::Button* button) {
+    return button ? button->GetSceneObject()->GetComponent<ButtonLongPress>() : nullptr;
+}
+
+}  // namespace
+
 void KeyShortcuts::HandleKeys(engine::World& world) {
-    for (KeyCode key : Keys())
-        if (engine::Input::GetKeyDown(key)) Press(world, key);
+    // Enter on a focused button presses that button, not the settlement's reward.
+    const bool enterTaken = BaseFramework::UI::KeyFocus::HandleKeys(world);
+    // A key held on a button with a long press keeps pressing it as a held finger would: the key
+    // going down is the tap, its hold ticks through the button's long press.
+    for (KeyCode key : Keys()) {
+        if (enterTaken && (key == KeyCode::Return || key == KeyCode::KeypadEnter)) continue;
+        if (!IsOn(GroupOf(key))) continue;
+        if (!engine::Input::GetKeyDown(key) || !Press(world, key)) continue;
+        if (ButtonLongPress* hold = LongPressOf(ButtonFor(key))) hold->BeginHold();
+    }
+    // A hold ends once none of its button's keys is held (a key's release can be lost with the
+    // window's focus, so it is not waited for).
+    std::vector<std::pair<engine::Button*, bool>> buttons;  // each key's button, and whether the key is down
+    for (KeyCode key : Keys()) buttons.emplace_back(ButtonFor(key), engine::Input::GetKey(key));
+    for (const auto& [button, down] : buttons) {
+        ButtonLongPress* hold = LongPressOf(button);
+        if (!hold || !hold->HeldElsewhere()) continue;
+        bool held = false;
+        for (const auto& [other, otherDown] : buttons) held = held || (other == button && otherDown);
+        if (!held) hold->EndHold();
+    }
 }

@@ -1,5 +1,6 @@
 #include "ui/main/MainDialog.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
 #include "core/log/Log.h"
+#include "core/log/Text.h"
 #include "data/language/LocalizationManager.h"
 #include "data/player/AutomationInfo.h"
 #include "data/player/CounterInfo.h"
@@ -24,10 +26,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "ui/dialog/SettingsDialog.h"
+#include "ui/dialog/WelcomeBackDialog.h"
+#include "ui/framework/DialogManager.h"
 #include "ui/effect/ReducedMotion.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/ext/NumberText.h"
 #include "ui/ext/UtilHelper.h"
+#include "ui/input/ButtonLongPress.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/tip/NumberTip.h"
@@ -65,10 +70,21 @@ void ShowLevel(AtkBtn* button, std::int32_t lv, const std::vector<Bean>* beans) 
     button->OnGold_Changed(UserInfo::instance().Gold);
 }
 
-// A click the tutorial may be pointing at: the purchase first, then the guide moves on.
-void Buy(bool (GameLogic::Battle::BattleModule::*levelUp)()) {
-    (GameLogic::Battle::BattleModule::instance()->*levelUp)();
+// A click the tutorial may be pointing at: the purchase first (with its moment on the card),
+// then the guide moves on.
+void Buy(AtkBtn* card, bool (GameLogic::Battle::BattleModule::*levelUp)()) {
+    if ((GameLogic::Battle::BattleModule::instance()->*levelUp)() && card) card->PlayBought();
     BaseFramework::EventManager::InvokeEvent(EventID::GUIDE_MOVE);
+}
+
+// What the next catapult adds to the damage: every catapult throws the same stone, so the
+// damage grows by the ratio of the counts. Empty at the top of the ladder.
+std::string NextCatapultText(std::int32_t lv, const std::vector<AtkNumBean>* beans) {
+    if (!beans || lv < 0 || static_cast<size_t>(lv) + 1 >= beans->size()) return {};
+    const double now = (*beans)[static_cast<size_t>(lv)].NumVal, next = (*beans)[static_cast<size_t>(lv) + 1].NumVal;
+    if (!(now > 0) || !(next > now)) return {};
+    const long percent = std::lround((next / now - 1) * 100);
+    return BaseFramework::Format(LocalizationManager::Instance().Get(MainDialog::NEXT_CATAPULT_TEXT), std::to_string(percent));
 }
 
 // The upgrade page is the one on screen (the pages beside it are scrolled off).
@@ -103,9 +119,25 @@ void MainDialog::OnStart() {
     bind(btnSetting.Get(), &MainDialog::OnBtnSetting_Clicked);
     bind(btnRemoveAD.Get(), &MainDialog::OnBtnRemoveAD_Clicked);
     bind(btnBomb.Get(), &MainDialog::OnBtnBomb_Clicked);
-    if (atkPower) bind(atkPower->btn.Get(), &MainDialog::OnBtnAtkPower_Clicked);
-    if (atkSpeed) bind(atkSpeed->btn.Get(), &MainDialog::OnBtnAtkSpeed_Clicked);
-    if (atkNum) bind(atkNum->btn.Get(), &MainDialog::OnBtnAtkNum_Clicked);
+    // An upgrade buys once per tap, and again at each tick of its long press while held; the
+    // click that ends a hold is its release, not one more purchase.
+    auto bindUpgrade = [&](AtkBtn* card, void (MainDialog::*handler)()) {
+        engine::Button* button = card ? card->btn.Get() : nullptr;
+        if (!button) return;
+        auto* hold = button->GetSceneObject()->GetComponent<ButtonLongPress>();
+        engine::Ref<ButtonLongPress> holdRef(hold);
+        ButtonExtension::AddClick(button, [self, handler, holdRef] {
+            if (ButtonLongPress* h = holdRef.Get(); h && h->HoldEndedThisFrame()) return;
+            if (MainDialog* d = self.Get()) (d->*handler)();
+        });
+        if (hold)
+            hold->onLongPress = [self, handler](engine::SceneObject*, bool tap) {
+                if (MainDialog* d = self.Get(); d && !tap) (d->*handler)();
+            };
+    };
+    bindUpgrade(atkPower.Get(), &MainDialog::OnBtnAtkPower_Clicked);
+    bindUpgrade(atkSpeed.Get(), &MainDialog::OnBtnAtkSpeed_Clicked);
+    bindUpgrade(atkNum.Get(), &MainDialog::OnBtnAtkNum_Clicked);
 
     EventManager::AddEvent(EventID::GOLD_CHANGED, EventCallback<>(this, &MainDialog::OnGold_Changed));
     EventManager::AddEvent(EventID::ATKPOWER_CHANGED, EventCallback<>(this, &MainDialog::OnPower_Changed));
@@ -162,8 +194,10 @@ void MainDialog::UpdateCollectedNum() {
         // way to another comes back with the next fragment. It takes over from the upgrade step
         // (whose occasion comes again with the next gold), not from the settlement's.
         GuideModule* guide = GuideModule::instance();
-        if (bomb && guide->Showing() != GuideModule::STEP_SETTLE)
-            guide->Point(GuideModule::STEP_BOMB, bomb->GetTransform(), LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS);
+        // The top bar's buttons stay uncovered: the finger comes from below the bomb instead.
+        if (bomb && guide->Showing() != GuideModule::STEP_SETTLE && !PlayerIsElsewhere())
+            guide->Point(GuideModule::STEP_BOMB, bomb->GetTransform(), LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS,
+                         {btnRemoveAD ? btnRemoveAD->GetTransform() : nullptr, btnSetting ? btnSetting->GetTransform() : nullptr});
         return;
     }
     if (sld) sld->SetValue(c / t);
@@ -200,11 +234,18 @@ void MainDialog::OnGold_Changed() {
     PointAtFirstUpgrade();
 }
 
+// The settings or the welcome back over the main screen: a step shown now would cover them and
+// point at a button behind them; its occasion comes again with the next gold or fragment.
+bool MainDialog::PlayerIsElsewhere() {
+    using BaseFramework::UI::DialogManager;
+    return DialogManager::IsDialogShowing<SettingsDialog>() || DialogManager::IsDialogShowing<WelcomeBackDialog>();
+}
+
 void MainDialog::PointAtFirstUpgrade() {
     GuideModule* guide = GuideModule::instance();
     // A step on screen keeps it (gold arrives all the time): the upgrade step waits for the next
     // gold change after it.
-    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() != 0) return;
+    if (guide->IsDone(GuideModule::STEP_UPGRADE) || guide->Showing() != 0 || PlayerIsElsewhere()) return;
     for (AtkBtn* b : {atkPower.Get(), atkSpeed.Get(), atkNum.Get()}) {
         engine::Button* button = b ? b->btn.Get() : nullptr;
         if (!button || !button->GetInteractable() || !OnScreen(button->GetTransform())) continue;
@@ -221,7 +262,10 @@ void MainDialog::OnSpeed_Changed() {
     ShowLevel(atkSpeed.Get(), CounterInfo::instance().atkSpeedLevel(), GameLogic::Battle::BattleModule::instance()->atkSpdBeanList);
 }
 void MainDialog::OnNum_Changed() {
-    ShowLevel(atkNum.Get(), CounterInfo::instance().atkNumLevel(), GameLogic::Battle::BattleModule::instance()->atkNumBeanList);
+    const auto* beans = GameLogic::Battle::BattleModule::instance()->atkNumBeanList;
+    const std::int32_t lv = CounterInfo::instance().atkNumLevel();
+    ShowLevel(atkNum.Get(), lv, beans);
+    if (atkNum) atkNum->SetNextText(NextCatapultText(lv, beans));
 }
 
 void MainDialog::OnBtnSetting_Clicked() { SettingsDialog::Show(); }
@@ -239,6 +283,6 @@ void MainDialog::OnBtnBomb_Clicked() {
     EventManager::InvokeEvent(EventID::GUIDE_MOVE);
 }
 
-void MainDialog::OnBtnAtkPower_Clicked() { Buy(&GameLogic::Battle::BattleModule::AtkPowerLevelUp); }
-void MainDialog::OnBtnAtkSpeed_Clicked() { Buy(&GameLogic::Battle::BattleModule::AtkSpeedLevelUp); }
-void MainDialog::OnBtnAtkNum_Clicked() { Buy(&GameLogic::Battle::BattleModule::AtkNumLevelUp); }
+void MainDialog::OnBtnAtkPower_Clicked() { Buy(atkPower.Get(), &GameLogic::Battle::BattleModule::AtkPowerLevelUp); }
+void MainDialog::OnBtnAtkSpeed_Clicked() { Buy(atkSpeed.Get(), &GameLogic::Battle::BattleModule::AtkSpeedLevelUp); }
+void MainDialog::OnBtnAtkNum_Clicked() { Buy(atkNum.Get(), &GameLogic::Battle::BattleModule::AtkNumLevelUp); }

@@ -30,6 +30,7 @@ public:
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
     /// Language keys of the tutorial's hints on this screen, and the sizes of their focus.
     static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202;
+    static constexpr int NEXT_CATAPULT_TEXT = 500;  ///< "+1 catapult: +{0} % damage"
     static constexpr float UPGRADE_FOCUS = 330, BOMB_FOCUS = 200;
 
     float taskNum = 0;                ///< landed fragments that fill the bar
@@ -50,6 +51,8 @@ public:
     /// Writes the gold and the prices again (the number notation changed).
     void RefreshNumbers();
     void OnGold_Changed();
+    /// True while the settings or the welcome back cover the main screen: no tutorial step then.
+    static bool PlayerIsElsewhere();
     /// The tutorial's first step: points at the first upgrade the gold pays for, once.
     void PointAtFirstUpgrade();
     void OnPower_Changed();

@@ -2,6 +2,10 @@
 // events, and the map page's locations.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "battle/BattleModule.h"
 #include "battle/SceneManager.h"
 #include "battle/guide/GuideDialog.h"
@@ -14,11 +18,14 @@
 #include "data/config/ConfigBeans.h"
 #include "data/player/MapsInfo.h"
 #include "data/player/PlayerData.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/DialogFixture.h"
+#include "ui/dialog/SettleDialog.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MapPage.h"
@@ -106,6 +113,76 @@ TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
     PlayerData::SaveAllNow();
     CounterInfo::Forget();
     EXPECT_EQ(CounterInfo::instance().guideStep, GuideModule::STEP_UPGRADE | GuideModule::STEP_BOMB);
+}
+
+// A UI rectangle on screen, whichever way it is turned.
+engine::Rect ScreenRect(engine::Transform* t) {
+    engine::Vec3 c[4];
+    static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
+    return engine::Rect::MinMax({c[0].x, c[0].y}, {c[2].x, c[2].y});
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.XMin() < b.XMax() - 0.5f && b.XMin() < a.XMax() - 0.5f && a.YMin() < b.YMax() - 0.5f && b.YMin() < a.YMax() - 0.5f;
+}
+
+// Over a whole bob of the finger, on the screen the player sees: the finger and the hint stay
+// inside the window and cover neither the step's target, each other, nor `keepClear`.
+void ExpectNothingCovered(engine::Transform* target, const std::vector<engine::Transform*>& keepClear,
+                          const std::function<void()>& tenthOfASecond) {
+    auto* guide = DialogManager::GetDialog<GuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
+    auto inside = [&](const engine::Rect& r) {
+        return r.XMin() >= screen.XMin() - 0.5f && r.XMax() <= screen.XMax() + 0.5f && r.YMin() >= screen.YMin() - 0.5f &&
+               r.YMax() <= screen.YMax() + 0.5f;
+    };
+    for (int i = 0; i < 8; ++i) {
+        tenthOfASecond();
+        SCOPED_TRACE("at " + std::to_string(i) + " tenths of a second");
+        const engine::Rect finger = ScreenRect(guide->mask->finger->GetTransform());
+        const engine::Rect hint = ScreenRect(guide->hintPanel->GetTransform());
+        const engine::Rect words = ScreenRect(guide->txtHint->GetTransform());
+        const engine::Rect aim = ScreenRect(target);
+        EXPECT_TRUE(inside(finger)) << "the finger stays in the window";
+        EXPECT_TRUE(inside(hint)) << "the hint stays in the window";
+        EXPECT_FALSE(Overlap(finger, hint)) << "the finger leaves the hint's words free";
+        EXPECT_FALSE(Overlap(finger, aim)) << "the finger leaves its target free";
+        EXPECT_FALSE(Overlap(words, aim)) << "the hint leaves its target free";
+        for (engine::Transform* k : keepClear) {
+            EXPECT_FALSE(Overlap(finger, ScreenRect(k))) << "the finger covers " << k->GetSceneObject()->GetName();
+            EXPECT_FALSE(Overlap(hint, ScreenRect(k))) << "the hint covers " << k->GetSceneObject()->GetName();
+        }
+    }
+}
+
+TEST_F(Tutorial, TheFingerAndTheHintCoverNothingTheyTalkAboutAndStayInTheWindow) {
+    UserInfo::instance().AddGold(BigInt((*GameLogic::Battle::BattleModule::instance()->atkSpdBeanList)[0].Price));
+    ASSERT_EQ(Guide().Showing(), GuideModule::STEP_UPGRADE);
+    {
+        SCOPED_TRACE("the upgrade step");
+        ExpectNothingCovered(dialog->atkSpeed->GetTransform(), {}, [this] { StepSeconds(0.1f); });
+    }
+    Guide().Finish();
+    UserInfo::instance().CollectedNum = static_cast<int>(dialog->taskNum) - 1;
+    UserInfo::instance().AddCollectedNum();
+    ASSERT_EQ(Guide().Showing(), GuideModule::STEP_BOMB);
+    {
+        SCOPED_TRACE("the bomb step");
+        ExpectNothingCovered(dialog->btnBomb->GetTransform(),
+                             {dialog->btnRemoveAD->GetTransform(), dialog->btnSetting->GetTransform(), dialog->txtGold->GetTransform()},
+                             [this] { StepSeconds(0.1f); });
+    }
+    Guide().Finish();
+    auto* settle = DialogManager::Open<SettleDialog>(0);  // on the screens' layer, as the battle opens it
+    ASSERT_NE(settle, nullptr);
+    StepSeconds(0.2f);
+    ASSERT_EQ(Guide().Showing(), GuideModule::STEP_SETTLE);
+    {
+        SCOPED_TRACE("the settlement's step");
+        ExpectNothingCovered(settle->buttonsArea.Get(), {settle->txtGoldNum->GetTransform(), settle->txtADNum->GetTransform()},
+                             [this] { StepSeconds(0.1f); });
+    }
 }
 
 TEST_F(Tutorial, APlayerWhoHasPlayedBeforeIsNotTaughtAgain) {
