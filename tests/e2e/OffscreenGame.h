@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
@@ -39,6 +40,18 @@ inline bool Inside(Box inner, Box outer) {
     return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 inline float Luma(engine::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+/// The relative luminance of an sRGB colour, as contrast ratios use it.
+inline double RelativeLuminance(engine::Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+/// How a text stands out in a picture: its letter pixels, the ring around them and the contrast
+/// ratio between the two (1 to 21; 4.5 reads well).
+struct TextContrast {
+    int letters = 0, ring = 0;
+    double ratio = 1;
+};
 
 class OffscreenGame : public ::testing::Test {
 protected:
@@ -99,6 +112,49 @@ protected:
         for (int y = std::max(0, b.y0 + 1); y < std::min(H, b.y1); ++y)
             for (int x = std::max(0, b.x0 + 1); x < std::min(W, b.x1); ++x) n += std::abs(Luma(At(image, x, y)) - ground) > 0.25f;
         return n;
+    }
+
+    /// The contrast of a text of colour `ink` in a box: its letters are the pixels within 0.12 of
+    /// that colour on every channel, the ring the pixels two pixels off a letter (clear of the
+    /// blended edge, on the rim when the text has one, else on the ground). The ratio is taken
+    /// between the median luminances of the two.
+    static TextContrast ContrastOf(const engine::Image& image, Box b, engine::Color ink) {
+        b = {std::max(0, b.x0 - 3), std::max(0, b.y0 - 3), std::min(image.width, b.x1 + 3), std::min(image.height, b.y1 + 3)};
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        TextContrast out;
+        if (w <= 0 || h <= 0) return out;
+        std::vector<char> letter(static_cast<size_t>(w * h), 0);
+        std::vector<double> inkL, ringL;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const engine::Color c = At(image, b.x0 + x, b.y0 + y);
+                if (std::abs(c.r - ink.r) < 0.12f && std::abs(c.g - ink.g) < 0.12f && std::abs(c.b - ink.b) < 0.12f) {
+                    letter[static_cast<size_t>(y * w + x)] = 1;
+                    inkL.push_back(RelativeLuminance(c));
+                }
+            }
+        auto near = [&](int x, int y, int r) {
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx >= 0 && yy >= 0 && xx < w && yy < h && letter[static_cast<size_t>(yy * w + xx)]) return true;
+                }
+            return false;
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (!letter[static_cast<size_t>(y * w + x)] && near(x, y, 2) && !near(x, y, 1))
+                    ringL.push_back(RelativeLuminance(At(image, b.x0 + x, b.y0 + y)));
+        out.letters = static_cast<int>(inkL.size());
+        out.ring = static_cast<int>(ringL.size());
+        if (inkL.empty() || ringL.empty()) return out;
+        auto median = [](std::vector<double>& v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double a = median(inkL), r = median(ringL);
+        out.ratio = (std::max(a, r) + 0.05) / (std::min(a, r) + 0.05);
+        return out;
     }
 
     std::filesystem::path data;

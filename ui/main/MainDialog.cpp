@@ -86,6 +86,7 @@ void MainDialog::Register(engine::ComponentRegistry& registry) {
         .Field("btnRemoveAD", &MainDialog::btnRemoveAD)
         .Field("sld", &MainDialog::sld)
         .Field("btnBomb", &MainDialog::btnBomb)
+        .Field("txtBombHint", &MainDialog::txtBombHint)
         .Field("atkPower", &MainDialog::atkPower)
         .Field("atkSpeed", &MainDialog::atkSpeed)
         .Field("atkNum", &MainDialog::atkNum);
@@ -155,6 +156,7 @@ void MainDialog::UpdateCollectedNum() {
         if (sld) sld->SetValue(1);
         if (btnBombState != 2 && bomb) {
             btnBombState = 2;
+            if (txtBombHint) txtBombHint->SetText(LocalizationManager::Instance().Get(HINT_READY));
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
             ApplyBombMotion();
         }
@@ -169,6 +171,7 @@ void MainDialog::UpdateCollectedNum() {
     if (sld) sld->SetValue(c / t);
     if (btnBombState != 1 && bomb) {
         btnBombState = 1;
+        if (txtBombHint) txtBombHint->SetText(LocalizationManager::Instance().Get(HINT_CHARGING));
         UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::HALF_GRAY, true);
         engine::Tweens::Kill(bomb->GetTransform());
         bomb->GetTransform()->SetLocalScale({1, 1, 1});

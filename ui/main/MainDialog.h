@@ -16,7 +16,7 @@ class BetterSlider;
 /// and its bomb, settings (which open the settings dialog) and remove-ads. Opened once on layer 0,
 /// never closed.
 /// Content: "txtGold", "btnSetting", "btnRemoveAD", "sld", "btnBomb", "atkPower", "atkSpeed",
-/// "atkNum" (paths).
+/// "atkNum", "txtBombHint" (paths).
 class MainDialog : public BaseFramework::UI::BaseDialog {
 public:
     /// Registers the type with the dialog's content fields.
@@ -27,9 +27,12 @@ public:
     engine::Ref<engine::Button> btnRemoveAD;  ///< remove ads
     engine::Ref<BetterSlider> sld;            ///< the collection bar
     engine::Ref<engine::Button> btnBomb;      ///< wipes the building once the bar is full
+    engine::Ref<engine::UIText> txtBombHint;  ///< beside the bar: how to charge the bomb, or that it is ready
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
     /// Language keys of the tutorial's hints on this screen, and the sizes of their focus.
     static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202;
+    /// Language keys of the line beside the bar while it fills and once it is full.
+    static constexpr int HINT_CHARGING = 11, HINT_READY = 19;
     static constexpr float UPGRADE_FOCUS = 330, BOMB_FOCUS = 200;
 
     float taskNum = 0;                ///< landed fragments that fill the bar
