@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UIText.h"
 
 namespace e2e {
 
@@ -155,6 +157,17 @@ protected:
         const double a = median(inkL), r = median(ringL);
         out.ratio = (std::max(a, r) + 0.05) / (std::min(a, r) + 0.05);
         return out;
+    }
+
+    /// Expects a text to read at a contrast ratio of at least 4.5 against what is drawn around its
+    /// letters in the picture (the figure is printed, so a run shows them all).
+    static void ExpectReadable(const engine::Image& image, engine::UIText* text) {
+        ASSERT_NE(text, nullptr);
+        SCOPED_TRACE(text->GetText());
+        const TextContrast c = ContrastOf(image, BoxOf(text->GetTransform()), text->DrawColor(1));
+        std::printf("[contrast] %-28s %5.2f:1 (%d letter, %d ring pixels)\n", text->GetText().c_str(), c.ratio, c.letters, c.ring);
+        EXPECT_GT(c.letters, 10) << "its letters show in their own colour";
+        EXPECT_GE(c.ratio, 4.5) << "it stands out from what surrounds its letters";
     }
 
     std::filesystem::path data;
