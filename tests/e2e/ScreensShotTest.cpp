@@ -41,6 +41,7 @@
 #include "ui/tip/NumberTip.h"
 #include "ui/tip/TipDialog.h"
 #include "engine/ui/ScrollRect.h"
+#include "numbers/NumberFormat.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -306,6 +307,28 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
             EXPECT_GT(Marks(image, BoxOf(tile.Get())), 30) << "and written on";
         }
         EXPECT_GT(Marks(image, BoxOf(map->txtTitle->GetTransform())), 150);
+        // Both rows of tiles inside the panel's frame, clear of the title above them.
+        const Box panel = BoxOf(map->txtTitle->GetTransform()->GetParent());
+        const int frame = 10;
+        for (const auto& tile : map->Tiles()) {
+            const Box b = BoxOf(tile.Get());
+            EXPECT_TRUE(Inside(b, {panel.x0 + frame, panel.y0 + frame, panel.x1 - frame, panel.y1 - frame}))
+                << "a tile stands clear of the panel's frame";
+            EXPECT_LE(b.y1, BoxOf(map->txtTitle->GetTransform()).y0 + 4) << "and below the title";
+            EXPECT_TRUE(tile->Find("Coin")->GetSceneObject()->IsActiveInHierarchy()) << "its reward is marked as gold";
+            engine::UIText* reward = tile->Find("TxtReward")->GetSceneObject()->GetComponent<engine::UIText>();
+            EXPECT_LE(reward->GetPreferredWidth(), static_cast<engine::UIRect*>(reward->GetTransform())->GetRect().width)
+                << reward->GetText() << " fits beside its coin";
+            EXPECT_LE(BoxOf(tile->Find("Coin")).x1, BoxOf(reward->GetTransform()).x0);
+        }
+        // The rewards follow the number notation the player picks.
+        NumberFormat::Set(NumberFormat::Notation::Scientific);
+        main->RefreshNumbers();
+        engine::UIText* last = map->Tiles().back()->Find("TxtReward")->GetSceneObject()->GetComponent<engine::UIText>();
+        EXPECT_NE(last->GetText().find('e'), std::string::npos) << last->GetText();
+        NumberFormat::Set(NumberFormat::Notation::Units);
+        main->RefreshNumbers();
+        EXPECT_EQ(last->GetText().find('e'), std::string::npos) << last->GetText();
     }
 
     // --- the statistics page ---

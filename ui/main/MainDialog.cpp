@@ -30,6 +30,7 @@
 #include "ui/ext/UtilHelper.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
+#include "ui/main/MapPage.h"
 #include "ui/tip/NumberTip.h"
 
 using BaseFramework::EventCallback;
@@ -89,7 +90,8 @@ void MainDialog::Register(engine::ComponentRegistry& registry) {
         .Field("txtBombHint", &MainDialog::txtBombHint)
         .Field("atkPower", &MainDialog::atkPower)
         .Field("atkSpeed", &MainDialog::atkSpeed)
-        .Field("atkNum", &MainDialog::atkNum);
+        .Field("atkNum", &MainDialog::atkNum)
+        .Field("mapPage", &MainDialog::mapPage);
 }
 
 void MainDialog::OnStart() {
@@ -193,6 +195,7 @@ void MainDialog::RefreshNumbers() {
     OnSpeed_Changed();
     OnNum_Changed();
     OnGold_Changed();
+    if (mapPage) mapPage->RefreshNumbers();
 }
 
 void MainDialog::OnGold_Changed() {

@@ -11,12 +11,13 @@ class UIText;
 }  // namespace engine
 class AtkBtn;
 class BetterSlider;
+class MapPage;
 
 /// The screen that stays open during play: gold, the three upgrade buttons, the collection bar
 /// and its bomb, settings (which open the settings dialog) and remove-ads. Opened once on layer 0,
 /// never closed.
 /// Content: "txtGold", "btnSetting", "btnRemoveAD", "sld", "btnBomb", "atkPower", "atkSpeed",
-/// "atkNum", "txtBombHint" (paths).
+/// "atkNum", "txtBombHint", "mapPage" (paths).
 class MainDialog : public BaseFramework::UI::BaseDialog {
 public:
     /// Registers the type with the dialog's content fields.
@@ -29,6 +30,7 @@ public:
     engine::Ref<engine::Button> btnBomb;      ///< wipes the building once the bar is full
     engine::Ref<engine::UIText> txtBombHint;  ///< beside the bar: how to charge the bomb, or that it is ready
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
+    engine::Ref<MapPage> mapPage;                    ///< the map tab's page, whose rewards follow the notation
     /// Language keys of the tutorial's hints on this screen, and the sizes of their focus.
     static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202;
     /// Language keys of the line beside the bar while it fills and once it is full.
@@ -50,7 +52,7 @@ public:
     void UpdateCollectedNum();
     /// The bomb's motion for its state: pulsing while the bar is full (still under reduced motion).
     void ApplyBombMotion();
-    /// Writes the gold and the prices again (the number notation changed).
+    /// Writes the gold, the prices and the map page's rewards again (the number notation changed).
     void RefreshNumbers();
     void OnGold_Changed();
     /// The tutorial's first step: points at the first upgrade the gold pays for, once.
