@@ -6,6 +6,7 @@
 #include "battle/BattleModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
+#include "battle/CameraController.h"
 #include "battle/achieve/AchievementModule.h"
 #include "battle/achieve/AutomationModule.h"
 #include "battle/guide/GuideModule.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/effect/ReducedMotion.h"
@@ -142,7 +144,24 @@ void MainDialog::OnDestroy() {
 // bomb's wipe must not run under.
 void MainDialog::OnUpdate() {
     BaseDialog::OnUpdate();
+    FrameBattle();
     if (btnBombState == 2 && AutomationModule::IsActive(AutomationInfo::BOMB)) OnBtnBomb_Clicked();
+}
+
+// The battle fills the room between the upgrade page and the line under the collection bar,
+// a little clear of both; the camera frames itself when that room changes.
+void MainDialog::FrameBattle() {
+    CameraController* camera = CameraController::Instance;
+    engine::UIText* hint = txtBombHint.Get();
+    const engine::Transform* below = atkSpeed ? atkSpeed->GetTransform() : nullptr;
+    const engine::Transform* above = hint ? hint->GetTransform() : sld ? sld->GetTransform() : nullptr;
+    const float height = static_cast<float>(engine::Screen::Height());
+    if (!camera || !below || !above || height <= 0) return;
+    engine::Vec3 low[4], high[4];
+    static_cast<const engine::UIRect*>(below)->GetWorldCorners(low);
+    static_cast<const engine::UIRect*>(above)->GetWorldCorners(high);
+    constexpr float GAP = 0.01f;
+    camera->SetBand(low[1].y / height + GAP, high[0].y / height - GAP);
 }
 
 void MainDialog::SetTaskNum(std::int32_t num) {

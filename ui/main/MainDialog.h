@@ -43,8 +43,11 @@ public:
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
     void OnDestroy() override;  ///< stops listening, then the dialog's own step
-    /// The dialog's own step, then the auto-bomb: a full bar is set off when its switch is on.
+    /// The dialog's own step, the battle's frame, then the auto-bomb: a full bar is set off when
+    /// its switch is on.
     void OnUpdate() override;
+    /// Tells the camera the band of the screen between the upgrade page and the collection bar.
+    void FrameBattle();
 
     /// Sets the collection target and shows the bar against it.
     void SetTaskNum(std::int32_t num);

@@ -1,0 +1,74 @@
+// The battle's frame at 540 × 960: at every location of every map the building, the catapult
+// slots and so the throws between them stand in the room between the upgrade page and the
+// collection bar, not behind the cards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OffscreenGame.h"
+#include "battle/BattleModule.h"
+#include "battle/CameraController.h"
+#include "battle/SceneData.h"
+#include "battle/SceneManager.h"
+#include "battle/guide/GuideModule.h"
+#include "data/player/CounterInfo.h"
+#include "engine/render/Camera.h"
+#include "ui/framework/DialogManager.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/MainDialog.h"
+
+namespace {
+
+using BaseFramework::UI::DialogManager;
+using namespace e2e;
+
+class BattleFrame : public OffscreenGame {
+protected:
+    void SetUp() override { StartGame(); }
+};
+
+TEST_F(BattleFrame, EveryLocationShowsItsBuildingAndCatapultsAboveTheCards) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    Seconds(5.0);
+    auto* main = DialogManager::GetDialog<MainDialog>();
+    ASSERT_NE(main, nullptr);
+    const auto* table = GameLogic::Battle::BattleModule::instance()->mapBeanList;
+    ASSERT_NE(table, nullptr);
+    const float low = static_cast<float>(BoxOf(main->atkSpeed->GetTransform()).y1) / H;
+    const float high = static_cast<float>(BoxOf(main->txtBombHint->GetTransform()).y0) / H;
+    ASSERT_GT(high - low, 0.3f) << "room for the battle";
+    int maps = 0, previousMap = -1;
+    for (const MapBean& bean : *table) {
+        SCOPED_TRACE("location " + std::to_string(bean.ID) + " of map " + std::to_string(bean.MapID));
+        CounterInfo::instance().locationID = bean.ID;
+        GameLogic::Battle::BattleModule::instance()->Deliver(bean.ID);
+        Seconds(0.1);
+        ASSERT_EQ(SceneManager::locationSceneData->locationID, bean.ID);
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const std::vector<engine::Vec3> points = CameraController::BattlePoints();
+        ASSERT_FALSE(points.empty());
+        float top = 0, bottom = 1, left = 1, right = 0;
+        for (const engine::Vec3& p : points) {
+            const engine::Vec3 v = camera->WorldToViewportPoint(p);
+            top = std::max(top, v.y), bottom = std::min(bottom, v.y);
+            left = std::min(left, v.x), right = std::max(right, v.x);
+        }
+        EXPECT_GE(bottom, low - 0.005f) << "the catapults stand above the cards";
+        EXPECT_LE(top, high + 0.005f) << "the building's top stays below the bar";
+        EXPECT_GE(left, 0.0f);
+        EXPECT_LE(right, 1.0f);
+        EXPECT_TRUE(top - bottom > 0.9f * (high - low) || right - left > 0.9f * (1 - 2 * CameraController::SIDE_MARGIN))
+            << "the battle fills its room, in height or in width: " << top - bottom << " of " << high - low << ", "
+            << right - left << " wide";
+        if (bean.MapID != previousMap) {
+            // One picture per map: its first location.
+            previousMap = bean.MapID;
+            ++maps;
+            Shot("frame_map" + std::to_string(bean.MapID));
+        }
+    }
+    EXPECT_EQ(maps, 6);
+}
+
+}  // namespace
