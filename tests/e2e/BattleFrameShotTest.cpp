@@ -1,18 +1,23 @@
-// The battle's frame at 540 × 960: at every location of every map the building, the catapult
-// slots and so the throws between them stand in the room between the upgrade page and the
-// collection bar, not behind the cards.
+// The battle as it is seen at 540 × 960: at every location of every map the building, the
+// catapult slots and so the throws between them stand in the room between the upgrade page and
+// the collection bar, not behind the cards; and a fall is watched to its end before the
+// settlement covers it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "OffscreenGame.h"
 #include "battle/BattleModule.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
 #include "battle/CameraController.h"
 #include "battle/SceneData.h"
 #include "battle/SceneManager.h"
 #include "battle/guide/GuideModule.h"
 #include "data/player/CounterInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/MainDialog.h"
@@ -69,6 +74,33 @@ TEST_F(BattleFrame, EveryLocationShowsItsBuildingAndCatapultsAboveTheCards) {
         }
     }
     EXPECT_EQ(maps, 6);
+}
+
+TEST_F(BattleFrame, TheSettlementWaitsForTheLastFragmentsToLand) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    Seconds(5.0);
+    BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+    ASSERT_NE(building, nullptr);
+    building->WapeOutAllPart();
+    Seconds(1.1);
+    auto* settle = DialogManager::GetDialog<SettleDialog>();
+    ASSERT_NE(settle, nullptr) << "the settlement opens a second after the fall";
+    ASSERT_GT(building->FallingFragmentCount(), 0) << "a whole building takes more than a second to come down";
+    EXPECT_FALSE(settle->Entered());
+    EXPECT_FALSE(settle->content->GetSceneObject()->IsActiveSelf()) << "its panel and buttons wait unseen";
+    Shot("settlement_waits_for_the_fall");
+    double waited = 0;
+    while (!settle->Entered() && waited < SettleDialog::MAX_ENTRANCE_WAIT + 0.5) {
+        Seconds(DT);
+        waited += DT;
+    }
+    ASSERT_TRUE(settle->Entered());
+    EXPECT_EQ(building->FallingFragmentCount(), 0) << "every fragment has landed and paid";
+    EXPECT_TRUE(settle->content->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(settle->btnNext->GetSceneObject()->IsActiveSelf()) << "the next button's delay runs from the entrance";
+    Seconds(SettleDialog::NEXT_DELAY + 0.2);
+    EXPECT_TRUE(settle->btnNext->GetSceneObject()->IsActiveSelf());
+    Shot("settlement_after_the_fall");
 }
 
 }  // namespace
