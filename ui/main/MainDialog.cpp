@@ -7,6 +7,7 @@
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
 #include "battle/CameraController.h"
+#include "battle/CatapultModule.h"
 #include "battle/achieve/AchievementModule.h"
 #include "battle/achieve/AutomationModule.h"
 #include "battle/guide/GuideModule.h"
@@ -145,6 +146,7 @@ void MainDialog::OnDestroy() {
 void MainDialog::OnUpdate() {
     BaseDialog::OnUpdate();
     FrameBattle();
+    PointAtGoldToCome();
     if (btnBombState == 2 && AutomationModule::IsActive(AutomationInfo::BOMB)) OnBtnBomb_Clicked();
 }
 
@@ -222,7 +224,23 @@ void MainDialog::OnGold_Changed() {
     NumberTip::Show(txtGold.Get(), gold, goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
+    GuideModule* guide = GuideModule::instance();
+    if (guide->Showing() == GuideModule::STEP_WATCH && BigInt(0) < gold) guide->Finish();
     PointAtFirstUpgrade();
+}
+
+// The first fragment lands some seconds into a new game: until then the guide tells where the
+// gold will come from, over a battle left in full view and in reach.
+void MainDialog::PointAtGoldToCome() {
+    GuideModule* guide = GuideModule::instance();
+    if (guide->IsDone(GuideModule::STEP_WATCH) || guide->Showing() != 0 || !txtGold) return;
+    if (BigInt(0) < UserInfo::instance().Gold || guide->IsDone(GuideModule::STEP_UPGRADE)) {
+        CounterInfo::instance().guideStep |= GuideModule::STEP_WATCH;  // gold is there already: nothing to wait for
+        return;
+    }
+    if (CatapultModule::instance()->battleState != 0) return;
+    guide->Point(GuideModule::STEP_WATCH, txtGold->GetTransform(), LocalizationManager::Instance().Get(HINT_WATCH), WATCH_FOCUS,
+                 GuideModule::WATCH_TYPE);
 }
 
 void MainDialog::PointAtFirstUpgrade() {

@@ -32,10 +32,10 @@ public:
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
     engine::Ref<MapPage> mapPage;                    ///< the map tab's page, whose rewards follow the notation
     /// Language keys of the tutorial's hints on this screen, and the sizes of their focus.
-    static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202;
+    static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202, HINT_WATCH = 205;
     /// Language keys of the line beside the bar while it fills and once it is full.
     static constexpr int HINT_CHARGING = 11, HINT_READY = 19;
-    static constexpr float UPGRADE_FOCUS = 330, BOMB_FOCUS = 200;
+    static constexpr float UPGRADE_FOCUS = 330, BOMB_FOCUS = 200, WATCH_FOCUS = 260;
 
     float taskNum = 0;                ///< landed fragments that fill the bar
     std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
@@ -43,8 +43,8 @@ public:
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
     void OnDestroy() override;  ///< stops listening, then the dialog's own step
-    /// The dialog's own step, the battle's frame, then the auto-bomb: a full bar is set off when
-    /// its switch is on.
+    /// The dialog's own step, the battle's frame, the opening's guide, then the auto-bomb: a full
+    /// bar is set off when its switch is on.
     void OnUpdate() override;
     /// Tells the camera the band of the screen between the upgrade page and the collection bar.
     void FrameBattle();
@@ -60,6 +60,9 @@ public:
     void OnGold_Changed();
     /// The tutorial's first step: points at the first upgrade the gold pays for, once.
     void PointAtFirstUpgrade();
+    /// A new game's opening, before any gold: the guide shows the gold counter, where the
+    /// landing fragments pay, without holding the player; the first gold ends it.
+    void PointAtGoldToCome();
     void OnPower_Changed();
     void OnSpeed_Changed();
     void OnNum_Changed();
