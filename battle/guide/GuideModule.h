@@ -26,8 +26,8 @@ public:
     static constexpr int LAYER = 2;
     /// The focus type of a step: dark around a clear circle, the finger, touches pass inside.
     static constexpr int FOCUS_TYPE = 6;
-    /// The focus type of a step that only shows: no dark, the finger, touches pass everywhere.
-    static constexpr int WATCH_TYPE = 4;
+    /// The focus type of a step that only shows: no dark, no finger, touches pass everywhere.
+    static constexpr int WATCH_TYPE = 5;
 
     std::function<void()> nextAct;  ///< run at every "GUIDE_MOVE" until replaced
 
