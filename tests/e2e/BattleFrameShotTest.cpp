@@ -1,7 +1,7 @@
 // The battle as it is seen at 540 × 960: at every location of every map the building, the
 // catapult slots and so the throws between them stand in the room between the upgrade page and
-// the collection bar, not behind the cards; and a fall is watched to its end before the
-// settlement covers it.
+// the collection bar, not behind the cards, and the cards' words read over every map's ground;
+// and a fall is watched to its end before the settlement covers it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,10 +67,13 @@ TEST_F(BattleFrame, EveryLocationShowsItsBuildingAndCatapultsAboveTheCards) {
             << "the battle fills its room, in height or in width: " << top - bottom << " of " << high - low << ", "
             << right - left << " wide";
         if (bean.MapID != previousMap) {
-            // One picture per map: its first location.
+            // One picture per map, its first location: the cards' words read over each map's ground.
             previousMap = bean.MapID;
             ++maps;
-            Shot("frame_map" + std::to_string(bean.MapID));
+            const engine::Image image = Shot("frame_map" + std::to_string(bean.MapID));
+            for (AtkBtn* btn : {main->atkPower.Get(), main->atkSpeed.Get(), main->atkNum.Get()})
+                for (const char* label : {"TxtTitle", "TxtLevel", "Price/TxtCosume"})
+                    ExpectReadable(image, btn->btn->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
         }
     }
     EXPECT_EQ(maps, 6);
