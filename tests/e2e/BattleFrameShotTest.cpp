@@ -19,7 +19,11 @@
 #include "engine/ui/Button.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIText.h"
 #include "ui/main/AtkBtn.h"
+#include "ui/main/BottomMenu.h"
+#include "ui/main/MapPage.h"
 #include "ui/main/MainDialog.h"
 
 namespace {
@@ -104,6 +108,48 @@ TEST_F(BattleFrame, TheSettlementWaitsForTheLastFragmentsToLand) {
     Seconds(SettleDialog::NEXT_DELAY + 0.2);
     EXPECT_TRUE(settle->btnNext->GetSceneObject()->IsActiveSelf());
     Shot("settlement_after_the_fall");
+}
+
+// The small window keeps the portrait layout at a smaller scale: the battle still stands between
+// the cards and the bar, and the map page's two rows of tiles inside its panel's frame.
+class SmallWindow : public OffscreenGame {
+protected:
+    void SetUp() override { StartGame(400, 600); }
+};
+
+TEST_F(SmallWindow, TheBattleAndTheMapPageFitAt400x600) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    Seconds(5.0);
+    auto* main = DialogManager::GetDialog<MainDialog>();
+    ASSERT_NE(main, nullptr);
+    constexpr float HEIGHT = 600;
+    const float low = static_cast<float>(BoxOf(main->atkSpeed->GetTransform()).y1) / HEIGHT;
+    const float high = static_cast<float>(BoxOf(main->txtBombHint->GetTransform()).y0) / HEIGHT;
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (const engine::Vec3& p : CameraController::BattlePoints()) {
+        const engine::Vec3 v = camera->WorldToViewportPoint(p);
+        EXPECT_GE(v.y, low - 0.005f);
+        EXPECT_LE(v.y, high + 0.005f);
+    }
+    Shot("small_battle");
+
+    engine::ManualPointerSource pointer;
+    engine::UISystem::For(session->GetWorld())->SetPointerSource(&pointer);
+    auto* menu = main->GetTransform()->Find("Bottom")->GetSceneObject()->GetComponent<BottomMenu>();
+    const Box tab = BoxOf(menu->tbs[3]->GetTransform());
+    pointer.Click({(tab.x0 + tab.x1) * 0.5f, (tab.y0 + tab.y1) * 0.5f});
+    Seconds(1.0);
+    ASSERT_NE(main->mapPage.Get(), nullptr);
+    Shot("small_map_page");
+    const Box panel = BoxOf(main->mapPage->txtTitle->GetTransform()->GetParent());
+    // The frame's width in pixels: 14 of the panel's 700 canvas units.
+    const int frame = (panel.x1 - panel.x0) * 14 / 700;
+    ASSERT_EQ(main->mapPage->Tiles().size(), 12u);
+    for (const auto& tile : main->mapPage->Tiles())
+        EXPECT_TRUE(Inside(BoxOf(tile.Get()), {panel.x0 + frame, panel.y0 + frame, panel.x1 - frame, panel.y1 - frame}))
+            << "a tile stands clear of the panel's frame";
+    engine::UISystem::For(session->GetWorld())->SetPointerSource(nullptr);
 }
 
 }  // namespace

@@ -57,21 +57,21 @@ struct TextContrast {
 
 class OffscreenGame : public ::testing::Test {
 protected:
-    /// Opens the window and the renderer and starts the game on a data folder of this case's own
-    /// (the cases run side by side, and a save is one game's at a time).
-    void StartGame() {
+    /// Opens the window (540 × 960 unless told) and the renderer and starts the game on a data
+    /// folder of this case's own (the cases run side by side, and a save is one game's at a time).
+    void StartGame(int width = W, int height = H) {
         data = std::filesystem::path(SIEGEWORKS_BINARY_DIR) /
                ("e2e_offscreen_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data);
         options.dt = DT;
-        options.windowWidth = W;
-        options.windowHeight = H;
+        options.windowWidth = width;
+        options.windowHeight = height;
         options.contentDir = SIEGEWORKS_CONTENT_DIR;
         options.dataDir = data.string();
         options.mute = true;
-        engine::Screen::SetSize(W, H);
+        engine::Screen::SetSize(width, height);
         std::string error;
-        window = engine::Window::Open({"e2e", W, H, false}, error);
+        window = engine::Window::Open({"e2e", width, height, false}, error);
         ASSERT_NE(window, nullptr) << error;
         renderer = std::make_unique<engine::Renderer>();
         ASSERT_TRUE(renderer->Init(error)) << error;
@@ -102,8 +102,8 @@ protected:
     static float MeanLuma(const engine::Image& image, Box b) {
         double sum = 0;
         int n = 0;
-        for (int y = std::max(0, b.y0); y < std::min(H, b.y1); ++y)
-            for (int x = std::max(0, b.x0); x < std::min(W, b.x1); ++x, ++n) sum += Luma(At(image, x, y));
+        for (int y = std::max(0, b.y0); y < std::min(image.height, b.y1); ++y)
+            for (int x = std::max(0, b.x0); x < std::min(image.width, b.x1); ++x, ++n) sum += Luma(At(image, x, y));
         return n ? static_cast<float>(sum / n) : 0;
     }
     /// Pixels in a box whose brightness is off the box's corner colour by more than 0.25: the
@@ -111,8 +111,8 @@ protected:
     static int Marks(const engine::Image& image, Box b) {
         const float ground = Luma(At(image, b.x0 + 1, b.y0 + 1));
         int n = 0;
-        for (int y = std::max(0, b.y0 + 1); y < std::min(H, b.y1); ++y)
-            for (int x = std::max(0, b.x0 + 1); x < std::min(W, b.x1); ++x) n += std::abs(Luma(At(image, x, y)) - ground) > 0.25f;
+        for (int y = std::max(0, b.y0 + 1); y < std::min(image.height, b.y1); ++y)
+            for (int x = std::max(0, b.x0 + 1); x < std::min(image.width, b.x1); ++x) n += std::abs(Luma(At(image, x, y)) - ground) > 0.25f;
         return n;
     }
 
