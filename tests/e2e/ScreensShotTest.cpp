@@ -179,6 +179,14 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         const Box panel = BoxOf(welcome->content.Get());
         EXPECT_TRUE(Inside(panel, {0, 0, W, H}));
         ExpectReadable(image, welcome->content->Find("Title")->GetSceneObject()->GetComponent<engine::UIText>());
+        for (engine::UIText* t : {welcome->txtAway.Get(), welcome->txtGold.Get(), welcome->txtVolleys.Get(), welcome->txtPower.Get(),
+                                  welcome->txtHp.Get()})
+            ExpectReadable(image, t);
+        for (engine::Transform* cell : {welcome->txtVolleys->GetTransform()->GetParent(), welcome->txtPower->GetTransform()->GetParent(),
+                                        welcome->txtHp->GetTransform()->GetParent()})
+            for (engine::Transform* child : cell->GetChildren())
+                if (auto* label = child->GetSceneObject()->GetComponent<engine::UIText>()) ExpectReadable(image, label);
+        ExpectReadable(image, welcome->btnCollect->GetTransform()->GetChild(0)->GetSceneObject()->GetComponent<engine::UIText>());
         EXPECT_GT(Marks(image, BoxOf(welcome->txtAway->GetTransform())), 150) << "the time away is written";
         EXPECT_GT(Marks(image, BoxOf(welcome->txtGold->GetTransform())), 300) << "the gold is written";
         EXPECT_LE(welcome->txtGold->GetPreferredWidth(), static_cast<engine::UIRect*>(welcome->txtGold->GetTransform())->GetRect().width)
@@ -217,6 +225,8 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         EXPECT_GT(Marks(image, BoxOf(settle->txtGoldNum->GetTransform())), 60) << "the reward is written";
         EXPECT_GT(Marks(image, BoxOf(settle->txtADNum->GetTransform())), 60) << "the double reward is written";
         for (const char* label : {"Content/Title", "Content/BtnAD/Times"})
+            ExpectReadable(image, settle->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
+        for (const char* label : {"Content/Sub", "Content/RewardBox/RewardLabel", "Content/BtnAD/Label", "Content/BtnNext/Label"})
             ExpectReadable(image, settle->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
         ExpectReadable(image, settle->txtGoldNum.Get());
         ExpectReadable(image, settle->txtADNum.Get());
