@@ -167,6 +167,15 @@ bool BuildingGo::CheckIFOver() {
     return true;
 }
 
+int BuildingGo::FallingFragmentCount() const {
+    int count = 0;
+    for (const auto& part : linkNodes)
+        for (const auto& node : part.nodes)
+            if (engine::SceneObject* o = node.Get(); o && o->IsActiveInHierarchy())
+                if (const Fragment* f = o->GetComponent<Fragment>(); f && f->isMove) ++count;
+    return count;
+}
+
 int BuildingGo::AttachedFragmentCount() const {
     int count = 0;
     for (const auto& part : linkNodes)

@@ -50,6 +50,8 @@ public:
     bool CheckIFOver();
     /// Fragments still standing (active, not separated); for the progress line.
     int AttachedFragmentCount() const;
+    /// Fragments in the air: broken off and not yet landed (they pay when they land).
+    int FallingFragmentCount() const;
     void OnRecycle() override { MonoRecycleItem<>::OnRecycle(); }
 
 private:

@@ -1,14 +1,35 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentRegistry.h"
 
-/// Zooms the main camera's orthographic size with a two-finger pinch (the mouse wheel makes one up),
-/// and shakes the camera briefly when asked (explosions).
+/// Frames the battle: the building and every catapult slot of the location in the band of the
+/// screen the UI leaves free, from the camera's authored direction. Zooms the orthographic size
+/// around that frame with a two-finger pinch (the mouse wheel makes one up), and shakes the
+/// camera briefly when asked (explosions).
 class CameraController final : public engine::Behaviour {
 public:
+    /// Where an orthographic camera stands and how much it shows.
+    struct Framing {
+        float size = 0;           ///< orthographic half-height
+        engine::Vec3 position{};  ///< the camera's world position
+    };
+    /// The smallest orthographic half-height that shows every point inside the band (fractions
+    /// of the view's height, 0 bottom, 1 top) and inside the width less `side` on each side
+    /// (a fraction of the width), and the position that centres the points there; the camera
+    /// keeps its rotation and moves only within its view plane from `from`.
+    static Framing Fit(const std::vector<engine::Vec3>& points, engine::Quat rotation, engine::Vec3 from, float aspect,
+                       float bandLow, float bandHigh, float side);
+    /// Half extents around a catapult slot that its machine and its swing take up.
+    static constexpr float CATAPULT_HALF_WIDTH = 1.2f, CATAPULT_HEIGHT = 2.6f;
+    /// Room kept around each fragment's centre.
+    static constexpr float FRAGMENT_MARGIN = 0.7f;
+    /// Fraction of the width kept clear on each side.
+    static constexpr float SIDE_MARGIN = 0.04f;
+
     static void Register(engine::ComponentRegistry& registry);
 
     static inline CameraController* Instance = nullptr;  ///< the last controller created
@@ -33,10 +54,31 @@ public:
     void Shake();
     /// True while a shake is running.
     bool IsShaking() const { return _shakeLeft > 0; }
+    /// The band of the screen the battle is to fill (fractions of the height, 0 bottom): the
+    /// room between the upgrade page and the collection bar. The camera is framed again at the
+    /// next late update when it changed.
+    void SetBand(float low, float high);
+    /// The points the frame must show for the current location: its building's fragments where
+    /// they stand and boxes around every catapult slot of every formation. Empty without a location.
+    static std::vector<engine::Vec3> BattlePoints();
+    /// The framed half-height before the pinch zoom (0 until framed).
+    float FramedSize() const { return _framedSize; }
 
 private:
     void ApplySize();
     void EndShake();
+    void Reframe();
+
+    float _bandLow = 0, _bandHigh = 1;
+    bool _hasBand = false;
+    const void* _framedBuilding = nullptr;  // the building and the location the frame was made for
+    const void* _framedScene = nullptr;
+    std::int32_t _framedLocation = -1;
+    int _framedWidth = 0, _framedHeight = 0;
+    float _framedBandLow = -1, _framedBandHigh = -1;
+    float _framedSize = 0;
+    bool _hasHome = false;
+    engine::Vec3 _home;  // the authored local position the frame moves from
 
     float _shakeLeft = 0;             // game seconds of the running shake still to go
     engine::Vec3 _restPosition;       // local position to come back to

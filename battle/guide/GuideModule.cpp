@@ -25,7 +25,7 @@ void GuideModule::OnGuideMove() {
 void GuideModule::Analysis() {
     CounterInfo& counter = CounterInfo::instance();
     if (counter.atkPowerLevel() > 0 || counter.atkSpeedLevel() > 0 || counter.atkNumLevel() > 0)
-        counter.guideStep |= STEP_UPGRADE;
+        counter.guideStep |= STEP_UPGRADE | STEP_WATCH;
     if (counter.locationID > 0) counter.guideStep |= ALL_STEPS;
 }
 
@@ -35,13 +35,13 @@ bool GuideModule::IsDone(std::int32_t step) const { return (CounterInfo::instanc
 // so that no step is lost to another's timing (the bar filling while the upgrade step waits, or
 // gold arriving while the bomb step shows).
 bool GuideModule::Point(std::int32_t step, engine::Transform* target, const std::string& hint, float size,
-                        const std::vector<engine::Transform*>& keepClear) {
+                        const std::vector<engine::Transform*>& keepClear, int focusType) {
     if (!target || IsDone(step) || _showing == step) return false;
     PutAway();
     GuideDialog* dialog = DialogManager::Open<GuideDialog>(LAYER);
     if (!dialog) return false;
     _showing = step;
-    dialog->FoucsOn(target, FOCUS_TYPE, true, size);
+    dialog->FoucsOn(target, focusType, true, size);
     dialog->ShowHint(hint, target, keepClear);
     dialog->onPressOutside = [] { GuideModule::instance()->Finish(); };
     SetGuideNextAction([this] { Finish(); });

@@ -53,7 +53,9 @@ void UIText::Register(ComponentRegistry& registry) {
         .Field("alignment", &UIText::_alignment)
         .Field("horizontalOverflow", &UIText::_horizontalOverflow)
         .Field("verticalOverflow", &UIText::_verticalOverflow)
-        .Field("lineSpacing", &UIText::_lineSpacing);
+        .Field("lineSpacing", &UIText::_lineSpacing)
+        .Field("outlineColor", &UIText::_outlineColor)
+        .Field("outlineWidth", &UIText::_outlineWidth);
 }
 
 const std::shared_ptr<Font>& UIText::GetFont() const { return _font ? _font : Font::Default(); }
@@ -212,15 +214,28 @@ void UIText::Draw(const UIDrawContext& context) {
     const float iw = 1.0f / static_cast<float>(font.AtlasWidth());
     const float ih = 1.0f / static_cast<float>(font.AtlasHeight());
     const Mat4& m = context.toScreen;
-    for (const GlyphQuad& q : _quads) {
-        Vec3 p0 = m.MultiplyPoint3x4({q.x0, q.y0, 0}), p1 = m.MultiplyPoint3x4({q.x1, q.y0, 0});
-        Vec3 p2 = m.MultiplyPoint3x4({q.x1, q.y1, 0}), p3 = m.MultiplyPoint3x4({q.x0, q.y1, 0});
-        const Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y}};
-        float u0 = static_cast<float>(q.atlasX) * iw, u1 = static_cast<float>(q.atlasX + q.w) * iw;
-        float vTop = static_cast<float>(q.atlasY) * ih, vBottom = static_cast<float>(q.atlasY + q.h) * ih;
-        const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-        context.list->AddQuad(corners, uvs, color, atlas, _material.get());
+    auto drawGlyphs = [&](float dx, float dy, Color c) {
+        for (const GlyphQuad& q : _quads) {
+            Vec3 p0 = m.MultiplyPoint3x4({q.x0 + dx, q.y0 + dy, 0}), p1 = m.MultiplyPoint3x4({q.x1 + dx, q.y0 + dy, 0});
+            Vec3 p2 = m.MultiplyPoint3x4({q.x1 + dx, q.y1 + dy, 0}), p3 = m.MultiplyPoint3x4({q.x0 + dx, q.y1 + dy, 0});
+            const Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y}};
+            float u0 = static_cast<float>(q.atlasX) * iw, u1 = static_cast<float>(q.atlasX + q.w) * iw;
+            float vTop = static_cast<float>(q.atlasY) * ih, vBottom = static_cast<float>(q.atlasY + q.h) * ih;
+            const Vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+            context.list->AddQuad(corners, uvs, c, atlas, _material.get());
+        }
+    };
+    if (_outlineWidth > 0 && _outlineColor.a > 0) {
+        // The rim is the glyphs themselves stamped in eight directions under the text: no second
+        // atlas and no shader of its own, and the copies join the text's batch. A fading text
+        // fades its rim by the same factor.
+        Color rim = _outlineColor;
+        rim.a *= color.a;
+        const float w = _outlineWidth, d = _outlineWidth * 0.7071f;
+        const float offsets[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+        for (const auto& o : offsets) drawGlyphs(o[0], o[1], rim);
     }
+    drawGlyphs(0, 0, color);
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ enum class VerticalWrap : uint8_t { Truncate, Overflow };
 /// Content: the graphic's fields and "text", "font" (a content path; default DejaVu Sans),
 /// "fontSize" (em height in canvas units, default 14), "alignment" ("UpperLeft" … "LowerRight"),
 /// "horizontalOverflow" ("Wrap", "Overflow"), "verticalOverflow" ("Overflow", "Truncate"),
-/// "lineSpacing" (a factor of the font's line height, default 1).
+/// "lineSpacing" (a factor of the font's line height, default 1), "outlineColor" and
+/// "outlineWidth" (a rim of that colour around every glyph, in canvas units; none by default).
 class UIText : public Graphic {
 public:
     /// Registers the type and its content fields.
@@ -54,6 +55,13 @@ public:
     /// Factor of the font's line height between baselines.
     float GetLineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float s) { _lineSpacing = s; }
+
+    /// A rim around every glyph, drawn under it; width in canvas units (0: none). Its alpha is
+    /// scaled by the text's own, so a text that fades takes its rim with it.
+    Color GetOutlineColor() const { return _outlineColor; }
+    void SetOutlineColor(Color c) { _outlineColor = c; }
+    float GetOutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float w) { _outlineWidth = w; }
 
     /// The width of the widest line without wrapping, in canvas units.
     float GetPreferredWidth();
@@ -96,6 +104,8 @@ private:
     HorizontalWrap _horizontalOverflow = HorizontalWrap::Wrap;
     VerticalWrap _verticalOverflow = VerticalWrap::Overflow;
     float _lineSpacing = 1;
+    Color _outlineColor = Color(0, 0, 0, 0);
+    float _outlineWidth = 0;
 
     // Layout cache: rebuilt when the text or anything in the key changes.
     std::string _layoutText;

@@ -310,6 +310,49 @@ TEST(CameraControllerTest, AShakeDecaysToNothingAndPutsTheCameraBackExactly) {
 }
 
 // A player who asked for a still screen gets no shake from an explosion.
+// A frame shows every point inside the band and the width, centred, and is no larger than it
+// needs to be: the points touch the band's edges or the width's.
+struct FitCase {
+    const char* name;
+    float pitch, aspect, low, high;
+    std::vector<engine::Vec3> points;
+};
+class CameraFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(CameraFit, ShowsEveryPointInsideTheBandAndNoMore) {
+    const FitCase& c = GetParam();
+    const engine::Quat rotation = engine::Quat::Euler(c.pitch, 0, 0);
+    const engine::Vec3 from{3, 20, -40};
+    const CameraController::Framing f = CameraController::Fit(c.points, rotation, from, c.aspect, c.low, c.high, 0.05f);
+    ASSERT_GT(f.size, 0);
+    const engine::Vec3 right = rotation * engine::Vec3::Right(), up = rotation * engine::Vec3::Up();
+    const engine::Vec3 forward = rotation * engine::Vec3::Forward();
+    EXPECT_NEAR(engine::Vec3::Dot(f.position - from, forward), 0, 1e-3f) << "the camera moves within its view plane";
+    float top = 0, bottom = 1, left = 1, rightmost = 0;
+    for (const engine::Vec3& p : c.points) {
+        const float y = 0.5f + engine::Vec3::Dot(p - f.position, up) / (2 * f.size);
+        const float x = 0.5f + engine::Vec3::Dot(p - f.position, right) / (2 * f.size * c.aspect);
+        top = std::max(top, y), bottom = std::min(bottom, y), left = std::min(left, x), rightmost = std::max(rightmost, x);
+    }
+    constexpr float E = 1e-4f;
+    EXPECT_GE(bottom, c.low - E);
+    EXPECT_LE(top, c.high + E);
+    EXPECT_GE(left, 0.05f - E);
+    EXPECT_LE(rightmost, 0.95f + E);
+    EXPECT_NEAR(top + bottom, c.low + c.high, 1e-3f) << "centred in the band";
+    EXPECT_NEAR(left + rightmost, 1, 1e-3f) << "centred across";
+    EXPECT_TRUE(std::abs(top - bottom - (c.high - c.low)) < 1e-3f || std::abs(rightmost - left - 0.9f) < 1e-3f)
+        << "as large as the room allows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CameraFit,
+    ::testing::Values(FitCase{"tall_tower_in_portrait", 18, 0.5625f, 0.37f, 0.78f, {{0, 0, 0}, {0, 14, 0}, {1, 0, -6}, {-1, 2, -6}}},
+                      FitCase{"wide_row_in_portrait", 18, 0.5625f, 0.37f, 0.78f, {{-9, 0, -6}, {9, 0, -6}, {0, 5, 0}}},
+                      FitCase{"landscape_window", 18, 1.7778f, 0.2f, 0.9f, {{-3, 0, 0}, {3, 9, 2}, {0, 0, -7}}},
+                      FitCase{"a_point_and_a_level_camera", 0, 1.0f, 0.4f, 0.6f, {{2, 3, 4}, {2, 3.5f, 4}}}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
 TEST(CameraControllerTest, UnderReducedMotionAnExplosionLeavesTheCameraStill) {
     CameraController::Register(engine::ComponentRegistry::Global());
     ExplosionGo::Register(engine::ComponentRegistry::Global());

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "ui/dialog/SettleDialog.h"
 #include "ui/main/AtkBtn.h"
 
@@ -76,7 +77,15 @@ TEST_P(Tutorial, EveryStepShowsAndEndsHoweverThePlayerActs) {
     bool bombed = false;
     for (double t = 0; t < 400 && CounterInfo::instance().guideStep != GuideModule::ALL_STEPS; t += 0.1) {
         Seconds(0.1);
-        if (Shows(GuideModule::STEP_UPGRADE) && (GetParam().upgradeFirst || bombed)) {
+        if (Shows(GuideModule::STEP_WATCH)) {
+            // The opening shows where the gold will come from, holds nothing back and goes with the first gold.
+            shown |= GuideModule::STEP_WATCH;
+            EXPECT_EQ(UserInfo::instance().Gold, BigInt(0));
+            engine::Vec3 c[4];
+            static_cast<engine::UIRect*>(speed->btn->GetTransform())->GetWorldCorners(c);
+            EXPECT_FALSE(DialogManager::GetDialog<GuideDialog>()->mask->IsRaycastLocationValid({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}))
+                << "the cards stay in reach";
+        } else if (Shows(GuideModule::STEP_UPGRADE) && (GetParam().upgradeFirst || bombed)) {
             shown |= GuideModule::STEP_UPGRADE;
             // The card the step points at (the first one the gold paid when it showed), its key
             // and its level.

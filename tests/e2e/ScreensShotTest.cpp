@@ -37,9 +37,12 @@
 #include "ui/main/MainDialog.h"
 #include "ui/main/MapPage.h"
 #include "ui/main/StatsPage.h"
+#include "ui/hud/HudDialog.h"
+#include "ui/hud/TextHUD.h"
 #include "ui/tip/NumberTip.h"
 #include "ui/tip/TipDialog.h"
 #include "engine/ui/ScrollRect.h"
+#include "numbers/NumberFormat.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -93,6 +96,11 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
             EXPECT_TRUE(Inside(face, {0, 0, W, H}));
             previous = face;
         }
+        // Every text of the screen stands out from its ground, on the cards' own colours too.
+        ExpectReadable(image, main->txtBombHint.Get());
+        for (AtkBtn* btn : {main->atkPower.Get(), main->atkSpeed.Get(), main->atkNum.Get()})
+            for (const char* label : {"TxtTitle", "TxtLevel", "Price/TxtCosume"})
+                ExpectReadable(image, btn->btn->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
         // The battle between the collection bar and the upgrade page: the building's walls
         // and the catapult row are seen there, not a plain sky or lawn.
         const Box bar = BoxOf(main->sld->GetTransform());
@@ -104,6 +112,23 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         const Box row{W / 2 - 60, page.y1 + 2, W / 2 + 60, page.y1 + 90};
         EXPECT_LT(MeanLuma(image, row), MeanLuma(image, {W / 2 - 60, bar.y0 - 60, W / 2 + 60, bar.y0 - 10}) + 0.05f)
             << "the catapult is drawn above the upgrade page";
+    }
+
+    // --- a floating gold text over the battle: it reads on the sky and the lawn alike ---
+    {
+        ASSERT_TRUE(BattleSeams::ShowGoldHud);
+        BattleSeams::ShowGoldHud(BigInt(36), {0, 3, 0});
+        Seconds(0.3);
+        engine::UIText* floating = nullptr;
+        for (engine::Transform* hud : {HudDialog::Instance ? HudDialog::Instance->GetTransform() : nullptr,
+                                       PlayerTextHud::Instance ? PlayerTextHud::Instance->GetTransform() : nullptr})
+            for (int i = 0; hud && i < hud->GetChildCount(); ++i)
+                if (auto* t = hud->GetChild(i)->GetSceneObject()->GetComponent<TextHUD>();
+                    t && t->GetSceneObject()->IsActiveInHierarchy() && t->txt && t->txt->GetText() == "+36")
+                    floating = t->txt.Get();
+        ASSERT_NE(floating, nullptr) << "the gold text floats up";
+        ExpectReadable(Shot("floating_gold"), floating);
+        Seconds(2.0);
     }
 
     // --- the guide mask on the middle upgrade button: clear around it, dark elsewhere ---
@@ -155,6 +180,15 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         EXPECT_EQ(welcome->txtGold->GetText(), "+999.9tz");
         const Box panel = BoxOf(welcome->content.Get());
         EXPECT_TRUE(Inside(panel, {0, 0, W, H}));
+        ExpectReadable(image, welcome->content->Find("Title")->GetSceneObject()->GetComponent<engine::UIText>());
+        for (engine::UIText* t : {welcome->txtAway.Get(), welcome->txtGold.Get(), welcome->txtDamage.Get(), welcome->txtHp.Get(),
+                                  welcome->txtTotal.Get(), welcome->txtVolleys.Get()})
+            ExpectReadable(image, t);
+        for (engine::Transform* cell : {welcome->txtDamage->GetTransform()->GetParent(), welcome->txtHp->GetTransform()->GetParent(),
+                                        welcome->txtTotal->GetTransform()->GetParent()})
+            for (engine::Transform* child : cell->GetChildren())
+                if (auto* label = child->GetSceneObject()->GetComponent<engine::UIText>()) ExpectReadable(image, label);
+        ExpectReadable(image, welcome->btnCollect->GetTransform()->GetChild(0)->GetSceneObject()->GetComponent<engine::UIText>());
         EXPECT_GT(Marks(image, BoxOf(welcome->txtAway->GetTransform())), 150) << "the time away is written";
         EXPECT_GT(Marks(image, BoxOf(welcome->txtGold->GetTransform())), 300) << "the gold is written";
         EXPECT_LE(welcome->txtGold->GetPreferredWidth(), static_cast<engine::UIRect*>(welcome->txtGold->GetTransform())->GetRect().width)
@@ -201,6 +235,14 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         engine::Image image = Shot("settlement");
         EXPECT_GT(Marks(image, BoxOf(settle->txtGoldNum->GetTransform())), 60) << "the reward is written";
         EXPECT_GT(Marks(image, BoxOf(settle->txtADNum->GetTransform())), 60) << "the double reward is written";
+        for (const char* label : {"Content/Title", "Content/BtnAD/Times"})
+            ExpectReadable(image, settle->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
+        for (const char* label : {"Content/Sub", "Content/RewardBox/RewardLabel", "Content/BtnAD/Label", "Content/BtnNext/Label"})
+            ExpectReadable(image, settle->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
+        ExpectReadable(image, settle->txtGoldNum.Get());
+        ExpectReadable(image, settle->txtADNum.Get());
+        EXPECT_LE(BoxOf(settle->btnAD->GetTransform()->Find("Coin")).x1, BoxOf(settle->txtADNum->GetTransform()).x0)
+            << "the coin stands clear of the double reward's first digit";
         ASSERT_TRUE(settle->btnNext->GetSceneObject()->IsActiveInHierarchy()) << "the next button shows";
         const Box next = BoxOf(settle->btnNext->GetTransform());
         const Box ad = BoxOf(settle->btnAD->GetTransform());
@@ -286,6 +328,28 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
             EXPECT_GT(Marks(image, BoxOf(tile.Get())), 30) << "and written on";
         }
         EXPECT_GT(Marks(image, BoxOf(map->txtTitle->GetTransform())), 150);
+        // Both rows of tiles inside the panel's frame, clear of the title above them.
+        const Box panel = BoxOf(map->txtTitle->GetTransform()->GetParent());
+        const int frame = 10;
+        for (const auto& tile : map->Tiles()) {
+            const Box b = BoxOf(tile.Get());
+            EXPECT_TRUE(Inside(b, {panel.x0 + frame, panel.y0 + frame, panel.x1 - frame, panel.y1 - frame}))
+                << "a tile stands clear of the panel's frame";
+            EXPECT_LE(b.y1, BoxOf(map->txtTitle->GetTransform()).y0 + 4) << "and below the title";
+            EXPECT_TRUE(tile->Find("Coin")->GetSceneObject()->IsActiveInHierarchy()) << "its reward is marked as gold";
+            engine::UIText* reward = tile->Find("TxtReward")->GetSceneObject()->GetComponent<engine::UIText>();
+            EXPECT_LE(reward->GetPreferredWidth(), static_cast<engine::UIRect*>(reward->GetTransform())->GetRect().width)
+                << reward->GetText() << " fits beside its coin";
+            EXPECT_LE(BoxOf(tile->Find("Coin")).x1, BoxOf(reward->GetTransform()).x0);
+        }
+        // The rewards follow the number notation the player picks.
+        NumberFormat::Set(NumberFormat::Notation::Scientific);
+        main->RefreshNumbers();
+        engine::UIText* last = map->Tiles().back()->Find("TxtReward")->GetSceneObject()->GetComponent<engine::UIText>();
+        EXPECT_NE(last->GetText().find('e'), std::string::npos) << last->GetText();
+        NumberFormat::Set(NumberFormat::Notation::Units);
+        main->RefreshNumbers();
+        EXPECT_EQ(last->GetText().find('e'), std::string::npos) << last->GetText();
     }
 
     // --- the statistics page ---
@@ -337,6 +401,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     guide = DialogManager::GetDialog<GuideDialog>();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(GuideModule::instance()->Showing(), GuideModule::STEP_BOMB);
+    EXPECT_EQ(main->txtBombHint->GetText(), "Bomb ready!") << "the line beside the bar says the bar is full";
     {
         engine::Image image = Shot("tutorial_bomb");
         const Box hint = BoxOf(guide->hintPanel.Get());

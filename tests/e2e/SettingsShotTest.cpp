@@ -86,6 +86,10 @@ TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
             const Box face = BoxOf(t);
             EXPECT_EQ(Marks(image, {face.x0 - 6, face.y0 + 20, face.x0 - 1, face.y1 - 20}), 0) << t->GetParent()->GetName();
         }
+        // The chosen notation and the two others read on their pills, the closing word on its button.
+        for (engine::UIText* t : {settings->txtUnitsSel.Get(), settings->txtScientific.Get(), settings->txtDigits.Get(),
+                                  settings->btnDone->GetTransform()->Find("Txt")->GetSceneObject()->GetComponent<engine::UIText>()})
+            ExpectReadable(image, t);
         engine::Button* controls[] = {settings->btnClose.Get(),      settings->btnDone.Get(),   settings->btnMusic.Get(),
                                       settings->btnSound.Get(),      settings->btnMotion.Get(), settings->btnUnits.Get(),
                                       settings->btnScientific.Get(), settings->btnDigits.Get(), settings->btnScaleDown.Get(),

@@ -18,6 +18,7 @@
 #include "engine/ui/UIText.h"
 #include "ui/dialog/EndingDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/main/AtkBtn.h"
 #include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MapPage.h"
@@ -83,7 +84,13 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
     EXPECT_EQ(map->txtTitle->GetText(), "Map 2  ·  Location 1 of 12");
     pointer.Click(Centre(menu->tbs[2]->GetTransform()));
     Seconds(3.0);
-    Shot("travel_map2_battle");
+    {
+        // The upgrade cards read over map 2's own ground as well as over the first map's.
+        engine::Image image = Shot("travel_map2_battle");
+        for (AtkBtn* btn : {main->atkPower.Get(), main->atkSpeed.Get(), main->atkNum.Get()})
+            for (const char* label : {"TxtTitle", "TxtLevel", "Price/TxtCosume"})
+                ExpectReadable(image, btn->btn->GetTransform()->Find(label)->GetSceneObject()->GetComponent<engine::UIText>());
+    }
 
     // --- the ending, with the run's figures ---
     PlayerData::statsInfo().buildingsFlattened = 71;

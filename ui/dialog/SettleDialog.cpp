@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
+#include "battle/BuildingGo.h"
+#include "battle/BuildingModule.h"
 #include "battle/guide/GuideModule.h"
 #include "core/task/CoroutineTask.h"
 #include "core/task/CoroutineTaskExtension.h"
@@ -10,13 +12,24 @@
 #include "core/event/EventManager.h"
 #include "data/language/LocalizationManager.h"
 #include "data/player/PlayerData.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/tip/NumberTip.h"
 #include "ui/ext/NumberText.h"
+
+namespace {
+int FallingFragments() {
+    const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
+    return building ? building->FallingFragmentCount() : 0;
+}
+}  // namespace
 
 void SettleDialog::Register(engine::ComponentRegistry& registry) {
     registry.Add<SettleDialog>("SettleDialog")
@@ -38,6 +51,41 @@ void SettleDialog::OnStart() {
     ButtonExtension::AddClick(btnAD.Get(), [self] {
         if (SettleDialog* d = self.Get()) d->OnBtnAD();
     });
+    gold = BigInt(map.GoldNum);
+    for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})
+        if (t) NumberTip::Show(t, gold, t->GetFontSize());
+    if (FallingFragments() == 0) {
+        Enter();
+        return;
+    }
+    SetSeen(false);
+}
+
+// The fall is the reward's show: the panel, its dimming and its buttons wait until the last
+// fragment has landed and paid (or a fragment that never lands has been waited for long enough).
+void SettleDialog::OnUpdate() {
+    BaseDialog::OnUpdate();
+    if (_entered) return;
+    const float dt = engine::Time::deltaTime();
+    _waited += dt;
+    _calm = FallingFragments() > 0 ? 0 : _calm + dt;
+    if (_calm >= LANDING_BEAT || _waited >= MAX_ENTRANCE_WAIT) Enter();
+}
+
+void SettleDialog::SetSeen(bool seen) {
+    engine::CanvasGroup* group = GetSceneObject()->GetComponent<engine::CanvasGroup>();
+    if (!group) group = GetSceneObject()->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(seen ? 1 : 0);
+    group->SetInteractable(seen);
+    group->SetBlocksRaycasts(seen);
+    // Unseen, its buttons are out of reach of the keys and the bot too.
+    if (content) content->GetSceneObject()->SetActive(seen);
+}
+
+void SettleDialog::Enter() {
+    _entered = true;
+    SetSeen(true);
+    engine::Ref<SettleDialog> self(this);
     // Hosted by the dialog: a settlement closed earlier takes its chain with it.
     BaseFramework::CoroutineTaskHandle chain = BaseFramework::CoroutineTaskExtension::CreatCoroutineTask(this);
     chain->Delay(NEXT_DELAY);
@@ -46,9 +94,6 @@ void SettleDialog::OnStart() {
             if (engine::Button* next = d->btnNext.Get()) next->GetSceneObject()->SetActive(true);
     });
     chain->Execute();
-    gold = BigInt(map.GoldNum);
-    for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})
-        if (t) NumberTip::Show(t, gold, t->GetFontSize());
     // The hint leaves the reward it talks about readable.
     std::vector<engine::Transform*> reward;
     for (engine::UIText* t : {txtGoldNum.Get(), txtADNum.Get()})

@@ -7,6 +7,8 @@
 #include "battle/BattleModule.h"
 #include "battle/BuildingGo.h"
 #include "battle/BuildingModule.h"
+#include "battle/CameraController.h"
+#include "battle/CatapultModule.h"
 #include "battle/achieve/AchievementModule.h"
 #include "battle/achieve/AutomationModule.h"
 #include "battle/guide/GuideModule.h"
@@ -24,6 +26,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/WelcomeBackDialog.h"
@@ -35,6 +38,7 @@
 #include "ui/input/ButtonLongPress.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
+#include "ui/main/MapPage.h"
 #include "ui/tip/NumberTip.h"
 
 using BaseFramework::EventCallback;
@@ -102,9 +106,11 @@ void MainDialog::Register(engine::ComponentRegistry& registry) {
         .Field("btnRemoveAD", &MainDialog::btnRemoveAD)
         .Field("sld", &MainDialog::sld)
         .Field("btnBomb", &MainDialog::btnBomb)
+        .Field("txtBombHint", &MainDialog::txtBombHint)
         .Field("atkPower", &MainDialog::atkPower)
         .Field("atkSpeed", &MainDialog::atkSpeed)
-        .Field("atkNum", &MainDialog::atkNum);
+        .Field("atkNum", &MainDialog::atkNum)
+        .Field("mapPage", &MainDialog::mapPage);
 }
 
 void MainDialog::OnStart() {
@@ -171,7 +177,25 @@ void MainDialog::OnDestroy() {
 // bomb's wipe must not run under.
 void MainDialog::OnUpdate() {
     BaseDialog::OnUpdate();
+    FrameBattle();
+    PointAtGoldToCome();
     if (btnBombState == 2 && AutomationModule::IsActive(AutomationInfo::BOMB)) OnBtnBomb_Clicked();
+}
+
+// The battle fills the room between the upgrade page and the line under the collection bar,
+// a little clear of both; the camera frames itself when that room changes.
+void MainDialog::FrameBattle() {
+    CameraController* camera = CameraController::Instance;
+    engine::UIText* hint = txtBombHint.Get();
+    const engine::Transform* below = atkSpeed ? atkSpeed->GetTransform() : nullptr;
+    const engine::Transform* above = hint ? hint->GetTransform() : sld ? sld->GetTransform() : nullptr;
+    const float height = static_cast<float>(engine::Screen::Height());
+    if (!camera || !below || !above || height <= 0) return;
+    engine::Vec3 low[4], high[4];
+    static_cast<const engine::UIRect*>(below)->GetWorldCorners(low);
+    static_cast<const engine::UIRect*>(above)->GetWorldCorners(high);
+    constexpr float GAP = 0.01f;
+    camera->SetBand(low[1].y / height + GAP, high[0].y / height - GAP);
 }
 
 void MainDialog::SetTaskNum(std::int32_t num) {
@@ -187,6 +211,7 @@ void MainDialog::UpdateCollectedNum() {
         if (sld) sld->SetValue(1);
         if (btnBombState != 2 && bomb) {
             btnBombState = 2;
+            if (txtBombHint) txtBombHint->SetText(LocalizationManager::Instance().Get(HINT_READY));
             UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::NORMAL, true);
             ApplyBombMotion();
         }
@@ -203,6 +228,7 @@ void MainDialog::UpdateCollectedNum() {
     if (sld) sld->SetValue(c / t);
     if (btnBombState != 1 && bomb) {
         btnBombState = 1;
+        if (txtBombHint) txtBombHint->SetText(LocalizationManager::Instance().Get(HINT_CHARGING));
         UtilHelper::UIGrayAndRayCast(bomb->GetSceneObject(), ImageExtension::ImageState::HALF_GRAY, true);
         engine::Tweens::Kill(bomb->GetTransform());
         bomb->GetTransform()->SetLocalScale({1, 1, 1});
@@ -224,6 +250,7 @@ void MainDialog::RefreshNumbers() {
     OnSpeed_Changed();
     OnNum_Changed();
     OnGold_Changed();
+    if (mapPage) mapPage->RefreshNumbers();
 }
 
 void MainDialog::OnGold_Changed() {
@@ -231,6 +258,8 @@ void MainDialog::OnGold_Changed() {
     NumberTip::Show(txtGold.Get(), gold, goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
+    GuideModule* guide = GuideModule::instance();
+    if (guide->Showing() == GuideModule::STEP_WATCH && BigInt(0) < gold) guide->Finish();
     PointAtFirstUpgrade();
 }
 
@@ -239,6 +268,20 @@ void MainDialog::OnGold_Changed() {
 bool MainDialog::PlayerIsElsewhere() {
     using BaseFramework::UI::DialogManager;
     return DialogManager::IsDialogShowing<SettingsDialog>() || DialogManager::IsDialogShowing<WelcomeBackDialog>();
+}
+
+// The first fragment lands some seconds into a new game: until then the guide tells where the
+// gold will come from, over a battle left in full view and in reach.
+void MainDialog::PointAtGoldToCome() {
+    GuideModule* guide = GuideModule::instance();
+    if (guide->IsDone(GuideModule::STEP_WATCH) || guide->Showing() != 0 || !txtGold) return;
+    if (BigInt(0) < UserInfo::instance().Gold || guide->IsDone(GuideModule::STEP_UPGRADE)) {
+        CounterInfo::instance().guideStep |= GuideModule::STEP_WATCH;  // gold is there already: nothing to wait for
+        return;
+    }
+    if (CatapultModule::instance()->battleState != 0) return;
+    guide->Point(GuideModule::STEP_WATCH, txtGold->GetTransform(), LocalizationManager::Instance().Get(HINT_WATCH), WATCH_FOCUS, {},
+                 GuideModule::WATCH_TYPE);
 }
 
 void MainDialog::PointAtFirstUpgrade() {

@@ -152,6 +152,10 @@ void MapPage::View(std::int32_t mapID) {
         RowsOfMap(*table, mapID, here, mapID != current && standing == TravelModule::MapState::Done);
     engine::World& world = GetSceneObject()->GetWorld();
     tile->GetSceneObject()->SetActive(false);
+    // The template keeps the authored size: a long reward shrinks its own tile's text only.
+    int rewardSize = 0;
+    if (engine::Transform* g = tile->Find("TxtReward"))
+        if (auto* text = g->GetSceneObject()->GetComponent<engine::UIText>()) rewardSize = text->GetFontSize();
     while (_tiles.size() < rows.size()) {
         engine::SceneObject* clone = world.Instantiate(*tile->GetSceneObject(), tiles.Get());
         _tiles.emplace_back(dynamic_cast<engine::UIRect*>(clone->GetTransform()));
@@ -172,7 +176,7 @@ void MapPage::View(std::int32_t mapID) {
         if (auto* image = t->GetSceneObject()->GetComponent<engine::UIImage>()) image->SetColor(TileColor(row.state));
         SetChildText(t, "TxtNum", row.state == State::Done ? "✓" : std::to_string(row.number));
         if (engine::Transform* g = t->Find("TxtReward"))
-            NumberTip::Show(g->GetSceneObject()->GetComponent<engine::UIText>(), row.reward);
+            NumberTip::Show(g->GetSceneObject()->GetComponent<engine::UIText>(), row.reward, rewardSize);
     }
     if (txtTitle && !rows.empty()) {
         LocalizationManager& words = LocalizationManager::Instance();

@@ -69,6 +69,10 @@ public:
     void Show(std::int32_t locationID);
     /// Looks at mapID: its chip marked, its tiles, the travel button when it can be travelled to.
     void View(std::int32_t mapID);
+    /// Writes the tiles' rewards again (the number notation changed); nothing before the first view.
+    void RefreshNumbers() {
+        if (_viewed) View(_viewed);
+    }
     /// Travels to the map looked at (the travel button).
     void OnBtnTravel();
     /// The tiles shown, in order.

@@ -184,6 +184,23 @@ TEST_F(Texts, ChangingTheTextLaysOutAgainWithoutBakingSeenGlyphs) {
     EXPECT_EQ(text->GetFont()->RasterisedCount(), baked + 1);
 }
 
+TEST_F(Texts, AnOutlineRimsEveryGlyphUnderTheTextAndFadesWithIt) {
+    UIText* text = MakeText("Hi", {300, 60}, R"(, "color": "#FFFFFF80", "outlineColor": "#102030", "outlineWidth": 3)");
+    Draw();
+    ASSERT_EQ(QuadCount(list), 18u) << "eight rim copies of each glyph, then the glyph";
+    const uint32_t face = QuadAt(list, 17).color, rim = QuadAt(list, 0).color;
+    EXPECT_EQ(QuadAt(list, 16).color, face) << "the text's own glyphs come last, over the rim";
+    EXPECT_EQ(rim & 0xFFFFFFu, PackColor(Color(0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f)) & 0xFFFFFFu);
+    EXPECT_NEAR(static_cast<int>(rim >> 24), 0x80, 1) << "a half-faded text has a half-faded rim";
+    Rect withRim = InkBounds();
+    text->SetOutlineWidth(0);
+    Draw();
+    ASSERT_EQ(QuadCount(list), 2u) << "no rim without a width";
+    Rect bare = InkBounds();
+    EXPECT_NEAR(bare.XMin() - withRim.XMin(), 3, 0.5f) << "the rim reaches its width beyond the ink";
+    EXPECT_NEAR(withRim.YMax() - bare.YMax(), 3, 0.5f);
+}
+
 TEST_F(Texts, AlignmentPlacesTheInk) {
     UIText* text = MakeText("Gold", {300, 100}, R"(, "alignment": "MiddleCenter")");
     Draw();

@@ -112,7 +112,8 @@ TEST_F(Tutorial, EachStepShowsOnceLetsItsClickThroughAndIsKept) {
     // Both steps survive a save and a fresh load.
     PlayerData::SaveAllNow();
     CounterInfo::Forget();
-    EXPECT_EQ(CounterInfo::instance().guideStep, GuideModule::STEP_UPGRADE | GuideModule::STEP_BOMB);
+    EXPECT_EQ(CounterInfo::instance().guideStep, GuideModule::STEP_UPGRADE | GuideModule::STEP_BOMB | GuideModule::STEP_WATCH)
+        << "the opening's step too, over once gold came";
 }
 
 // A UI rectangle on screen, whichever way it is turned.
@@ -190,7 +191,7 @@ TEST_F(Tutorial, APlayerWhoHasPlayedBeforeIsNotTaughtAgain) {
     counter.guideStep = 0;
     counter.atkSpeedLevel(1);
     Guide().Analysis();
-    EXPECT_EQ(counter.guideStep, GuideModule::STEP_UPGRADE);
+    EXPECT_EQ(counter.guideStep, GuideModule::STEP_UPGRADE | GuideModule::STEP_WATCH) << "one who has bought knows where gold comes from";
     counter.locationID = 3;
     Guide().Analysis();
     EXPECT_EQ(counter.guideStep, GuideModule::ALL_STEPS);
