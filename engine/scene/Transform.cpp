@@ -47,6 +47,7 @@ void Transform::ResetForReuse() {
     _children.clear();  // keeps its memory for the next life
     ++_version;
     _dirty = _rotationDirty = _localDirty = true;
+    ReportMove();
 }
 
 void Transform::SetPosition(Vec3 p) {
