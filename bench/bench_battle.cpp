@@ -269,7 +269,10 @@ struct Battle {
         afterRender = &world.Add<Probe<3>>(engine::Stage::Render);
         Frames(90);  // the loading dialog's start and the first volleys
         keeper.Rebuild();
-        for (int i = 0; i < WARM_FRAMES; ++i) Ready();
+        for (int i = 0; i < WARM_FRAMES; ++i) {
+            keeper.Prepare();
+            session->Step(FRAME);
+        }
     }
     ~Battle() {
         if (session) session->Shutdown();

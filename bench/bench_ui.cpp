@@ -289,7 +289,11 @@ void BM_GameFrameScreensOpen(benchmark::State& state) {
         game->session->Step(MainScreenGame::DT);
     });
     keeper.Rebuild();
-    for (int i = 0; i < 300; ++i) keeper.Prepare();
+    for (int i = 0; i < 300; ++i) {
+        keeper.Prepare();
+        game->Float(frame++);
+        game->session->Step(MainScreenGame::DT);
+    }
     std::vector<double> ms, standing, flying, bodies;
     ms.reserve(300);
     engine::PhysicsSystem& physics = *game->session->GetWorld().Get<engine::PhysicsSystem>();
