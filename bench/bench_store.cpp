@@ -62,6 +62,8 @@ bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 struct Bare {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
     explicit Bare(const fs::path& file) {
         sqlite3_open(file.c_str(), &db);
         Exec(db, "PRAGMA journal_mode=WAL");
@@ -71,9 +73,13 @@ struct Bare {
                            "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, &put, nullptr);
+        sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr);
+        sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
     }
     ~Bare() {
         sqlite3_finalize(put);
+        sqlite3_finalize(begin);
+        sqlite3_finalize(commit);
         sqlite3_close(db);
     }
     void Put(const std::string& key, int kind, const std::string* text, double number) {
@@ -85,8 +91,11 @@ struct Bare {
             sqlite3_bind_int(put, 3, static_cast<int>(number));
         else
             sqlite3_bind_double(put, 3, number);
-        sqlite3_step(put);
-        sqlite3_reset(put);
+        Run(put);
+    }
+    static void Run(sqlite3_stmt* stmt) {
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
     }
 };
 
@@ -137,13 +146,13 @@ void BM_Save(benchmark::State& state) {
         auto saveBare = [&](int first, const std::string& value, int number) {
             const long long before = g_allocations.load();
             const auto t0 = Clock::now();
-            Exec(bare.db, "BEGIN IMMEDIATE");
+            Bare::Run(bare.begin);
             for (int k = 0; k < CHANGED_TEXTS; ++k) bare.Put(texts[static_cast<size_t>((first + k) % TEXTS)], 2, &value, 0);
             for (int k = 0; k < CHANGED_NUMBERS; ++k) {
                 bare.Put(ints[static_cast<size_t>((first + k) % INTS)], 0, nullptr, number);
                 bare.Put(floats[static_cast<size_t>((first + k) % FLOATS)], 1, nullptr, number * 0.25);
             }
-            Exec(bare.db, "COMMIT");
+            Bare::Run(bare.commit);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             theirAllocations += g_allocations.load() - before;
             theirs.push_back(ms);

@@ -9,6 +9,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -98,6 +99,14 @@ private:
     std::set<std::string, std::less<>> _deleted;
     bool _clearAll = false;
     sqlite3* _db = nullptr;
+    /// The save's statements, prepared at its first use on this file and kept until Close.
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _del = nullptr;
+    /// `slot`'s statement, prepared from `sql` when it is not yet; nullptr when it cannot be.
+    sqlite3_stmt* Prepared(sqlite3_stmt*& slot, const char* sql);
+    void FinalizeStatements();
     std::filesystem::path _file;
     LockWait _lockWait;
     OpenFailure _openFailure = OpenFailure::None;
