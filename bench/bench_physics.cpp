@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -92,6 +93,7 @@ struct EngineScene {
             flying[i]->GetTransform()->SetPosition(t.position);
             flying[i]->GetTransform()->SetRotation({});
             flying[i]->GetComponent<engine::Rigidbody>()->SetVelocity(t.velocity);
+            flying[i]->GetComponent<engine::Rigidbody>()->SetAngularVelocity({});
         }
     }
     void Step() {
@@ -129,6 +131,8 @@ struct BareScene {
         shape->calculateLocalInertia(1, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
         bodies.push_back(std::make_unique<btRigidBody>(info));
+        // The engine's damping of a body with the default drags (none, and 0.05 angular).
+        bodies.back()->setDamping(0, 1.0f - std::exp(-engine::Rigidbody{}.angularDrag));
         dynamics.addRigidBody(bodies.back().get(), GROUP_DYNAMIC, GROUP_ALL);
         return bodies.back().get();
     }
