@@ -566,8 +566,7 @@ struct PhysicsSystem::Impl final : TransformWatcher {
             Entry& e = entries[static_cast<size_t>(bodyEntries[i])];
             if (!e.IsDynamic() || !e.object->isActive()) continue;
             const btTransform& pose = e.object->getWorldTransform();
-            e.transform->SetPosition(FromBt(pose.getOrigin()));
-            e.transform->SetRotation(FromBt(pose.getRotation()));
+            e.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
             e.version = e.transform->GetVersion();
         }
     }

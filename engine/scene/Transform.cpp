@@ -58,6 +58,17 @@ void Transform::SetRotation(Quat q) {
     SetLocalRotation(_parent ? (_parent->GetRotation().Inverse() * q).Normalized() : q);
 }
 
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    if (_parent) {
+        _localPosition = _parent->WorldToLocalMatrix().MultiplyPoint3x4(p);
+        _localRotation = (_parent->GetRotation().Inverse() * q).Normalized();
+    } else {
+        _localPosition = p;
+        _localRotation = q;
+    }
+    OnTransformChanged();
+}
+
 Vec3 Transform::GetLossyScale() const {
     Vec3 s = _localScale;
     for (const Transform* p = _parent; p; p = p->_parent) s = Vec3::Scale(s, p->_localScale);

@@ -44,6 +44,8 @@ public:
         return _worldRotation;
     }
     void SetRotation(Quat q);
+    /// Both world values at once: one change, the parent's inverse worked out once.
+    void SetPositionAndRotation(Vec3 p, Quat q);
     Vec3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 GetLossyScale() const;
