@@ -127,7 +127,7 @@ void Fragment::OnContactBegin(const engine::Contact& contact) {
 // The effect sits in the level scene, so the point goes into the scene root's space. Content
 // without the effect only misses the puff; the landing itself has already paid.
 void Fragment::ShowDust(engine::Vec3 point) {
-    if (!engine::World::Current().GetResources().LoadPrototype(std::string("PoolPrototype/Effect/") + DUST_EFFECT)) return;
+    if (!engine::World::Current().GetResources().LoadPrototype(DUST_PROTOTYPE)) return;
     const auto& scene = SceneManager::locationSceneData;
     engine::Transform* root = scene ? scene->root.Get() : nullptr;
     EffectModule::instance()->PlayEffect(DUST_EFFECT, nullptr, false, root ? root->InverseTransformPoint(point) : point);
