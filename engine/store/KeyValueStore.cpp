@@ -227,13 +227,28 @@ void KeyValueStore::Set(std::string_view key, Value value) {
         _values.emplace(std::string(key), std::move(value));
     else
         it->second = std::move(value);
+    MarkDirty(key);
+}
+
+// A key already waiting for the save costs nothing more: emplace would make its node first.
+void KeyValueStore::MarkDirty(std::string_view key) {
     if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
-    _dirty.emplace(key);
+    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    // A text written over a text reuses its memory: a fragment's hit points change at every hit.
+    if (auto it = _values.find(key); it != _values.end())
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            MarkDirty(key);
+            return;
+        }
+    Set(key, std::string(value));
+}
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
     auto it = _values.find(key);

@@ -91,6 +91,8 @@ public:
 
 private:
     bool Load();
+    /// The key is written by the next save.
+    void MarkDirty(std::string_view key);
     /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
     static int OnBusy(void* self, int attempt);
 
