@@ -66,8 +66,11 @@ void Fragment::Hurt(BigInt& atkPower) {
 void Fragment::UpdateSerialData() {
     const auto& scene = SceneManager::locationSceneData;
     if (!scene) return;
-    engine::KeyValueStore::Default().SetString(BuildingStore::FragmentKey(scene->sceneID, partID, index),
-                                               BaseFramework::SerializeUtil::SerializeToString(HP));
+    // Written at every hit: the key and the text are made in buffers that stay.
+    thread_local std::string key, text;
+    BuildingStore::FragmentKeyTo(key, scene->sceneID, partID, index);
+    BaseFramework::SerializeUtil::SerializeToString(HP, text);
+    engine::KeyValueStore::Default().SetString(key, text);
 }
 
 void Fragment::Detach(bool solidAtOnce) {
