@@ -744,14 +744,19 @@ void PhysicsSystem::SetGravity(Vec3 gravity) {
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, int layerMask) {
     std::vector<Collider*> found;
-    if (!(radius >= 0)) return found;
+    OverlapSphere(center, radius, found, layerMask);
+    return found;
+}
+
+void PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, int layerMask) {
+    found.clear();
+    if (!(radius >= 0)) return;
     _impl->Flush();
     _impl->SyncPoses();
     _impl->Overlap(center, radius, layerMask, [&](Collider* c) {
         if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return true;
     });
-    return found;
 }
 
 size_t PhysicsSystem::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask) {
