@@ -90,7 +90,11 @@ void BombGo::DoDetect() {
     boom->GetSceneObject()->SetActive(true);
     boom->DelayRecycle();
 
-    std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(here, DETECT_RADIUS, GameConfig::Bomb_Detect_Layer());
+    // Every explosion asks: the list's storage is handed on from one to the next (one asked
+    // while this one hurts finds none and makes its own).
+    thread_local std::vector<engine::Collider*> spare;
+    std::vector<engine::Collider*> hits = std::move(spare);
+    engine::Physics::OverlapSphere(here, DETECT_RADIUS, hits, GameConfig::Bomb_Detect_Layer());
     BigInt power = CounterInfo::instance().atkPower;
     TargetRules::SpendNearestFirst(
         hits, power, [&](engine::Collider* c) { return engine::Vec3::Distance(here, c->GetTransform()->GetPosition()); },
@@ -103,4 +107,5 @@ void BombGo::DoDetect() {
             }
             fragment->Hurt(p);
         });
+    spare = std::move(hits);
 }

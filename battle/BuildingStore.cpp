@@ -1,5 +1,7 @@
 #include "battle/BuildingStore.h"
 
+#include <charconv>
+
 #include "core/app/GameConfig.h"
 #include "core/log/Log.h"
 #include "core/log/Text.h"
@@ -9,7 +11,20 @@ using BaseFramework::Format;
 std::string BuildingStore::FlagKey(std::int32_t scene) { return Format("{0}_Key_{1}", GameConfig::PLAYERSTR, scene); }
 std::string BuildingStore::DataKey(std::int32_t scene) { return Format("{0}_{1}", GameConfig::PLAYERSTR, scene); }
 std::string BuildingStore::FragmentKey(std::int32_t scene, std::int32_t partID, std::int32_t index) {
-    return Format("{0}_{1}_{2}_{3}", GameConfig::PLAYERSTR, scene, partID, index);
+    std::string key;
+    FragmentKeyTo(key, scene, partID, index);
+    return key;
+}
+
+// "{player}_{scene}_{part}_{index}", written in place: a fragment writes its key at every hit.
+void BuildingStore::FragmentKeyTo(std::string& out, std::int32_t scene, std::int32_t partID, std::int32_t index) {
+    out.assign(GameConfig::PLAYERSTR);
+    for (const std::int32_t n : {scene, partID, index}) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out += '_';
+        out.append(digits, end);
+    }
 }
 
 // A damaged entry must not stop the game at every start: the building starts over, and the old

@@ -18,6 +18,8 @@ public:
     static std::string DataKey(std::int32_t scene);
     /// "BePVID_{scene}_{part}_{index}": a fragment's hit points.
     static std::string FragmentKey(std::int32_t scene, std::int32_t partID, std::int32_t index);
+    /// The same into out, reusing its storage.
+    static void FragmentKeyTo(std::string& out, std::int32_t scene, std::int32_t partID, std::int32_t index);
 
     /// Appended to a key to keep the text of an entry that could not be read.
     static constexpr const char* BACKUP_SUFFIX = "_unreadable";

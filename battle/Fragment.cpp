@@ -66,8 +66,11 @@ void Fragment::Hurt(BigInt& atkPower) {
 void Fragment::UpdateSerialData() {
     const auto& scene = SceneManager::locationSceneData;
     if (!scene) return;
-    engine::KeyValueStore::Default().SetString(BuildingStore::FragmentKey(scene->sceneID, partID, index),
-                                               BaseFramework::SerializeUtil::SerializeToString(HP));
+    // Written at every hit: the key and the text are made in buffers that stay.
+    thread_local std::string key, text;
+    BuildingStore::FragmentKeyTo(key, scene->sceneID, partID, index);
+    BaseFramework::SerializeUtil::SerializeToString(HP, text);
+    engine::KeyValueStore::Default().SetString(key, text);
 }
 
 void Fragment::Detach(bool solidAtOnce) {
@@ -127,7 +130,7 @@ void Fragment::OnContactBegin(const engine::Contact& contact) {
 // The effect sits in the level scene, so the point goes into the scene root's space. Content
 // without the effect only misses the puff; the landing itself has already paid.
 void Fragment::ShowDust(engine::Vec3 point) {
-    if (!engine::World::Current().GetResources().LoadPrototype(std::string("PoolPrototype/Effect/") + DUST_EFFECT)) return;
+    if (!engine::World::Current().GetResources().LoadPrototype(DUST_PROTOTYPE)) return;
     const auto& scene = SceneManager::locationSceneData;
     engine::Transform* root = scene ? scene->root.Get() : nullptr;
     EffectModule::instance()->PlayEffect(DUST_EFFECT, nullptr, false, root ? root->InverseTransformPoint(point) : point);

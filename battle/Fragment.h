@@ -46,6 +46,7 @@ public:
     static void ParseName(const std::string& name, std::int32_t& part, std::int32_t& idx);
 
     static constexpr const char* DUST_EFFECT = "DustGo";  ///< the landing effect in "PoolPrototype/Effect"
+    static constexpr const char* DUST_PROTOTYPE = "PoolPrototype/Effect/DustGo";  ///< its prototype's path
 
 private:
     void Detach(bool solidAtOnce);

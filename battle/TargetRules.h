@@ -52,10 +52,18 @@ public:
     /// power), stopping once the power is below 1. The first item is always hurt.
     template <class C, class Distance, class Hurt>
     static void SpendNearestFirst(std::vector<C*>& items, BigInt& power, Distance distance, Hurt hurt) {
-        std::stable_sort(items.begin(), items.end(), [&](C* a, C* b) { return distance(a) < distance(b); });
-        for (C* item : items) {
-            hurt(item, power);
+        // Each distance once; equal ones keep their order (the index breaks the tie), in a list
+        // whose storage is handed on from one call to the next (a call made while this one
+        // hurts finds none and makes its own).
+        thread_local std::vector<std::pair<float, std::size_t>> spare;
+        std::vector<std::pair<float, std::size_t>> order = std::move(spare);
+        order.clear();
+        for (std::size_t i = 0; i < items.size(); ++i) order.emplace_back(static_cast<float>(distance(items[i])), i);
+        std::sort(order.begin(), order.end());
+        for (const auto& [d, i] : order) {
+            hurt(items[i], power);
             if (power < BigInt(1)) break;
         }
+        spare = std::move(order);
     }
 };

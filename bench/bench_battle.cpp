@@ -1,6 +1,11 @@
-// Five catapults volleying at the largest building (about 400 fragments), the game as it runs.
-// The content is the busy battle's (BusyBattle.h). Each run starts from a fresh building.
-//   BM_BattleFrame   frame_ms (a headless frame of 1/30 s), objects_per_volley, allocs_per_frame
+// Five catapults volleying at the largest building (391 fragments), the game as it runs. The
+// content is the busy battle's (BusyBattle.h): between measured frames its keeper puts landed
+// fragments back and rebuilds a fallen building, so that every measured frame has the whole
+// building in play and 40 to 80 fragments in flight. Every benchmark reports the medians of
+// fragments_standing, fragments_flying and bodies (objects in the simulation) over its frames.
+//   BM_BattleFrame   frame_ms (a headless frame of 1/30 s), objects_per_volley (live objects
+//                    gained over the measured stretch, unmeasured frames included),
+//                    allocs_per_frame (in the measured frames)
 //   BM_BattlePhysics physics_ms (one fixed step of the physics system), bullet_ms and
 //                    bullet_ratio (the same colliders and bodies mirrored into bare Bullet and
 //                    stepped from the same state, in the same fixed step)
@@ -40,6 +45,7 @@
 #include "core/event/EventManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Screen.h"
@@ -61,7 +67,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME = 1.0 / 30.0;
-constexpr int WARM_FRAMES = 300;  // 10 s: the pools of bombs, explosions and dust reach their steady size
+constexpr int WARM_FRAMES = 300;  // 10 s: the pools of bombs, explosions, dust and texts reach their steady size
 constexpr int MEASURED_FRAMES = 120;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
@@ -227,6 +233,7 @@ struct Battle {
     Probe<1>* afterPhysics = nullptr;
     Probe<2>* beforeRender = nullptr;
     Probe<3>* afterRender = nullptr;
+    busy::Keeper keeper{[this] { session->Step(FRAME); }};
 
     Battle() {
         content = busy::Content("sw_bench_battle");
@@ -261,6 +268,11 @@ struct Battle {
         beforeRender = &world.Add<Probe<2>>(engine::Stage::LateUpdate);
         afterRender = &world.Add<Probe<3>>(engine::Stage::Render);
         Frames(90);  // the loading dialog's start and the first volleys
+        keeper.Rebuild();
+        for (int i = 0; i < WARM_FRAMES; ++i) {
+            keeper.Prepare();
+            session->Step(FRAME);
+        }
     }
     ~Battle() {
         if (session) session->Shutdown();
@@ -271,21 +283,24 @@ struct Battle {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) session->Step(FRAME);
     }
-    BuildingGo* Building() { return BuildingModule::instance()->atkTargetBuildingGo.Get(); }
-    /// A fresh building of the largest scene, fighting, warmed up.
-    void Restart() {
-        busy::RestartBuilding();
-        Frames(WARM_FRAMES);
+    /// Unmeasured frames until the battle is at its busiest, then one more frame; what stood and
+    /// flew before it is kept for the counters.
+    bool Ready() {
+        if (!keeper.Prepare()) return false;
+        standing.push_back(keeper.last.standing);
+        flying.push_back(keeper.last.flying);
+        bodies.push_back(static_cast<double>(session->GetWorld().Get<engine::PhysicsSystem>()->SimulatedObjectCount()));
+        return true;
     }
-    int InFlight() {
-        int n = 0;
-        if (BuildingGo* b = Building())
-            for (const auto& part : b->linkNodes)
-                for (const auto& node : part.nodes)
-                    if (engine::SceneObject* f = node.Get(); f && f->IsActiveSelf())
-                        if (const Fragment* fragment = f->GetComponent<Fragment>(); fragment && fragment->isSeparate) ++n;
-        return n;
+    /// Starts the counters of a benchmark.
+    void Begin() { standing.clear(), flying.clear(), bodies.clear(); }
+    void Report(benchmark::State& state) {
+        state.counters["fragments_standing"] = Median(standing);
+        state.counters["fragments_flying"] = Median(flying);
+        state.counters["bodies"] = Median(bodies);
     }
+
+    std::vector<double> standing, flying, bodies;
 };
 
 // Made at the first benchmark, ended in main before the program's statics (the singletons, the
@@ -301,27 +316,34 @@ bool Ready(benchmark::State& state, Battle& b) {
     return b.session != nullptr;
 }
 
+// The keeper's frames between the measured ones run with the timing paused.
+bool ReadyUntimed(benchmark::State& state, Battle& b) {
+    state.PauseTiming();
+    const bool ready = b.Ready();
+    state.ResumeTiming();
+    if (!ready) state.SkipWithError("the battle never got busy");
+    return ready;
+}
+
 void BM_BattleFrame(benchmark::State& state) {
     Battle& b = TheBattle();
     if (!Ready(state, b)) return;
-    b.Restart();
     engine::World& world = b.session->GetWorld();
-    std::vector<double> frames, flying;
+    b.Begin();
+    std::vector<double> frames;
     frames.reserve(MEASURED_FRAMES);
-    flying.reserve(MEASURED_FRAMES);
     const std::size_t objectsBefore = world.LiveObjectCount();
-    const long long allocationsBefore = g_allocations.load();
+    long long allocations = 0;
     const float timeBefore = static_cast<float>(world.GetClock().time);
     for (auto _ : state) {
+        if (!ReadyUntimed(state, b)) break;
+        const long long before = g_allocations.load();
         const auto start = Clock::now();
         b.session->Step(FRAME);
-        frames.push_back(Ms(start, Clock::now()));
-        state.PauseTiming();
-        flying.push_back(b.InFlight());
-        state.ResumeTiming();
+        const auto end = Clock::now();
+        allocations += g_allocations.load() - before;
+        frames.push_back(Ms(start, end));
     }
-    // InFlight allocates nothing; the counter covers the frames alone.
-    const long long allocations = g_allocations.load() - allocationsBefore;
     const double seconds = world.GetClock().time - timeBefore;
     const float interval = CatapultModule::instance()->atkSpd;
     const double volleys = interval > 0 ? seconds / interval : 0;
@@ -329,46 +351,54 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["frame_ms"] = Median(frames);
     state.counters["objects_per_volley"] =
         volleys > 0 ? (static_cast<double>(objectsAfter) - static_cast<double>(objectsBefore)) / volleys : 0;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-    state.counters["in_flight"] = Median(flying);
-    BuildingGo* building = b.Building();
-    state.counters["fragments_left"] = building ? building->AttachedFragmentCount() : 0;
+    state.counters["allocs_per_frame"] = frames.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(frames.size());
+    b.Report(state);
 }
 BENCHMARK(BM_BattleFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
 
 void BM_BattlePhysics(benchmark::State& state) {
     Battle& b = TheBattle();
     if (!Ready(state, b)) return;
-    b.Restart();
     engine::World& world = b.session->GetWorld();
+    b.Begin();
     BareMirror mirror;
     mirror.Sync(world);
     mirror.Step(0.02f);  // its pair caches made
     std::vector<double> ours, bare;
     Clock::time_point stepStart;
     bool measuring = false;
-    b.beforePhysics->hook = [&] {
-        mirror.Sync(world);
+    int turn = 0;
+    auto stepMirror = [&] {
         const auto t0 = Clock::now();
         mirror.Step(0.02f);
         const auto t1 = Clock::now();
         if (measuring) bare.push_back(Ms(t0, t1));
+    };
+    // Every fixed step, measured or not, keeps the mirror in step with the game: it takes the
+    // state from before the engine's step, and steps before it in one step and after it in the
+    // next, so that neither side always runs on the caches the other left.
+    b.beforePhysics->hook = [&] {
+        mirror.Sync(world);
+        if (++turn % 2 == 0) stepMirror();
         stepStart = Clock::now();
     };
     b.afterPhysics->hook = [&] {
         if (measuring) ours.push_back(Ms(stepStart, Clock::now()));
+        if (turn % 2 != 0) stepMirror();
     };
-    b.Frames(10);
-    measuring = true;
-    for (auto _ : state) b.session->Step(FRAME);
+    for (auto _ : state) {
+        if (!ReadyUntimed(state, b)) break;
+        measuring = true;
+        b.session->Step(FRAME);
+        measuring = false;
+    }
     b.beforePhysics->hook = nullptr;
     b.afterPhysics->hook = nullptr;
     const double o = Median(ours), m = Median(bare);
     state.counters["physics_ms"] = o;
     state.counters["bullet_ms"] = m;
     state.counters["bullet_ratio"] = m > 0 ? o / m : 0;
-    state.counters["bodies"] = static_cast<double>(mirror.Count());
-    state.counters["in_flight"] = b.InFlight();
+    b.Report(state);
 }
 BENCHMARK(BM_BattlePhysics)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
 
@@ -379,19 +409,20 @@ void BM_BattleRender(benchmark::State& state) {
         state.SkipWithError("no offscreen GL 3.3 context");
         return;
     }
-    b.Restart();
     engine::World& world = b.session->GetWorld();
+    b.Begin();
     world.SetRendering(true);
     b.Frames(10);  // shaders compiled, buffers sized
     std::vector<double> draws;
     Clock::time_point start;
+    bool measuring = false;
     b.beforeRender->hook = [&] {
         b.renderer->Finish();
         start = Clock::now();
     };
     b.afterRender->hook = [&] {
         b.renderer->Finish();
-        draws.push_back(Ms(start, Clock::now()));
+        if (measuring) draws.push_back(Ms(start, Clock::now()));
     };
     // The battle alone (the screens' UI pass has its own figure in bench_ui), then with the
     // screens over it, for the whole picture.
@@ -402,7 +433,10 @@ void BM_BattleRender(benchmark::State& state) {
         if (dialogs) dialogs->GetSceneObject()->SetActive(screens);
         draws.clear();
         for (int i = 0; i < 30; ++i) {
+            if (!b.Ready()) break;
+            measuring = true;
             b.session->Step(FRAME);
+            measuring = false;
             b.window->Swap();
         }
         return Median(draws);
@@ -423,6 +457,7 @@ void BM_BattleRender(benchmark::State& state) {
     state.counters["render_ms"] = battle;
     state.counters["render_with_screens_ms"] = withScreens;
     state.counters["draws"] = drawCalls;
+    b.Report(state);
 }
 BENCHMARK(BM_BattleRender)->Iterations(2)->Unit(benchmark::kMillisecond);
 

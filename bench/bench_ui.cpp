@@ -25,6 +25,7 @@
 #include "battle/BuildingGo.h"
 #include "data/player/UserInfo.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIDrawList.h"
@@ -76,7 +77,7 @@ struct Screen30 {
         // A background, 12 rows of (button panel + label), and a bar of 4 icons: 30 widgets.
         std::string children = R"([{"name": "Back", "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                      "sizeDelta": [0, 0]}, "components": [{"type": "UIImage", "color": "#203040"}]})";
-        for (int i = 0; i < 12; ++i) children += "," + Row(i, -20.0f - 100.0f * static_cast<float>(i));
+        for (int i = 0; i < 12; ++i) children.append(",").append(Row(i, -20.0f - 100.0f * static_cast<float>(i)));
         children += R"(, {"name": "Bar", "transform": {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                         "sizeDelta": [0, 120]}, "components": [{"type": "CanvasGroup", "alpha": 0.9}, {"type": "UIImage"}],
                         "children": [)";
@@ -276,21 +277,37 @@ void BM_MainScreenUIPass(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenUIPass)->Iterations(300);
 
-// The whole headless frame of the busy battle (a fresh largest building under five catapults'
-// half-second volleys, 10 s warm) with the main screen and the hud open, the gold changing and
-// texts rising.
+// The whole headless frame of the busy battle (the largest building under five catapults'
+// volleys, held at its busiest by the keeper between measured frames, 10 s warm) with the main
+// screen and the hud open, the gold changing and texts rising.
 void BM_GameFrameScreensOpen(benchmark::State& state) {
     MainScreenGame* game = TheGame(state);
     if (!game) return;
     int frame = 0;
-    busy::RestartBuilding();
+    busy::Keeper keeper([&] {
+        game->Float(frame++);
+        game->session->Step(MainScreenGame::DT);
+    });
+    keeper.Rebuild();
     for (int i = 0; i < 300; ++i) {
+        keeper.Prepare();
         game->Float(frame++);
         game->session->Step(MainScreenGame::DT);
     }
-    std::vector<double> ms;
+    std::vector<double> ms, standing, flying, bodies;
     ms.reserve(300);
+    engine::PhysicsSystem& physics = *game->session->GetWorld().Get<engine::PhysicsSystem>();
     for (auto _ : state) {
+        state.PauseTiming();
+        const bool ready = keeper.Prepare();
+        standing.push_back(keeper.last.standing);
+        flying.push_back(keeper.last.flying);
+        bodies.push_back(static_cast<double>(physics.SimulatedObjectCount()));
+        state.ResumeTiming();
+        if (!ready) {
+            state.SkipWithError("the battle never got busy");
+            break;
+        }
         const auto start = std::chrono::steady_clock::now();
         game->Float(frame++);
         UserInfo::instance().AddGold(BigInt(37));
@@ -298,8 +315,9 @@ void BM_GameFrameScreensOpen(benchmark::State& state) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["game_frame_ms"] = MedianOf(ms);
-    const BuildingGo* building = BuildingModule::instance()->atkTargetBuildingGo.Get();
-    state.counters["fragments_left"] = building ? building->AttachedFragmentCount() : 0;
+    state.counters["fragments_standing"] = MedianOf(standing);
+    state.counters["fragments_flying"] = MedianOf(flying);
+    state.counters["bodies"] = MedianOf(bodies);
     state.counters["catapults"] = static_cast<double>(CatapultModule::instance()->catapults.size());
     state.counters["fighting"] = CatapultModule::instance()->battleState == 0 ? 1 : 0;
 }

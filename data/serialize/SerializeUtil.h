@@ -32,8 +32,14 @@ public:
     template <class T>
     static std::string SerializeToString(const T& obj) {
         std::string text;
-        Base64::EncodeTo(Write(obj), text);
+        SerializeToString(obj, text);
         return text;
+    }
+    /// The same into out, reusing its storage.
+    template <class T>
+    static void SerializeToString(const T& obj, std::string& out) {
+        out.clear();
+        Base64::EncodeTo(Write(obj), out);
     }
 
     /// Reads one graph whose root is a T. No bytes at all give T's empty value (T{}); a graph of

@@ -19,6 +19,11 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int lay
     return physics ? physics->OverlapSphere(center, radius, layerMask) : std::vector<Collider*>{};
 }
 
+void Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, int layerMask) {
+    found.clear();
+    if (PhysicsSystem* physics = Current()) physics->OverlapSphere(center, radius, found, layerMask);
+}
+
 size_t Physics::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask) {
     PhysicsSystem* physics = Current();
     return physics ? physics->OverlapSphereNonAlloc(center, radius, results, layerMask) : 0;

@@ -20,6 +20,8 @@ public:
 
     /// The enabled colliders on active objects of the mask's layers that touch the sphere.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = ~0);
+    /// The same colliders in the same order into `found` (emptied first), reusing its storage.
+    static void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, int layerMask = ~0);
     /// The first results.size() of those colliders, in the same order, written into results
     /// without allocating; returns how many were written (the rest of results is left as it was).
     static size_t OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask = ~0);

@@ -89,7 +89,7 @@ btTransform PoseOf(const Transform& t, Vec3 localOffset) {
 
 }  // namespace
 
-struct PhysicsSystem::Impl {
+struct PhysicsSystem::Impl final : TransformWatcher {
     // One collision object in the simulation: a rigid body with the shapes of its colliders,
     // or one collider standing alone (static, or a trigger that follows its transform).
     struct Entry {
@@ -101,6 +101,7 @@ struct PhysicsSystem::Impl {
         std::unique_ptr<btCollisionObject> object;
         std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the root shape last
         Transform* transform = nullptr;
+        int nextOnTransform = -1;  // the next record that follows the same transform
         uint32_t version = 0;  // the transform's version last synced
         Mat4 pose;             // its world matrix last synced (for transforms with a parent)
         Vec3 scale;            // the lossy scale the shape was made for (standalone records)
@@ -155,6 +156,8 @@ struct PhysicsSystem::Impl {
     std::vector<Event> events;
     std::vector<Collider*> scratch;
     std::vector<Transform*> walk;
+    std::vector<int> moved;        // records whose transforms reported a change, each once
+    std::vector<int> bodyEntries;  // the records of bodies
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(ToBt(gravity));
@@ -164,8 +167,43 @@ struct PhysicsSystem::Impl {
     }
 
     ~Impl() {
+        // The world frees its objects before its systems: no transform is left watched.
         for (Entry& e : entries)
             if (e.used && e.object) dynamics.removeCollisionObject(e.object.get());
+    }
+
+    // --- watching transforms ---------------------------------------------------------------
+    // Each transform with records is watched; its tag is the first of them, the others follow
+    // through nextOnTransform. A change queues the transform's records for the next sync, so a
+    // sync visits only what moved.
+
+    void TransformMoved(Transform&, int tag) override { moved.push_back(tag); }
+
+    void Watch(int index) {
+        Entry& e = entries[static_cast<size_t>(index)];
+        Transform& t = *e.transform;
+        e.nextOnTransform = t.GetWatcher() == this ? t.GetWatchTag() : -1;
+        t.Watch(this, index);
+    }
+
+    void Unwatch(int index) {
+        Entry& e = entries[static_cast<size_t>(index)];
+        Transform* t = e.transform;
+        if (!t || t->GetWatcher() != this) return;
+        int head = t->GetWatchTag();
+        if (head == index) {
+            head = e.nextOnTransform;
+            t->Watch(head >= 0 ? this : nullptr, head);
+        } else {
+            for (int i = head; i >= 0; i = entries[static_cast<size_t>(i)].nextOnTransform)
+                if (Entry& before = entries[static_cast<size_t>(i)]; before.nextOnTransform == index) {
+                    before.nextOnTransform = e.nextOnTransform;
+                    break;
+                }
+        }
+        // A change queued under this record is looked at again for those that stay.
+        if (head >= 0) moved.push_back(head);
+        e.nextOnTransform = -1;
     }
 
     // --- records ---------------------------------------------------------------------------
@@ -215,6 +253,14 @@ struct PhysicsSystem::Impl {
     void RemoveEntry(int index) {
         Entry& e = entries[static_cast<size_t>(index)];
         RemoveFromWorld(e);
+        Unwatch(index);
+        if (e.body) {
+            const auto at = std::find(bodyEntries.begin(), bodyEntries.end(), index);
+            if (at != bodyEntries.end()) {
+                *at = bodyEntries.back();
+                bodyEntries.pop_back();
+            }
+        }
         for (Collider* m : e.members)
             if (m->_entry == index) m->_entry = -1;
         if (e.collider && e.collider->_entry == index) e.collider->_entry = -1;
@@ -243,6 +289,7 @@ struct PhysicsSystem::Impl {
             fresh.transform = c.GetTransform();
             fresh.object = std::make_unique<btCollisionObject>();
             fresh.object->setUserIndex(index);
+            Watch(index);
         }
         Entry& e = entries[static_cast<size_t>(index)];
         RemoveFromWorld(e);
@@ -294,6 +341,8 @@ struct PhysicsSystem::Impl {
             Entry& fresh = entries[static_cast<size_t>(index)];
             fresh.body = &rb;
             fresh.transform = rb.GetTransform();
+            Watch(index);
+            bodyEntries.push_back(index);
         }
         CollectMembers(rb);
         Entry& e = entries[static_cast<size_t>(index)];
@@ -454,49 +503,70 @@ struct PhysicsSystem::Impl {
         queuedBodies.clear();
     }
 
-    // Brings what game code moved into the simulation: a version check for root transforms, a
-    // look at the cached world matrix for the others.
+    // Bodies whose component settings were written directly take them up before a step.
+    void SyncSettings() {
+        for (size_t i = 0; i < bodyEntries.size(); ++i) {
+            Entry& e = entries[static_cast<size_t>(bodyEntries[i])];
+            if (SettingsDrifted(e, *e.body)) ApplySettings(e, *e.body);
+        }
+    }
+
+    // Brings what game code moved into the simulation, visiting only the records of transforms
+    // that reported a change: a version check for root transforms and moving bodies, a look at
+    // the cached world matrix for the others.
     void SyncPoses() {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            Entry& e = entries[i];
-            if (!e.used) continue;
-            Transform& t = *e.transform;
-            if (e.body && SettingsDrifted(e, *e.body)) ApplySettings(e, *e.body);
-            bool moved;
-            if (e.IsDynamic() || !t.GetParent())
-                moved = t.GetVersion() != e.version;
-            else
-                moved = std::memcmp(&t.LocalToWorldMatrix(), &e.pose, sizeof(Mat4)) != 0;
-            if (!moved) continue;
-            MarkSynced(e);
-            if (e.collider) {
-                if (t.GetLossyScale() != e.scale) {
-                    PlaceStandalone(*e.collider);  // the shape is made for one scale
-                    continue;
-                }
-                e.object->setWorldTransform(PoseOf(t, e.collider->center));
-                dynamics.updateSingleAabb(e.object.get());
-                if (!e.trigger) WakeTouching(e.object.get());
-            } else {
-                const btTransform pose = PoseOf(t, Vec3{});
-                btRigidBody& body = *e.Rigid();
-                body.setWorldTransform(pose);
-                if (!e.kinematic) {
-                    body.setInterpolationWorldTransform(pose);
-                    body.activate(true);
-                }
-                dynamics.updateSingleAabb(&body);
+        // Index loop: placing a record again may queue more.
+        for (size_t k = 0; k < moved.size(); ++k) {
+            const size_t tag = static_cast<size_t>(moved[k]);
+            if (tag >= entries.size() || !entries[tag].used) continue;
+            Transform& t = *entries[tag].transform;
+            if (t.GetWatcher() != this) continue;
+            t.Rearm();  // before it is read: a change from here on is heard again
+            for (int i = t.GetWatchTag(); i >= 0;) {
+                const int next = entries[static_cast<size_t>(i)].nextOnTransform;
+                SyncPose(i);
+                i = next;
             }
+        }
+        moved.clear();
+    }
+
+    void SyncPose(int index) {
+        Entry& e = entries[static_cast<size_t>(index)];
+        Transform& t = *e.transform;
+        bool changed;
+        if (e.IsDynamic() || !t.GetParent())
+            changed = t.GetVersion() != e.version;
+        else
+            changed = std::memcmp(&t.LocalToWorldMatrix(), &e.pose, sizeof(Mat4)) != 0;
+        if (!changed) return;
+        MarkSynced(e);
+        if (e.collider) {
+            if (t.GetLossyScale() != e.scale) {
+                PlaceStandalone(*e.collider);  // the shape is made for one scale
+                return;
+            }
+            e.object->setWorldTransform(PoseOf(t, e.collider->center));
+            dynamics.updateSingleAabb(e.object.get());
+            if (!e.trigger) WakeTouching(e.object.get());
+        } else {
+            const btTransform pose = PoseOf(t, Vec3{});
+            btRigidBody& body = *e.Rigid();
+            body.setWorldTransform(pose);
+            if (!e.kinematic) {
+                body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+            }
+            dynamics.updateSingleAabb(&body);
         }
     }
 
     void WritePoses() {
-        for (size_t i = 0; i < entries.size(); ++i) {
-            Entry& e = entries[i];
-            if (!e.used || !e.IsDynamic() || !e.object->isActive()) continue;
+        for (size_t i = 0; i < bodyEntries.size(); ++i) {
+            Entry& e = entries[static_cast<size_t>(bodyEntries[i])];
+            if (!e.IsDynamic() || !e.object->isActive()) continue;
             const btTransform& pose = e.object->getWorldTransform();
-            e.transform->SetPosition(FromBt(pose.getOrigin()));
-            e.transform->SetRotation(FromBt(pose.getRotation()));
+            e.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
             e.version = e.transform->GetVersion();
         }
     }
@@ -543,6 +613,7 @@ struct PhysicsSystem::Impl {
 
     void Step(double dt) {
         Flush();
+        SyncSettings();
         SyncPoses();
         dynamics.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
         WritePoses();
@@ -673,14 +744,19 @@ void PhysicsSystem::SetGravity(Vec3 gravity) {
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, int layerMask) {
     std::vector<Collider*> found;
-    if (!(radius >= 0)) return found;
+    OverlapSphere(center, radius, found, layerMask);
+    return found;
+}
+
+void PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, int layerMask) {
+    found.clear();
+    if (!(radius >= 0)) return;
     _impl->Flush();
     _impl->SyncPoses();
     _impl->Overlap(center, radius, layerMask, [&](Collider* c) {
         if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return true;
     });
-    return found;
 }
 
 size_t PhysicsSystem::OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask) {

@@ -28,6 +28,8 @@ public:
     void SetGravity(Vec3 gravity);
     /// See Physics::OverlapSphere.
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask);
+    /// See Physics::OverlapSphere with a vector to fill.
+    void OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, int layerMask);
     /// See Physics::OverlapSphereNonAlloc.
     size_t OverlapSphereNonAlloc(Vec3 center, float radius, std::span<Collider*> results, int layerMask);
     /// See Physics::Raycast.

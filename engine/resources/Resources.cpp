@@ -122,8 +122,7 @@ SceneObject* Resources::LoadPrototype(std::string_view path) {
 }
 
 Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
-    Key key{type, std::string(path)};
-    if (auto it = _cache.find(key); it != _cache.end()) return it->second.get();
+    if (auto it = _cache.find(KeyView{type, path}); it != _cache.end()) return it->second.get();
     auto loader = Loaders().find(type);
     if (loader == Loaders().end()) {
         EngineLog::Error("[Resources] no loader for the asset type asked for at '" + std::string(path) + "'");
@@ -154,11 +153,13 @@ Asset* Resources::LoadAs(std::type_index type, std::string_view path) {
     if (!asset) return nullptr;
     asset->path = std::string(path);
     Asset* raw = asset.get();
-    _cache[std::move(key)] = std::move(asset);
+    _cache[Key{type, std::string(path)}] = std::move(asset);
     return raw;
 }
 
-void Resources::UnloadAs(std::type_index type, std::string_view path) { _cache.erase(Key{type, std::string(path)}); }
+void Resources::UnloadAs(std::type_index type, std::string_view path) {
+    if (auto it = _cache.find(KeyView{type, path}); it != _cache.end()) _cache.erase(it);
+}
 
 void Resources::UnloadAll() { _cache.clear(); }
 

@@ -125,16 +125,31 @@ private:
     struct Key {
         std::type_index type;
         std::string path;
-        bool operator==(const Key&) const = default;
+    };
+    /// A key to look up with, its path borrowed: a cached asset is found without a copy.
+    struct KeyView {
+        std::type_index type;
+        std::string_view path;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.path); }
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const { return k.type.hash_code() ^ std::hash<std::string_view>()(k.path); }
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.type, k.path}); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView View(const Key& k) { return {k.type, k.path}; }
+        static KeyView View(const KeyView& k) { return k; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a).type == View(b).type && View(a).path == View(b).path;
+        }
     };
     World& _world;
     std::filesystem::path _root;
     std::shared_ptr<const FileTable> _files;
     Fallback _fallback;
-    std::unordered_map<Key, std::unique_ptr<Asset>, KeyHash> _cache;
+    std::unordered_map<Key, std::unique_ptr<Asset>, KeyHash, KeyEqual> _cache;
 };
 
 }  // namespace engine

@@ -208,6 +208,9 @@ int WindowLoop::RunScreenshot(const std::function<void(float)>& step) {
         step(0.0f);
     }
     Image image = _renderer.ReadPixels();
+    // The moment a start is timed to (bench_startup): the first frame drawn and read back, before
+    // the picture is encoded.
+    EngineLog::Plain("[Screenshot] frame read back at " + std::to_string(clock.time) + " s");
     if (!image.WritePng(_options.screenshotFile, true)) {
         std::fprintf(stderr, "siegeworks: cannot write the screenshot %s\n", _options.screenshotFile.c_str());
         return 1;

@@ -47,6 +47,7 @@ void Transform::ResetForReuse() {
     _children.clear();  // keeps its memory for the next life
     ++_version;
     _dirty = _rotationDirty = _localDirty = true;
+    ReportMove();
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -55,6 +56,17 @@ void Transform::SetPosition(Vec3 p) {
 
 void Transform::SetRotation(Quat q) {
     SetLocalRotation(_parent ? (_parent->GetRotation().Inverse() * q).Normalized() : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    if (_parent) {
+        _localPosition = _parent->WorldToLocalMatrix().MultiplyPoint3x4(p);
+        _localRotation = (_parent->GetRotation().Inverse() * q).Normalized();
+    } else {
+        _localPosition = p;
+        _localRotation = q;
+    }
+    OnTransformChanged();
 }
 
 Vec3 Transform::GetLossyScale() const {

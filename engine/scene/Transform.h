@@ -7,6 +7,19 @@
 
 namespace engine {
 
+class Transform;
+
+/// Hears when the world pose of a transform it watches may have changed.
+class TransformWatcher {
+public:
+    /// Called once after the watcher's last Rearm of `t`, at its first change since; `tag` is the
+    /// watcher's own, as given to Watch.
+    virtual void TransformMoved(Transform& t, int tag) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 /// Position, rotation and scale of a scene object, and its place in the hierarchy.
 /// Every scene object has exactly one (a UIRect for UI objects).
 class Transform : public Component {
@@ -31,6 +44,8 @@ public:
         return _worldRotation;
     }
     void SetRotation(Quat q);
+    /// Both world values at once: one change, the parent's inverse worked out once.
+    void SetPositionAndRotation(Vec3 p, Quat q);
     Vec3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
     Vec3 GetLossyScale() const;
@@ -79,11 +94,24 @@ public:
     /// True while the cached world pose waits for a recompute.
     bool IsWorldPoseDirty() const { return _dirty; }
 
+    /// One watcher at a time (nullptr: none) hears of changes to this transform's local values
+    /// or to a parent's; it hears of the first one, and then of the first after each Rearm.
+    void Watch(TransformWatcher* watcher, int tag) {
+        _watcher = watcher;
+        _watchTag = tag;
+        _moveReported = false;
+    }
+    TransformWatcher* GetWatcher() const { return _watcher; }
+    int GetWatchTag() const { return _watchTag; }
+    /// The watcher hears of the next change again.
+    void Rearm() { _moveReported = false; }
+
 protected:
     /// Called when the local values change; UIRect extends it (and must call this one).
     virtual void OnTransformChanged() {
         ++_version;
         _localDirty = true;
+        ReportMove();  // also when the world pose is dirty already: MarkDirty stops there
         MarkDirty();
     }
     void CopyTransformFrom(const Transform& other);
@@ -95,10 +123,18 @@ private:
     /// Invariant: when both the world matrix and the world rotation of a transform are dirty, so
     /// are those of all its descendants; marking stops there, and a clean read never looks
     /// further up than its own flag.
+    /// A watcher hears of every transform whose pose goes dirty here. A transform that stays
+    /// dirty was reported when it went dirty, or its watcher reads it clean before it rearms.
     void MarkDirty() {
         if (_dirty && _rotationDirty) return;
         _dirty = _rotationDirty = true;
+        ReportMove();
         for (Transform* child : _children) child->MarkDirty();
+    }
+    void ReportMove() {
+        if (!_watcher || _moveReported) return;
+        _moveReported = true;
+        _watcher->TransformMoved(*this, _watchTag);
     }
     void Refresh() const;
     void RefreshRotation() const;
@@ -114,6 +150,9 @@ private:
     mutable bool _dirty = true;          // _world waits for a recompute
     mutable bool _rotationDirty = true;  // _worldRotation waits for a recompute
     mutable bool _localDirty = true;     // _local waits for a recompute
+    bool _moveReported = false;          // the watcher has heard of a change it has not rearmed for
+    TransformWatcher* _watcher = nullptr;
+    int _watchTag = -1;
     mutable Mat4 _local;
     mutable Mat4 _world;
     mutable Quat _worldRotation;

@@ -127,7 +127,21 @@ bool ReadEntries(sqlite3* db, KeyValueStore::Entries& out) {
 }  // namespace
 
 KeyValueStore::~KeyValueStore() {
+    FinalizeStatements();
     if (_db) sqlite3_close(_db);
+}
+
+sqlite3_stmt* KeyValueStore::Prepared(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot) sqlite3_prepare_v2(_db, sql, -1, &slot, nullptr);
+    return slot;
+}
+
+// A database with statements left open does not close.
+void KeyValueStore::FinalizeStatements() {
+    for (sqlite3_stmt** slot : {&_begin, &_commit, &_put, &_del}) {
+        sqlite3_finalize(*slot);
+        *slot = nullptr;
+    }
 }
 
 KeyValueStore& KeyValueStore::Default() {
@@ -232,6 +246,7 @@ int KeyValueStore::OnBusy(void* self, int attempt) {
 }
 
 void KeyValueStore::Close() {
+    FinalizeStatements();
     if (_db) sqlite3_close(_db);
     _db = nullptr;
     _file.clear();
@@ -312,13 +327,28 @@ void KeyValueStore::Set(std::string_view key, Value value) {
         _values.emplace(std::string(key), std::move(value));
     else
         it->second = std::move(value);
+    MarkDirty(key);
+}
+
+// A key already waiting for the save costs nothing more: emplace would make its node first.
+void KeyValueStore::MarkDirty(std::string_view key) {
     if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
-    _dirty.emplace(key);
+    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
 void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    // A text written over a text reuses its memory: a fragment's hit points change at every hit.
+    if (auto it = _values.find(key); it != _values.end())
+        if (auto* text = std::get_if<std::string>(&it->second)) {
+            text->assign(value);
+            MarkDirty(key);
+            return;
+        }
+    Set(key, std::string(value));
+}
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
     auto it = _values.find(key);
@@ -366,44 +396,47 @@ bool KeyValueStore::Save() {
         return true;
     }
     if (_dirty.empty() && _deleted.empty() && !_clearAll) return true;
-    if (!Exec(_db, "BEGIN IMMEDIATE")) {
+    // The statements stay prepared between saves: an autosave a second spends its time writing
+    // rows, not compiling SQL.
+    auto run = [](sqlite3_stmt* stmt) {
+        const bool done = stmt && sqlite3_step(stmt) == SQLITE_DONE;
+        if (stmt) sqlite3_reset(stmt);
+        return done;
+    };
+    if (!run(Prepared(_begin, "BEGIN IMMEDIATE"))) {
         _saveCause = CauseOf(_db);
         EngineLog::Error(std::string("[KeyValueStore] save postponed: ") + sqlite3_errmsg(_db));
         return false;
     }
     bool ok = true;
     if (_clearAll) ok = Exec(_db, "DELETE FROM prefs");
-    {
-        Statement del(_db, "DELETE FROM prefs WHERE key = ?1");
-        for (const std::string& key : _deleted) {
-            if (!ok || !del) break;
-            sqlite3_bind_text(del.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            ok = sqlite3_step(del.stmt) == SQLITE_DONE;
-            sqlite3_reset(del.stmt);
-        }
-        Statement put(_db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-        for (const std::string& key : _dirty) {
-            if (!ok || !put) break;
-            const Value& v = _values.at(key);
-            sqlite3_bind_text(put.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (auto* i = std::get_if<int>(&v)) {
-                sqlite3_bind_int(put.stmt, 2, KIND_INT);
-                sqlite3_bind_int(put.stmt, 3, *i);
-            } else if (auto* f = std::get_if<float>(&v)) {
-                sqlite3_bind_int(put.stmt, 2, KIND_FLOAT);
-                sqlite3_bind_double(put.stmt, 3, *f);
-            } else {
-                const std::string& s = std::get<std::string>(v);
-                sqlite3_bind_int(put.stmt, 2, KIND_TEXT);
-                sqlite3_bind_text(put.stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-            }
-            ok = sqlite3_step(put.stmt) == SQLITE_DONE;
-            sqlite3_reset(put.stmt);
-        }
-        ok = ok && del && put;
+    sqlite3_stmt* del = Prepared(_del, "DELETE FROM prefs WHERE key = ?1");
+    for (const std::string& key : _deleted) {
+        if (!ok || !del) break;
+        sqlite3_bind_text(del, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        ok = run(del);
     }
-    if (!ok || !Exec(_db, "COMMIT")) {
+    sqlite3_stmt* put = Prepared(_put, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    for (const std::string& key : _dirty) {
+        if (!ok || !put) break;
+        const Value& v = _values.at(key);
+        sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (auto* i = std::get_if<int>(&v)) {
+            sqlite3_bind_int(put, 2, KIND_INT);
+            sqlite3_bind_int(put, 3, *i);
+        } else if (auto* f = std::get_if<float>(&v)) {
+            sqlite3_bind_int(put, 2, KIND_FLOAT);
+            sqlite3_bind_double(put, 3, *f);
+        } else {
+            const std::string& text = std::get<std::string>(v);
+            sqlite3_bind_int(put, 2, KIND_TEXT);
+            sqlite3_bind_text(put, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        ok = run(put);
+    }
+    ok = ok && del && put;
+    if (!ok || !run(Prepared(_commit, "COMMIT"))) {
         _saveCause = CauseOf(_db);
         EngineLog::Error(std::string("[KeyValueStore] save failed and was rolled back: ") + sqlite3_errmsg(_db));
         Exec(_db, "ROLLBACK");

@@ -9,6 +9,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -96,6 +97,9 @@ public:
     static bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
+    bool Load();
+    /// The key is written by the next save.
+    void MarkDirty(std::string_view key);
     /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
     static int OnBusy(void* self, int attempt);
 
@@ -104,6 +108,14 @@ private:
     std::set<std::string, std::less<>> _deleted;
     bool _clearAll = false;
     sqlite3* _db = nullptr;
+    /// The save's statements, prepared at its first use on this file and kept until Close.
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _put = nullptr;
+    sqlite3_stmt* _del = nullptr;
+    /// `slot`'s statement, prepared from `sql` when it is not yet; nullptr when it cannot be.
+    sqlite3_stmt* Prepared(sqlite3_stmt*& slot, const char* sql);
+    void FinalizeStatements();
     std::filesystem::path _file;
     LockWait _lockWait;
     OpenFailure _openFailure = OpenFailure::None;

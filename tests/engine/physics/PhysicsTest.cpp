@@ -221,6 +221,76 @@ TEST_F(PhysicsWorld, OverlapSphereAndRaycastKeepToTheMaskedLayersAndLiveCollider
     EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, 2, hit));  // out of reach
 }
 
+// Moves that reach the simulation only through the transforms' change reports: each case moves
+// "Probe" (or its parent) some way after the world has run, then asks where it is.
+struct MoveCase {
+    const char* what;
+    void (*move)(SceneObject& probe, SceneObject& holder, World& world);
+};
+
+class PhysicsMoves : public PhysicsWorld, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PhysicsMoves, ColliderIsFoundWhereItWentAndNotWhereItWas) {
+    SceneObject* holder = world.CreateObject("Holder");
+    SceneObject* probe = Box("Probe", {0, 0, 0}, {1, 1, 1}, holder->GetTransform());
+    Run(2);
+    GetParam().move(*probe, *holder, world);
+    auto names = [](const std::vector<Collider*>& found) {
+        std::vector<std::string> out;
+        for (Collider* c : found) out.push_back(c->GetSceneObject()->GetName());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 5}, 0.6f)), std::vector<std::string>{"Probe"}) << GetParam().what;
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.6f).empty()) << GetParam().what;
+    Run(1);  // and the step after it agrees
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 5}, 0.6f)), std::vector<std::string>{"Probe"}) << GetParam().what;
+}
+
+const MoveCase MOVE_CASES[] = {
+    {"moved twice, never read between", [](SceneObject& p, SceneObject&, World&) {
+         p.GetTransform()->SetLocalPosition({0, 0, 2});
+         p.GetTransform()->SetLocalPosition({0, 0, 5});
+     }},
+    {"its parent moved", [](SceneObject&, SceneObject& h, World&) { h.GetTransform()->SetPosition({0, 0, 5}); }},
+    {"its parent moved after its own pose was read", [](SceneObject& p, SceneObject& h, World&) {
+         h.GetTransform()->SetPosition({0, 0, 2});
+         (void)p.GetTransform()->GetPosition();
+         h.GetTransform()->SetPosition({0, 0, 5});
+     }},
+    {"moved, queried, moved again", [](SceneObject& p, SceneObject&, World&) {
+         p.GetTransform()->SetLocalPosition({0, 0, 2});
+         (void)Physics::OverlapSphere({0, 0, 2}, 0.1f);
+         p.GetTransform()->SetLocalPosition({0, 0, 5});
+     }},
+    {"a body the simulation moved, then put somewhere", [](SceneObject& p, SceneObject&, World& w) {
+         Rigidbody* body = p.AddComponent<Rigidbody>();
+         body->SetUseGravity(false);
+         body->SetVelocity({0.1f, 0, 0});
+         for (int i = 0; i < 3; ++i) w.Step(STEP);
+         body->SetVelocity({});
+         p.GetTransform()->SetPosition({0, 0, 5});
+     }},
+    {"at the root: moved, queried, moved again", [](SceneObject& p, SceneObject&, World&) {
+         p.GetTransform()->SetParent(nullptr);
+         p.GetTransform()->SetLocalPosition({0, 0, 2});
+         (void)Physics::OverlapSphere({0, 0, 2}, 0.1f);
+         p.GetTransform()->SetLocalPosition({0, 0, 5});
+     }},
+    {"its first collider removed, then moved", [](SceneObject& p, SceneObject&, World&) {
+         p.AddComponent<BoxCollider>()->size = {1, 1, 1};  // two records on one transform
+         (void)Physics::OverlapSphere({0, 0, 0}, 0.1f);
+         p.GetComponent<BoxCollider>()->SetEnabled(false);
+         p.GetTransform()->SetLocalPosition({0, 0, 5});
+     }},
+    {"moved, then its other collider removed", [](SceneObject& p, SceneObject&, World&) {
+         BoxCollider* second = p.AddComponent<BoxCollider>();
+         (void)Physics::OverlapSphere({0, 0, 0}, 0.1f);
+         p.GetTransform()->SetLocalPosition({0, 0, 5});
+         second->SetEnabled(false);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsMoves, ::testing::ValuesIn(MOVE_CASES));
+
 std::vector<float> RunPile() {
     RegisterPhysicsComponents(ComponentRegistry::Global());
     World world;

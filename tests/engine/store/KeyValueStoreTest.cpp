@@ -70,6 +70,30 @@ TEST_F(StoreTest, ValuesSurviveReopenOnlyAfterSave) {
     EXPECT_EQ(third.GetInt("after"), 2);
 }
 
+TEST_F(StoreTest, SavesOneAfterAnotherAndLetsEachFileGoWhenMovingOn) {
+    const fs::path first = dir / "first.db", second = dir / "second.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(first));
+    store.SetInt("a", 1);
+    store.SetString("b", "one");
+    ASSERT_TRUE(store.Save());
+    store.SetString("b", "two");  // the same statements again: a change and a deletion
+    store.DeleteKey("a");
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Open(second));
+    // A file closed whole has no write-ahead log left beside it.
+    EXPECT_FALSE(fs::exists(fs::path(first.string() + "-wal")));
+    store.SetInt("c", 3);
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    EXPECT_FALSE(fs::exists(fs::path(second.string() + "-wal")));
+    const auto firstEntries = KeyValueStore::ReadFile(first);
+    const auto secondEntries = KeyValueStore::ReadFile(second);
+    ASSERT_TRUE(firstEntries && secondEntries);
+    EXPECT_EQ(*firstEntries, (KeyValueStore::Entries{{"b", std::string("two")}}));
+    EXPECT_EQ(*secondEntries, (KeyValueStore::Entries{{"c", 3}}));
+}
+
 TEST_F(StoreTest, ForeignOrLockedFileFallsBackToMemoryAndIsLeftUntouched) {
     fs::create_directories(dir);
     fs::path junk = dir / "prefs.db";
