@@ -6,7 +6,9 @@
 //                    stepped from the same state, in the same fixed step)
 //   BM_BattleRender  render_ms (the battle's render stage, drawn offscreen at 540 × 960 with the
 //                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
-//                    with the game's screens over it)
+//                    with the game's screens over it), and overdraw (pixels shaded ÷ pixels on
+//                    screen, without the screens)
+// SIEGEWORKS_BENCH_SIZE=WxH draws at another size (e.g. 1080x1920).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +244,11 @@ struct Battle {
         options.dt = FRAME;
         options.contentDir = content.string();
         options.dataDir = data.string();
+        if (const char* size = std::getenv("SIEGEWORKS_BENCH_SIZE"))
+            if (int w = 0, h = 0; std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                options.windowWidth = w;
+                options.windowHeight = h;
+            }
         engine::Screen::SetSize(options.windowWidth, options.windowHeight);
         std::string glError;
         window = engine::Window::Open({"bench", options.windowWidth, options.windowHeight, false}, glError);
@@ -383,8 +391,10 @@ void BM_BattleRender(benchmark::State& state) {
     engine::World& world = b.session->GetWorld();
     world.SetRendering(true);
     b.Frames(10);  // shaders compiled, buffers sized
-    std::vector<double> draws;
+    std::vector<double> draws, overdraw;
     Clock::time_point start;
+    b.renderer->countPixels = true;
+    const double screenPixels = static_cast<double>(engine::Screen::Width()) * engine::Screen::Height();
     b.beforeRender->hook = [&] {
         b.renderer->Finish();
         start = Clock::now();
@@ -392,6 +402,7 @@ void BM_BattleRender(benchmark::State& state) {
     b.afterRender->hook = [&] {
         b.renderer->Finish();
         draws.push_back(Ms(start, Clock::now()));
+        overdraw.push_back(static_cast<double>(b.renderer->Stats().pixelsShaded) / screenPixels);
     };
     // The battle alone (the screens' UI pass has its own figure in bench_ui), then with the
     // screens over it, for the whole picture.
@@ -401,28 +412,32 @@ void BM_BattleRender(benchmark::State& state) {
     auto measure = [&](bool screens) {
         if (dialogs) dialogs->GetSceneObject()->SetActive(screens);
         draws.clear();
+        overdraw.clear();
         for (int i = 0; i < 30; ++i) {
             b.session->Step(FRAME);
             b.window->Swap();
         }
         return Median(draws);
     };
-    double battle = 0, withScreens = 0;
+    double battle = 0, withScreens = 0, battleOverdraw = 0;
     int drawCalls = 0;
     const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
         battle = measure(false);
+        battleOverdraw = Median(overdraw);
         drawCalls = b.renderer->Stats().drawCalls;
         if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
         withScreens = measure(true);
     }
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
+    b.renderer->countPixels = false;
     if (shot) b.renderer->ReadPixels().WritePng(shot);
     world.SetRendering(false);
     state.counters["render_ms"] = battle;
     state.counters["render_with_screens_ms"] = withScreens;
     state.counters["draws"] = drawCalls;
+    state.counters["overdraw"] = battleOverdraw;
 }
 BENCHMARK(BM_BattleRender)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -81,6 +81,7 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(3, arrays);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+    if (_pixelQuery) glDeleteQueries(1, &_pixelQuery);
     gpu::SetContextAlive(false);
 }
 
@@ -244,6 +245,15 @@ void Renderer::BeginFrame(int width, int height) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
     _stats = {};
+    if (_counting) {  // the last frame was not ended
+        glEndQuery(GL_SAMPLES_PASSED);
+        _counting = false;
+    }
+    if (countPixels) {
+        if (!_pixelQuery) glGenQueries(1, &_pixelQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, _pixelQuery);
+        _counting = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_bars) {
         glDisable(GL_SCISSOR_TEST);
@@ -849,6 +859,15 @@ void Renderer::RenderUI(const UIDrawList& list) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void Renderer::EndFrame() {
+    if (!_counting) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    _counting = false;
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(_pixelQuery, GL_QUERY_RESULT, &samples);
+    _stats.pixelsShaded = samples;
 }
 
 void Renderer::Finish() const { glFinish(); }

@@ -159,5 +159,25 @@ TEST_F(RendererTest, APlacedFrameDrawsOnlyInItsAreaWithBarsBeside) {
         for (int x : {0, 75, 149}) EXPECT_EQ(frame.GetPixel(x, y), whole.GetPixel(60 + x, y)) << x << "," << y;
 }
 
+TEST_F(RendererTest, CountsThePixelsAFrameShadesWhenAsked) {
+    // Two overlapping UI rectangles: the whole frame, then its left half over it.
+    constexpr float W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT;
+    UIDrawList ui;
+    ui.AddRect({0, 0, W, H}, Color::Hex(0x203040));
+    ui.AddRect({0, 0, W / 2, H}, Color(1, 1, 1, 0.5f));
+    Renderer& r = *ctx->renderer;
+    auto frame = [&](bool count) {
+        r.countPixels = count;
+        r.BeginFrame(GlTestContext::WIDTH, GlTestContext::HEIGHT);
+        r.RenderUI(ui);
+        r.EndFrame();
+        r.countPixels = false;
+        return r.Stats().pixelsShaded;
+    };
+    EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f));
+    EXPECT_EQ(frame(false), 0u) << "not counted unless asked";
+    EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f)) << "each frame counts afresh";
+}
+
 }  // namespace
 }  // namespace engine
