@@ -528,19 +528,18 @@ void Renderer::DrawSky(const CameraSetup& camera) {
     ++_stats.drawCalls;
 }
 
-void Renderer::DrawGeometry(const DrawList& list, size_t index) {
-    const DrawList::GeometryItem& item = list.Geometry()[index];
-    Program* program = GetProgram(VertexPath::Direct, item.material->GetShader(), VariantFor(*item.material));
+void Renderer::DrawGeometry(const Material& material, uint32_t firstIndex, uint32_t indexCount) {
+    Program* program = GetProgram(VertexPath::Direct, material.GetShader(), VariantFor(material));
     if (!program) return;
     glUseProgram(program->id);
     SetFrameUniforms(*program);
-    ApplyMaterial(*program, *item.material);
-    ApplyState(*item.material);
+    ApplyMaterial(*program, material);
+    ApplyState(material);
     glBindVertexArray(_dynamicVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t)));
     ++_stats.drawCalls;
-    _stats.triangles += static_cast<int>(item.indexCount / 3);
+    _stats.triangles += static_cast<int>(indexCount / 3);
 }
 
 void Renderer::OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth) {
@@ -757,15 +756,8 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
     if (camera.clear == ClearMode::Sky) DrawSky(camera);
 
     // Blended meshes and camera-facing geometry, merged back to front.
-    if (!list.Vertices().empty()) {
-        glBindVertexArray(_dynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
-                     list.Vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                     list.Indices().data(), GL_STREAM_DRAW);
-    }
-    std::vector<uint32_t> geometry(list.Geometry().size());
+    std::vector<uint32_t>& geometry = _geometryOrder;
+    geometry.resize(list.Geometry().size());
     for (size_t g = 0; g < geometry.size(); ++g) geometry[g] = static_cast<uint32_t>(g);
     std::stable_sort(geometry.begin(), geometry.end(), [&](uint32_t a, uint32_t b) {
         const auto& x = list.Geometry()[a];
@@ -773,16 +765,35 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
         if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
         return x.depth > y.depth;
     });
+    // The indices go up in draw order, so that neighbours in that order with one material (the
+    // puffs of one effect, several effects alike) are one contiguous range and one draw call.
+    _geometryIndices.clear();
+    _geometryFirst.resize(geometry.size());
+    for (size_t g = 0; g < geometry.size(); ++g) {
+        const DrawList::GeometryItem& item = list.Geometry()[geometry[g]];
+        _geometryFirst[g] = static_cast<uint32_t>(_geometryIndices.size());
+        _geometryIndices.insert(_geometryIndices.end(), list.Indices().begin() + item.firstIndex,
+                                list.Indices().begin() + item.firstIndex + item.indexCount);
+    }
+    if (!list.Vertices().empty()) {
+        glBindVertexArray(_dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_geometryIndices.size() * sizeof(uint32_t)),
+                     _geometryIndices.data(), GL_STREAM_DRAW);
+    }
+    // Whether the blended mesh run at m goes before the geometry item at g.
+    auto meshFirst = [&](size_t m, size_t g) {
+        const auto& mesh = meshes[_order[m]];
+        const auto& geo = list.Geometry()[geometry[g]];
+        return mesh.material->renderQueue != geo.material->renderQueue
+                   ? mesh.material->renderQueue < geo.material->renderQueue
+                   : depth[_order[m]] >= geo.depth;
+    };
     size_t m = firstBlended, g = 0;
     while (m < _order.size() || g < geometry.size()) {
-        bool takeMesh = g >= geometry.size();
-        if (!takeMesh && m < _order.size()) {
-            const auto& mesh = meshes[_order[m]];
-            const auto& geo = list.Geometry()[geometry[g]];
-            takeMesh = mesh.material->renderQueue != geo.material->renderQueue
-                           ? mesh.material->renderQueue < geo.material->renderQueue
-                           : depth[_order[m]] >= geo.depth;
-        }
+        bool takeMesh = g >= geometry.size() || (m < _order.size() && meshFirst(m, g));
         if (takeMesh) {
             const DrawList::MeshItem& item = meshes[_order[m]];
             size_t j = m + 1;
@@ -791,7 +802,14 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
             DrawMeshRun(list, m, j, false);
             m = j;
         } else {
-            DrawGeometry(list, geometry[g++]);
+            const Material* material = list.Geometry()[geometry[g]].material;
+            size_t end = g + 1;
+            while (end < geometry.size() && list.Geometry()[geometry[end]].material == material &&
+                   !(m < _order.size() && meshFirst(m, end)))
+                ++end;
+            uint32_t last = _geometryFirst[end - 1] + list.Geometry()[geometry[end - 1]].indexCount;
+            DrawGeometry(*material, _geometryFirst[g], last - _geometryFirst[g]);
+            g = end;
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -130,7 +130,8 @@ private:
     void OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth);
     void BindInstances(Mesh& mesh, size_t firstSlot);
     void DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass);
-    void DrawGeometry(const DrawList& list, size_t item);
+    /// One draw of `indexCount` indices of the camera's geometry, from `firstIndex` in draw order.
+    void DrawGeometry(const Material& material, uint32_t firstIndex, uint32_t indexCount);
     static Image Read(int x, int y, int width, int height);
 
     std::unordered_map<std::string, std::unique_ptr<Program>> _programs;
@@ -159,6 +160,9 @@ private:
     std::vector<Instance> _instances;
     std::vector<uint32_t> _order;           // mesh items in draw order
     std::vector<uint32_t> _instanceOf;      // mesh item -> instance slot
+    std::vector<uint32_t> _geometryOrder;   // geometry items in draw order
+    std::vector<uint32_t> _geometryFirst;   // draw position -> first index in _geometryIndices
+    std::vector<uint32_t> _geometryIndices; // the geometry's indices in draw order
     Mat4 _viewProj;
     Mat4 _lightViewProj;
     Vec3 _cameraPos;
