@@ -393,7 +393,6 @@ void BM_BattleRender(benchmark::State& state) {
     b.Frames(10);  // shaders compiled, buffers sized
     std::vector<double> draws, overdraw;
     Clock::time_point start;
-    b.renderer->countPixels = true;
     const double screenPixels = static_cast<double>(engine::Screen::Width()) * engine::Screen::Height();
     b.beforeRender->hook = [&] {
         b.renderer->Finish();
@@ -402,7 +401,7 @@ void BM_BattleRender(benchmark::State& state) {
     b.afterRender->hook = [&] {
         b.renderer->Finish();
         draws.push_back(Ms(start, Clock::now()));
-        overdraw.push_back(static_cast<double>(b.renderer->Stats().pixelsShaded) / screenPixels);
+        if (b.renderer->countPixels) overdraw.push_back(static_cast<double>(b.renderer->Stats().pixelsShaded) / screenPixels);
     };
     // The battle alone (the screens' UI pass has its own figure in bench_ui), then with the
     // screens over it, for the whole picture.
@@ -424,6 +423,10 @@ void BM_BattleRender(benchmark::State& state) {
     const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
         battle = measure(false);
+        // Counting pixels slows the rasteriser's shaders: counted in frames of their own.
+        b.renderer->countPixels = true;
+        measure(false);
+        b.renderer->countPixels = false;
         battleOverdraw = Median(overdraw);
         drawCalls = b.renderer->Stats().drawCalls;
         if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
@@ -431,7 +434,6 @@ void BM_BattleRender(benchmark::State& state) {
     }
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
-    b.renderer->countPixels = false;
     if (shot) b.renderer->ReadPixels().WritePng(shot);
     world.SetRendering(false);
     state.counters["render_ms"] = battle;

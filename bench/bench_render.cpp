@@ -156,7 +156,6 @@ void RunBattle(benchmark::State& state, bool shadows, ShadowMode mode) {
     BattleScene scene(*gl.renderer, gl.font.get(), shadows, mode);
     for (int i = 0; i < 10; ++i) scene.Frame();  // shaders compiled, buffers sized
     gl.renderer->Finish();
-    gl.renderer->countPixels = true;
     std::vector<double> frames, overdraw;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -164,6 +163,11 @@ void RunBattle(benchmark::State& state, bool shadows, ShadowMode mode) {
         gl.window->Swap();
         gl.renderer->Finish();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    // Counting pixels slows the rasteriser's shaders: counted in frames of their own.
+    gl.renderer->countPixels = true;
+    for (int i = 0; i < 10; ++i) {
+        scene.Frame();
         overdraw.push_back(static_cast<double>(gl.renderer->Stats().pixelsShaded) / (WIDTH * HEIGHT));
     }
     gl.renderer->countPixels = false;
