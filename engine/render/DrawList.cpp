@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <numeric>
 
 #include "engine/render/Material.h"
@@ -35,7 +34,7 @@ void DrawList::AddParticles(const Material& material, const Particle* particles,
     }
     // A soft spot is clear outside its circle: an octagon around the circle covers about a sixth
     // fewer pixels than the square, and on a software rasteriser blended pixels are the cost.
-    const bool spot = material.DrawsSoftSpot() && !std::getenv("SW_NOOCT");
+    const bool spot = material.DrawsSoftSpot();
     constexpr float OCTAGON_RADIUS = 1.0823922f;  // 1 / cos(22.5°): its sides touch the circle
     static const std::array<Vec2, 8> octagon = [] {
         std::array<Vec2, 8> corners;
