@@ -423,15 +423,17 @@ void BM_BattleRender(benchmark::State& state) {
     const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
         battle = measure(false);
-        // Counting pixels slows the rasteriser's shaders: counted in frames of their own.
-        b.renderer->countPixels = true;
-        measure(false);
-        b.renderer->countPixels = false;
-        battleOverdraw = Median(overdraw);
         drawCalls = b.renderer->Stats().drawCalls;
         if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
         withScreens = measure(true);
     }
+    // Counting pixels slows the rasteriser's shaders: counted in frames of their own, after the
+    // timed ones (so that those see the same battle as without the count).
+    b.renderer->countPixels = true;
+    measure(false);
+    b.renderer->countPixels = false;
+    battleOverdraw = Median(overdraw);
+    if (dialogs) dialogs->GetSceneObject()->SetActive(true);
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
     if (shot) b.renderer->ReadPixels().WritePng(shot);

@@ -1,8 +1,6 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <numeric>
 
 #include "engine/render/Material.h"
@@ -32,18 +30,6 @@ void DrawList::AddParticles(const Material& material, const Particle* particles,
         std::sort(_order.begin(), _order.end(),
                   [&](uint32_t a, uint32_t b) { return depthOf(particles[a]) > depthOf(particles[b]); });
     }
-    // A soft spot is clear outside its circle: an octagon around the circle covers about a sixth
-    // fewer pixels than the square, and on a software rasteriser blended pixels are the cost.
-    const bool spot = material.DrawsSoftSpot();
-    constexpr float OCTAGON_RADIUS = 1.0823922f;  // 1 / cos(22.5°): its sides touch the circle
-    static const std::array<Vec2, 8> octagon = [] {
-        std::array<Vec2, 8> corners;
-        for (size_t k = 0; k < corners.size(); ++k) {
-            float angle = (22.5f + 45.0f * static_cast<float>(k)) * DEG2RAD;
-            corners[k] = {std::cos(angle) * OCTAGON_RADIUS, std::sin(angle) * OCTAGON_RADIUS};
-        }
-        return corners;
-    }();
     auto firstIndex = static_cast<uint32_t>(_indices.size());
     float depthSum = 0;
     size_t drawn = 0;
@@ -59,11 +45,6 @@ void DrawList::AddParticles(const Material& material, const Particle* particles,
         Vec3 r = (_view.right * c + _view.up * s) * half;
         Vec3 u = (_view.up * c - _view.right * s) * half;
         auto base = static_cast<uint32_t>(_vertices.size());
-        if (spot) {
-            for (Vec2 k : octagon) _vertices.push_back({p.position + r * k.x + u * k.y, normal, {0.5f + 0.5f * k.x, 0.5f - 0.5f * k.y}, color});
-            for (uint32_t k = 1; k + 1 < octagon.size(); ++k) _indices.insert(_indices.end(), {base, base + k, base + k + 1});
-            continue;
-        }
         _vertices.push_back({p.position - r - u, normal, {0, 1}, color});
         _vertices.push_back({p.position + r - u, normal, {1, 1}, color});
         _vertices.push_back({p.position + r + u, normal, {1, 0}, color});

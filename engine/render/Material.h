@@ -51,8 +51,6 @@ public:
     std::shared_ptr<Texture> GetMainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
     /// "_MainTex_ST": texture coordinates are scaled by (x, y) then offset by (z, w).
-    /// An untextured particle material: a soft round spot inside its quad's inscribed circle.
-    bool DrawsSoftSpot() const { return _shader.starts_with("Particles/") && !GetMainTexture(); }
     Vec2 GetMainTextureOffset() const;
     void SetMainTextureOffset(Vec2 offset);
     Vec2 GetMainTextureScale() const;

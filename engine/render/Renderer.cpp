@@ -215,7 +215,7 @@ Renderer::Program* Renderer::GetProgram(VertexPath path, std::string_view shader
 
 uint32_t Renderer::VariantFor(const Material& material) const {
     uint32_t variant = 0;
-    if (material.DrawsSoftSpot())
+    if (material.GetShader().starts_with("Particles/") && !HasMainTexture(material))
         variant |= VARIANT_SPOT;  // the default particle look, without its texture
     else if (ShaderAlwaysSamples(material.GetShader()) || HasMainTexture(material))
         variant |= VARIANT_TEXTURE;

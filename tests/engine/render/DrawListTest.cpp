@@ -22,7 +22,6 @@ TEST(DrawListTest, AlphaParticlesFaceTheViewFarthestFirst) {
     ViewPoint view;  // at the origin looking along +z
     DrawList list(view);
     Material alpha("Particles/Alpha");
-    alpha.SetMainTexture(std::make_shared<Texture>(Image::Filled(1, 1, Color::White())));  // a textured square
     Particle near{{0, 0, 2}, 1.0f, 0, Color::White()};
     Particle far{{0, 0, 9}, 1.0f, 0, Color::White()};
     Particle particles[] = {near, far};
@@ -36,30 +35,17 @@ TEST(DrawListTest, AlphaParticlesFaceTheViewFarthestFirst) {
     EXPECT_FLOAT_EQ(list.Geometry()[0].depth, 5.5f);
 }
 
-TEST(DrawListTest, SoftSpotParticlesAreOctagonsAroundTheirCircleAndClearOnesAreLeftOut) {
+TEST(DrawListTest, ClearParticlesAreLeftOut) {
     DrawList list(ViewPoint{});  // at the origin looking along +z
-    Material spot("Particles/Additive");
-    const Particle particles[] = {{{1, 2, 5}, 2.0f, 0, Color::White()}, {{0, 0, 5}, 2.0f, 0, Color(1, 1, 1, 0)}};
-    list.AddParticles(spot, particles, 2);
+    Material additive("Particles/Additive");
+    const Particle particles[] = {{{1, 2, 5}, 2.0f, 0, Color::White()}, {{0, 0, 9}, 2.0f, 0, Color(1, 1, 1, 0)}};
+    list.AddParticles(additive, particles, 2);
     ASSERT_EQ(list.Geometry().size(), 1u);
-    ASSERT_EQ(list.Vertices().size(), 8u) << "the clear particle adds nothing";
-    EXPECT_EQ(list.Geometry()[0].indexCount, 18u);
-    EXPECT_FLOAT_EQ(list.Geometry()[0].depth, 5.0f);
-    const Vec3 centre{1, 2, 5};
-    const auto& v = list.Vertices();
-    for (size_t k = 0; k < v.size(); ++k) {
-        const Vertex& a = v[k];
-        const Vertex& b = v[(k + 1) % v.size()];
-        // Each side touches the spot's circle (radius 1) at its middle ...
-        EXPECT_NEAR(Vec3::Distance((a.position + b.position) * 0.5f, centre), 1.0f, 1e-5f) << k;
-        // ... and the texture coordinates are the square's, extended: 0.5 at the centre, ±0.5 at the circle.
-        Vec3 offset = a.position - centre;
-        EXPECT_NEAR(a.uv.x, 0.5f + 0.5f * offset.x, 1e-5f) << k;
-        EXPECT_NEAR(a.uv.y, 0.5f - 0.5f * offset.y, 1e-5f) << k;
-    }
+    EXPECT_EQ(list.Vertices().size(), 4u) << "the clear particle adds nothing";
+    EXPECT_FLOAT_EQ(list.Geometry()[0].depth, 5.0f) << "nor does it count for the system's depth";
 
     DrawList none(ViewPoint{});
-    none.AddParticles(spot, particles + 1, 1);
+    none.AddParticles(additive, particles + 1, 1);
     EXPECT_TRUE(none.Empty()) << "a system of clear particles draws nothing";
 }
 
