@@ -6,8 +6,8 @@
 //                    stepped from the same state, in the same fixed step)
 //   BM_BattleRender  render_ms (the battle's render stage, drawn offscreen at 540 × 960 with the
 //                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
-//                    with the game's screens over it), and overdraw (pixels shaded ÷ pixels on
-//                    screen, without the screens)
+//                    with the game's screens over it), overdraw and overdraw_with_screens (pixels
+//                    shaded ÷ pixels on screen)
 // SIEGEWORKS_BENCH_SIZE=WxH draws at another size (e.g. 1080x1920).
 #include <benchmark/benchmark.h>
 
@@ -431,9 +431,10 @@ void BM_BattleRender(benchmark::State& state) {
     // timed ones (so that those see the same battle as without the count).
     b.renderer->countPixels = true;
     measure(false);
-    b.renderer->countPixels = false;
     battleOverdraw = Median(overdraw);
-    if (dialogs) dialogs->GetSceneObject()->SetActive(true);
+    measure(true);
+    const double screensOverdraw = Median(overdraw);
+    b.renderer->countPixels = false;
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
     if (shot) b.renderer->ReadPixels().WritePng(shot);
@@ -442,6 +443,7 @@ void BM_BattleRender(benchmark::State& state) {
     state.counters["render_with_screens_ms"] = withScreens;
     state.counters["draws"] = drawCalls;
     state.counters["overdraw"] = battleOverdraw;
+    state.counters["overdraw_with_screens"] = screensOverdraw;
 }
 BENCHMARK(BM_BattleRender)->Iterations(2)->Unit(benchmark::kMillisecond);
 
