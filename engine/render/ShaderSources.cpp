@@ -127,12 +127,16 @@ uniform mat4 u_ViewProj;
 uniform mat4 u_LightViewProj;
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
+#ifdef SOFT_SPOT
+flat out vec4 v_Color;  // one colour per particle: constant inputs are the rasteriser's cheapest
+#else
 out vec4 v_Color;
+#endif
 out vec4 v_Shade;
 out vec3 v_Box;
 flat out vec3 v_Half;
 #ifdef UI_SOLID
-out float v_Solid;
+flat out float v_Solid;  // the same at every corner of an item
 #endif
 void main() {
     Light(a_Position, a_Normal, u_LightViewProj * vec4(a_Position, 1.0));
@@ -238,9 +242,13 @@ void main() {
 // cost of a large translucent panel on a software rasteriser.
 constexpr std::string_view UNLIT_FS = R"(
 in vec2 v_UV;
+#ifdef SOFT_SPOT
+flat in vec4 v_Color;
+#else
 in vec4 v_Color;
+#endif
 #ifdef UI_SOLID
-in float v_Solid;
+flat in float v_Solid;
 #endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
