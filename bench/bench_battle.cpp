@@ -11,7 +11,9 @@
 //                    stepped from the same state, in the same fixed step)
 //   BM_BattleRender  render_ms (the battle's render stage, drawn offscreen at 540 × 960 with the
 //                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
-//                    with the game's screens over it)
+//                    with the game's screens over it), overdraw and overdraw_with_screens (pixels
+//                    shaded ÷ pixels on screen)
+// SIEGEWORKS_BENCH_SIZE=WxH draws at another size (e.g. 1080x1920).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +251,11 @@ struct Battle {
         options.dt = FRAME;
         options.contentDir = content.string();
         options.dataDir = data.string();
+        if (const char* size = std::getenv("SIEGEWORKS_BENCH_SIZE"))
+            if (int w = 0, h = 0; std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                options.windowWidth = w;
+                options.windowHeight = h;
+            }
         engine::Screen::SetSize(options.windowWidth, options.windowHeight);
         std::string glError;
         window = engine::Window::Open({"bench", options.windowWidth, options.windowHeight, false}, glError);
@@ -413,9 +421,10 @@ void BM_BattleRender(benchmark::State& state) {
     b.Begin();
     world.SetRendering(true);
     b.Frames(10);  // shaders compiled, buffers sized
-    std::vector<double> draws;
+    std::vector<double> draws, overdraw;
     Clock::time_point start;
     bool measuring = false;
+    const double screenPixels = static_cast<double>(engine::Screen::Width()) * engine::Screen::Height();
     b.beforeRender->hook = [&] {
         b.renderer->Finish();
         start = Clock::now();
@@ -423,6 +432,8 @@ void BM_BattleRender(benchmark::State& state) {
     b.afterRender->hook = [&] {
         b.renderer->Finish();
         if (measuring) draws.push_back(Ms(start, Clock::now()));
+        if (measuring && b.renderer->countPixels)
+            overdraw.push_back(static_cast<double>(b.renderer->Stats().pixelsShaded) / screenPixels);
     };
     // The battle alone (the screens' UI pass has its own figure in bench_ui), then with the
     // screens over it, for the whole picture.
@@ -432,6 +443,7 @@ void BM_BattleRender(benchmark::State& state) {
     auto measure = [&](bool screens) {
         if (dialogs) dialogs->GetSceneObject()->SetActive(screens);
         draws.clear();
+        overdraw.clear();
         for (int i = 0; i < 30; ++i) {
             if (!b.Ready()) break;
             measuring = true;
@@ -441,7 +453,7 @@ void BM_BattleRender(benchmark::State& state) {
         }
         return Median(draws);
     };
-    double battle = 0, withScreens = 0;
+    double battle = 0, withScreens = 0, battleOverdraw = 0;
     int drawCalls = 0;
     const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
@@ -450,6 +462,14 @@ void BM_BattleRender(benchmark::State& state) {
         if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
         withScreens = measure(true);
     }
+    // Counting pixels slows the rasteriser's shaders: counted in frames of their own, after the
+    // timed ones (so that those see the same battle as without the count).
+    b.renderer->countPixels = true;
+    measure(false);
+    battleOverdraw = Median(overdraw);
+    measure(true);
+    const double screensOverdraw = Median(overdraw);
+    b.renderer->countPixels = false;
     b.beforeRender->hook = nullptr;
     b.afterRender->hook = nullptr;
     if (shot) b.renderer->ReadPixels().WritePng(shot);
@@ -457,6 +477,8 @@ void BM_BattleRender(benchmark::State& state) {
     state.counters["render_ms"] = battle;
     state.counters["render_with_screens_ms"] = withScreens;
     state.counters["draws"] = drawCalls;
+    state.counters["overdraw"] = battleOverdraw;
+    state.counters["overdraw_with_screens"] = screensOverdraw;
     b.Report(state);
 }
 BENCHMARK(BM_BattleRender)->Iterations(2)->Unit(benchmark::kMillisecond);

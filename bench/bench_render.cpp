@@ -1,5 +1,6 @@
 // A frame like a busy battle, drawn offscreen at 540 × 960: a building of 300 boxes, 30 boxes of
 // debris in flight, 200 particles and a screen of 30 UI widgets whose texts change every frame.
+// Counters: frame_ms and overdraw (pixels shaded ÷ pixels on screen), medians over the frames.
 // SIEGEWORKS_BENCH_SHOT=path writes the last frame of each run to path.png for a look.
 #include <benchmark/benchmark.h>
 
@@ -155,7 +156,7 @@ void RunBattle(benchmark::State& state, bool shadows, ShadowMode mode) {
     BattleScene scene(*gl.renderer, gl.font.get(), shadows, mode);
     for (int i = 0; i < 10; ++i) scene.Frame();  // shaders compiled, buffers sized
     gl.renderer->Finish();
-    std::vector<double> frames;
+    std::vector<double> frames, overdraw;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         scene.Frame();
@@ -163,11 +164,20 @@ void RunBattle(benchmark::State& state, bool shadows, ShadowMode mode) {
         gl.renderer->Finish();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    // Counting pixels slows the rasteriser's shaders: counted in frames of their own.
+    gl.renderer->countPixels = true;
+    for (int i = 0; i < 10; ++i) {
+        scene.Frame();
+        overdraw.push_back(static_cast<double>(gl.renderer->Stats().pixelsShaded) / (WIDTH * HEIGHT));
+    }
+    gl.renderer->countPixels = false;
     if (const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT"))
         gl.renderer->ReadPixels().WritePng(std::string(shot) + (!shadows ? "-noshadows" : mode == ShadowMode::Map ? "-shadowmap" : "") + ".png");
     std::sort(frames.begin(), frames.end());
     state.counters["frame_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
     state.counters["draws"] = gl.renderer->Stats().drawCalls;
+    std::sort(overdraw.begin(), overdraw.end());
+    state.counters["overdraw"] = overdraw.empty() ? 0.0 : overdraw[overdraw.size() / 2];
 }
 
 // The default look: planar shadows on the ground.

@@ -32,15 +32,18 @@ void DrawList::AddParticles(const Material& material, const Particle* particles,
     }
     auto firstIndex = static_cast<uint32_t>(_indices.size());
     float depthSum = 0;
+    size_t drawn = 0;
     Vec3 normal = -_view.forward;
     for (uint32_t i : _order) {
         const Particle& p = particles[i];
+        uint32_t color = PackColor(p.color);
+        if ((color >> 24) == 0 || p.size <= 0) continue;  // adds nothing to the picture, blended either way
         depthSum += depthOf(p);
+        ++drawn;
         float half = p.size * 0.5f;
         float c = std::cos(p.rotation * DEG2RAD), s = std::sin(p.rotation * DEG2RAD);
         Vec3 r = (_view.right * c + _view.up * s) * half;
         Vec3 u = (_view.up * c - _view.right * s) * half;
-        uint32_t color = PackColor(p.color);
         auto base = static_cast<uint32_t>(_vertices.size());
         _vertices.push_back({p.position - r - u, normal, {0, 1}, color});
         _vertices.push_back({p.position + r - u, normal, {1, 1}, color});
@@ -48,8 +51,9 @@ void DrawList::AddParticles(const Material& material, const Particle* particles,
         _vertices.push_back({p.position - r + u, normal, {0, 0}, color});
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    if (drawn == 0) return;
     _geometry.push_back({&material, firstIndex, static_cast<uint32_t>(_indices.size()) - firstIndex,
-                         depthSum / static_cast<float>(count)});
+                         depthSum / static_cast<float>(drawn)});
 }
 
 void DrawList::AddLine(const Material& material, const Vec3* points, size_t count, float startWidth, float endWidth,

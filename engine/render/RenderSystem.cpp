@@ -93,6 +93,7 @@ void RenderSystem::Tick(World& world, double) {
         }
     }
     _renderer.RenderUI(_ui);
+    _renderer.EndFrame();
 }
 
 void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& light) {

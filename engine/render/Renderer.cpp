@@ -81,6 +81,7 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(3, arrays);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+    if (_pixelQuery) glDeleteQueries(1, &_pixelQuery);
     gpu::SetContextAlive(false);
 }
 
@@ -251,6 +252,15 @@ void Renderer::BeginFrame(int width, int height) {
     _width = std::max(width, 1);
     _height = std::max(height, 1);
     _stats = {};
+    if (_counting) {  // the last frame was not ended
+        glEndQuery(GL_SAMPLES_PASSED);
+        _counting = false;
+    }
+    if (countPixels) {
+        if (!_pixelQuery) glGenQueries(1, &_pixelQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, _pixelQuery);
+        _counting = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (_bars) {
         glDisable(GL_SCISSOR_TEST);
@@ -525,19 +535,18 @@ void Renderer::DrawSky(const CameraSetup& camera) {
     ++_stats.drawCalls;
 }
 
-void Renderer::DrawGeometry(const DrawList& list, size_t index) {
-    const DrawList::GeometryItem& item = list.Geometry()[index];
-    Program* program = GetProgram(VertexPath::Direct, item.material->GetShader(), VariantFor(*item.material));
+void Renderer::DrawGeometry(const Material& material, uint32_t firstIndex, uint32_t indexCount) {
+    Program* program = GetProgram(VertexPath::Direct, material.GetShader(), VariantFor(material));
     if (!program) return;
     glUseProgram(program->id);
     SetFrameUniforms(*program);
-    ApplyMaterial(*program, *item.material);
-    ApplyState(*item.material);
+    ApplyMaterial(*program, material);
+    ApplyState(material);
     glBindVertexArray(_dynamicVao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t)));
     ++_stats.drawCalls;
-    _stats.triangles += static_cast<int>(item.indexCount / 3);
+    _stats.triangles += static_cast<int>(indexCount / 3);
 }
 
 void Renderer::OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth) {
@@ -754,15 +763,8 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
     if (camera.clear == ClearMode::Sky) DrawSky(camera);
 
     // Blended meshes and camera-facing geometry, merged back to front.
-    if (!list.Vertices().empty()) {
-        glBindVertexArray(_dynamicVao);
-        glBindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
-                     list.Vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                     list.Indices().data(), GL_STREAM_DRAW);
-    }
-    std::vector<uint32_t> geometry(list.Geometry().size());
+    std::vector<uint32_t>& geometry = _geometryOrder;
+    geometry.resize(list.Geometry().size());
     for (size_t g = 0; g < geometry.size(); ++g) geometry[g] = static_cast<uint32_t>(g);
     std::stable_sort(geometry.begin(), geometry.end(), [&](uint32_t a, uint32_t b) {
         const auto& x = list.Geometry()[a];
@@ -770,16 +772,35 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
         if (x.material->renderQueue != y.material->renderQueue) return x.material->renderQueue < y.material->renderQueue;
         return x.depth > y.depth;
     });
+    // The indices go up in draw order, so that neighbours in that order with one material (the
+    // puffs of one effect, several effects alike) are one contiguous range and one draw call.
+    _geometryIndices.clear();
+    _geometryFirst.resize(geometry.size());
+    for (size_t g = 0; g < geometry.size(); ++g) {
+        const DrawList::GeometryItem& item = list.Geometry()[geometry[g]];
+        _geometryFirst[g] = static_cast<uint32_t>(_geometryIndices.size());
+        _geometryIndices.insert(_geometryIndices.end(), list.Indices().begin() + item.firstIndex,
+                                list.Indices().begin() + item.firstIndex + item.indexCount);
+    }
+    if (!list.Vertices().empty()) {
+        glBindVertexArray(_dynamicVao);
+        glBindBuffer(GL_ARRAY_BUFFER, _dynamicVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_geometryIndices.size() * sizeof(uint32_t)),
+                     _geometryIndices.data(), GL_STREAM_DRAW);
+    }
+    // Whether the blended mesh run at m goes before the geometry item at g.
+    auto meshFirst = [&](size_t m, size_t g) {
+        const auto& mesh = meshes[_order[m]];
+        const auto& geo = list.Geometry()[geometry[g]];
+        return mesh.material->renderQueue != geo.material->renderQueue
+                   ? mesh.material->renderQueue < geo.material->renderQueue
+                   : depth[_order[m]] >= geo.depth;
+    };
     size_t m = firstBlended, g = 0;
     while (m < _order.size() || g < geometry.size()) {
-        bool takeMesh = g >= geometry.size();
-        if (!takeMesh && m < _order.size()) {
-            const auto& mesh = meshes[_order[m]];
-            const auto& geo = list.Geometry()[geometry[g]];
-            takeMesh = mesh.material->renderQueue != geo.material->renderQueue
-                           ? mesh.material->renderQueue < geo.material->renderQueue
-                           : depth[_order[m]] >= geo.depth;
-        }
+        bool takeMesh = g >= geometry.size() || (m < _order.size() && meshFirst(m, g));
         if (takeMesh) {
             const DrawList::MeshItem& item = meshes[_order[m]];
             size_t j = m + 1;
@@ -788,7 +809,14 @@ void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, con
             DrawMeshRun(list, m, j, false);
             m = j;
         } else {
-            DrawGeometry(list, geometry[g++]);
+            const Material* material = list.Geometry()[geometry[g]].material;
+            size_t end = g + 1;
+            while (end < geometry.size() && list.Geometry()[geometry[end]].material == material &&
+                   !(m < _order.size() && meshFirst(m, end)))
+                ++end;
+            uint32_t last = _geometryFirst[end - 1] + list.Geometry()[geometry[end - 1]].indexCount;
+            DrawGeometry(*material, _geometryFirst[g], last - _geometryFirst[g]);
+            g = end;
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -856,6 +884,15 @@ void Renderer::RenderUI(const UIDrawList& list) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void Renderer::EndFrame() {
+    if (!_counting) return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    _counting = false;
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(_pixelQuery, GL_QUERY_RESULT, &samples);
+    _stats.pixelsShaded = samples;
 }
 
 void Renderer::Finish() const { glFinish(); }

@@ -68,6 +68,9 @@ struct RenderStats {
     int instances = 0;
     int triangles = 0;
     int shadowDrawCalls = 0;
+    /// Fragments that passed the depth and stencil tests from BeginFrame to EndFrame (clears
+    /// excluded); counted only while `Renderer::countPixels` is on, else 0.
+    uint64_t pixelsShaded = 0;
 };
 
 /// The OpenGL 3.3 renderer: draws cameras' draw lists and the UI into the current framebuffer.
@@ -98,6 +101,9 @@ public:
     void RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light);
     /// Draws the UI over everything, in its order, with alpha blending.
     void RenderUI(const UIDrawList& list);
+    /// Ends the frame begun by BeginFrame: with `countPixels` on, waits for the frame's pixel
+    /// count and stores it in the stats.
+    void EndFrame();
     /// Waits until the GPU (or Mesa's threads) finished every command so far (timing, tests).
     void Finish() const;
     /// The pixels of the current frame (the placed area of the framebuffer), rows from the top.
@@ -107,6 +113,8 @@ public:
 
     const RenderStats& Stats() const { return _stats; }
     int shadowMapSize = 1024;
+    /// Count the pixels each frame shades (the benchmark's overdraw); costs a wait at EndFrame.
+    bool countPixels = false;
     /// What fills the framebuffer beside the placed area.
     Color barColor = Color::Hex(0x101418);
 
@@ -127,7 +135,8 @@ private:
     void OrderOpaqueRuns(const DrawList& list, const std::vector<float>& depth);
     void BindInstances(Mesh& mesh, size_t firstSlot);
     void DrawMeshRun(const DrawList& list, size_t begin, size_t end, bool shadowPass);
-    void DrawGeometry(const DrawList& list, size_t item);
+    /// One draw of `indexCount` indices of the camera's geometry, from `firstIndex` in draw order.
+    void DrawGeometry(const Material& material, uint32_t firstIndex, uint32_t indexCount);
     static Image Read(int x, int y, int width, int height);
 
     std::unordered_map<std::string, std::unique_ptr<Program>> _programs;
@@ -139,6 +148,8 @@ private:
     uint32_t _uiVao = 0, _uiVbo = 0, _uiIbo = 0;
     uint32_t _emptyVao = 0;
     uint32_t _shadowFbo = 0, _shadowTexture = 0;
+    uint32_t _pixelQuery = 0;
+    bool _counting = false;  ///< the pixel query runs
     int _shadowTextureSize = 0;
     int _width = 1, _height = 1;
     int _originX = 0, _originY = 0;  ///< the frame's bottom-left corner in the framebuffer
@@ -154,6 +165,9 @@ private:
     std::vector<Instance> _instances;
     std::vector<uint32_t> _order;           // mesh items in draw order
     std::vector<uint32_t> _instanceOf;      // mesh item -> instance slot
+    std::vector<uint32_t> _geometryOrder;   // geometry items in draw order
+    std::vector<uint32_t> _geometryFirst;   // draw position -> first index in _geometryIndices
+    std::vector<uint32_t> _geometryIndices; // the geometry's indices in draw order
     Mat4 _viewProj;
     Mat4 _lightViewProj;
     Vec3 _cameraPos;

@@ -26,6 +26,7 @@ uniform vec3 u_AmbientGround;
 uniform vec3 u_CameraPos;
 uniform vec2 u_FogRange;
 uniform vec3 u_FogColor;
+uniform vec4 _Color;
 out vec3 v_Ambient;
 out vec3 v_Diffuse;
 out float v_Fog;
@@ -57,6 +58,14 @@ void Light(vec3 world, vec3 normal, vec4 lightClip) {
     float bias = 0.0015 + 0.003 * (1.0 - clamp(ndl, 0.0, 1.0));
     v_ShadowCoord = lightClip.xyz / lightClip.w * 0.5 + 0.5 - vec3(0.0, 0.0, bias);
 }
+// The colour lit by the sun and the ambient light, for pixels that need no shadow look-up: one
+// value to interpolate instead of the colour and the two lights (fewer per-triangle set-ups and
+// per-pixel interpolants on the software rasteriser). The faces are flat, so the lights barely
+// change across a face and the product interpolates as the parts did.
+vec4 Shade(vec4 color) {
+    vec4 albedo = vec4(_Color.rgb * color.rgb, _Color.a * color.a);
+    return vec4(albedo.rgb * (v_Ambient + v_Diffuse), albedo.a);
+}
 )";
 
 constexpr std::string_view INSTANCED_VS = R"(
@@ -75,6 +84,7 @@ uniform vec4 _MainTex_ST;
 uniform vec3 u_MeshHalf;
 out vec2 v_UV;
 out vec4 v_Color;
+out vec4 v_Shade;
 out vec3 v_Box;
 flat out vec3 v_Half;
 #ifdef PLANAR_SHADOW
@@ -103,6 +113,7 @@ void main() {
     v_Half = u_MeshHalf * scale;
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color * i_Color;
+    v_Shade = Shade(v_Color);
     gl_Position = u_ViewProj * world;
 }
 )";
@@ -116,11 +127,16 @@ uniform mat4 u_ViewProj;
 uniform mat4 u_LightViewProj;
 uniform vec4 _MainTex_ST;
 out vec2 v_UV;
+#ifdef SOFT_SPOT
+flat out vec4 v_Color;  // one colour per particle: constant inputs are the rasteriser's cheapest
+#else
 out vec4 v_Color;
+#endif
+out vec4 v_Shade;
 out vec3 v_Box;
 flat out vec3 v_Half;
 #ifdef UI_SOLID
-out float v_Solid;
+flat out float v_Solid;  // the same at every corner of an item
 #endif
 void main() {
     Light(a_Position, a_Normal, u_LightViewProj * vec4(a_Position, 1.0));
@@ -131,6 +147,7 @@ void main() {
 #endif
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
+    v_Shade = Shade(v_Color);
     gl_Position = u_ViewProj * vec4(a_Position, 1.0);
 }
 )";
@@ -178,6 +195,7 @@ void main() { o_Color = u_ShadowColor; }
 constexpr std::string_view LIT_FS = R"(
 in vec2 v_UV;
 in vec4 v_Color;
+in vec4 v_Shade;
 in vec3 v_Ambient;
 in vec3 v_Diffuse;
 in float v_Fog;
@@ -192,7 +210,11 @@ uniform sampler2DShadow u_ShadowMap;
 uniform vec3 u_FogColor;
 out vec4 o_Color;
 void main() {
+#ifdef USE_SHADOWS
     vec4 albedo = _Color * v_Color;
+#else
+    vec4 albedo = v_Shade;  // lit already: the texture and the edge band multiply the light alike
+#endif
 #ifdef USE_TEXTURE
     albedo *= texture(_MainTex, v_UV);
 #endif
@@ -203,13 +225,15 @@ void main() {
     float edge = d.x + d.y + d.z - min(d.x, min(d.y, d.z)) - max(d.x, max(d.y, d.z));
     albedo.rgb *= 0.68 + 0.32 * clamp(edge * 16.0, 0.0, 1.0);
 #endif
-    float lit = 1.0;
 #ifdef USE_SHADOWS
+    float lit = 1.0;
     vec3 p = v_ShadowCoord;
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
         lit = mix(1.0, texture(u_ShadowMap, p), u_ShadowStrength);
-#endif
     vec3 color = albedo.rgb * (v_Ambient + v_Diffuse * lit) + _EmissionColor.rgb;
+#else
+    vec3 color = albedo.rgb + _EmissionColor.rgb;
+#endif
     o_Color = vec4(mix(color, u_FogColor, v_Fog), albedo.a);
 }
 )";
@@ -218,9 +242,13 @@ void main() {
 // cost of a large translucent panel on a software rasteriser.
 constexpr std::string_view UNLIT_FS = R"(
 in vec2 v_UV;
+#ifdef SOFT_SPOT
+flat in vec4 v_Color;
+#else
 in vec4 v_Color;
+#endif
 #ifdef UI_SOLID
-in float v_Solid;
+flat in float v_Solid;
 #endif
 uniform vec4 _Color;
 uniform sampler2D _MainTex;

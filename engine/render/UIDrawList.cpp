@@ -14,6 +14,24 @@ void UIDrawList::Clear() {
     _clipStack.clear();
 }
 
+// Every UI shader multiplies its alpha by the vertex colour's and blends by that alpha: a clear
+// item changes no pixel, but would still cost its triangles and, for a full-screen blocker, a
+// screen of blended pixels.
+bool UIDrawList::Invisible(uint32_t packedColor) { return (packedColor >> 24) == 0; }
+
+bool UIDrawList::ClippedAway(const Vec2* corners, size_t count) const {
+    if (_clipStack.empty()) return false;
+    const PixelRect& clip = _clips[static_cast<size_t>(_clipStack.back())];
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, corners[i].x);
+        x1 = std::max(x1, corners[i].x);
+        y0 = std::min(y0, corners[i].y);
+        y1 = std::max(y1, corners[i].y);
+    }
+    return x1 <= clip.x || x0 >= clip.x + clip.width || y1 <= clip.y || y0 >= clip.y + clip.height;
+}
+
 void UIDrawList::PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture) {
     Vec2 uv = texture.GetSolidTexel();
     for (uint32_t v = firstVertex; v < firstVertex + count; ++v) {
@@ -50,9 +68,10 @@ void UIDrawList::Append(const Texture* texture, const Material* material, uint32
 
 void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture,
                          const Material* material) {
+    uint32_t packed = PackColor(color);
+    if (Invisible(packed) || ClippedAway(corners, 4)) return;
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());
-    uint32_t packed = PackColor(color);
     Vec3 flag{texture ? 0.0f : 1.0f, 0, 0};
     for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, flag, uvs[i], packed});
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -72,6 +91,7 @@ void UIDrawList::AddRect(PixelRect rect, Color color, const Texture* texture, Ve
 void UIDrawList::AddTriangles(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                               const Texture* texture, const Material* material) {
     if (indexCount == 0) return;
+    if (std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return Invisible(v.color); })) return;
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());
     _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);

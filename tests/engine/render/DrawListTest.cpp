@@ -35,6 +35,20 @@ TEST(DrawListTest, AlphaParticlesFaceTheViewFarthestFirst) {
     EXPECT_FLOAT_EQ(list.Geometry()[0].depth, 5.5f);
 }
 
+TEST(DrawListTest, ClearParticlesAreLeftOut) {
+    DrawList list(ViewPoint{});  // at the origin looking along +z
+    Material additive("Particles/Additive");
+    const Particle particles[] = {{{1, 2, 5}, 2.0f, 0, Color::White()}, {{0, 0, 9}, 2.0f, 0, Color(1, 1, 1, 0)}};
+    list.AddParticles(additive, particles, 2);
+    ASSERT_EQ(list.Geometry().size(), 1u);
+    EXPECT_EQ(list.Vertices().size(), 4u) << "the clear particle adds nothing";
+    EXPECT_FLOAT_EQ(list.Geometry()[0].depth, 5.0f) << "nor does it count for the system's depth";
+
+    DrawList none(ViewPoint{});
+    none.AddParticles(additive, particles + 1, 1);
+    EXPECT_TRUE(none.Empty()) << "a system of clear particles draws nothing";
+}
+
 TEST(DrawListTest, LineRibbonCarriesWidthColourAndTextureOffset) {
     DrawList list(ViewPoint{});
     Material line("Line");
@@ -63,7 +77,7 @@ TEST(UIDrawListTest, PlainQuadsJoinAnAtlasBatchThroughItsSolidTexel) {
     ui.AddRect({0, 40, 10, 10}, Color::White(), &other);             // a sprite of another texture
     ui.AddRect({0, 60, 10, 10}, Color::White(), &other, {0, 0}, {1, 1}, &gray);  // greyed
     ui.PushClip({0, 0, 5, 5});
-    ui.AddRect({0, 80, 10, 10}, Color::White(), &other, {0, 0}, {1, 1}, &gray);  // clipped
+    ui.AddRect({0, 0, 10, 10}, Color::White(), &other, {0, 0}, {1, 1}, &gray);  // clipped
     ui.PopClip();
     ASSERT_EQ(ui.Items().size(), 4u);
     EXPECT_EQ(ui.Items()[0].texture, &atlas);
@@ -72,6 +86,27 @@ TEST(UIDrawListTest, PlainQuadsJoinAnAtlasBatchThroughItsSolidTexel) {
     EXPECT_EQ(ui.Items()[1].texture, &other);
     EXPECT_EQ(ui.Items()[2].material, &gray);
     EXPECT_EQ(ui.Items()[3].clip, 0);
+}
+
+TEST(UIDrawListTest, ItemsThatChangeNoPixelAreLeftOut) {
+    UIDrawList ui;
+    ui.AddRect({0, 0, 540, 960}, Color(0, 0, 0, 0));  // a clear full-screen blocker
+    ui.PushClip({0, 0, 100, 100});
+    ui.AddRect({100, 0, 20, 20}, Color::White());      // beside the clip, touching its edge
+    ui.AddRect({0, 120, 20, 20}, Color::White());      // above it
+    ui.AddRect({90, 90, 20, 20}, Color::White());      // partly inside: kept
+    ui.PopClip();
+    Vertex clear[3] = {};
+    for (Vertex& v : clear) v.color = PackColor(Color(1, 1, 1, 0));
+    const uint32_t triangle[3] = {0, 1, 2};
+    ui.AddTriangles(clear, 3, triangle, 3);
+    clear[1].color = PackColor(Color(1, 1, 1, 0.5f));  // one visible corner shows a gradient
+    ui.AddTriangles(clear, 3, triangle, 3);
+    ASSERT_EQ(ui.Items().size(), 2u);
+    EXPECT_EQ(ui.Items()[0].indexCount, 6u);
+    EXPECT_EQ(ui.Items()[0].clip, 0);
+    EXPECT_EQ(ui.Items()[1].indexCount, 3u);
+    EXPECT_EQ(ui.Vertices().size(), 7u);
 }
 
 TEST(MeshTest, LowPrimitivesKeepTheShapeAndSizeWithFewerTriangles) {

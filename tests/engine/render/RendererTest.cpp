@@ -159,5 +159,57 @@ TEST_F(RendererTest, APlacedFrameDrawsOnlyInItsAreaWithBarsBeside) {
         for (int x : {0, 75, 149}) EXPECT_EQ(frame.GetPixel(x, y), whole.GetPixel(60 + x, y)) << x << "," << y;
 }
 
+TEST_F(RendererTest, ParticleSystemsOfOneMaterialAreOneDrawInBackToFrontOrder) {
+    // Two opaque-coloured systems of one material over the middle of the view: the far one red,
+    // the near one green. They are one draw, and the near one still covers the far one.
+    Projection cam = LookAtOrigin({0, 0, -6});
+    Material particles("Particles/Alpha");
+    DrawList list(ViewPoint{cam.position, cam.rotation * Vec3::Right(), cam.rotation * Vec3::Up(), cam.rotation * Vec3::Forward()});
+    const Particle nearGreen{{0, 0, -1}, 2.0f, 0, Color(0, 1, 0, 1)};
+    const Particle farRed{{0, 0, 1}, 2.0f, 0, Color(1, 0, 0, 1)};
+    list.AddParticles(particles, &nearGreen, 1);
+    list.AddParticles(particles, &farRed, 1);
+    LightSetup light;
+    light.shadows = false;
+    Image one = Draw(cam, list, light);
+    EXPECT_EQ(ctx->renderer->Stats().drawCalls, 1);
+    Color middle = Sample(one, GlTestContext::WIDTH / 2, GlTestContext::HEIGHT / 2, 1);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(middle.r, 0.1f) << "the far system is drawn first";
+
+    // A blended mesh between them in depth keeps them apart: three draws, in depth order.
+    Material glass("Unlit");
+    glass.renderQueue = RENDER_QUEUE_TRANSPARENT;
+    glass.blend = BlendMode::Alpha;
+    glass.zWrite = false;
+    glass.cull = CullMode::Off;
+    glass.SetMainColor(Color(0, 0, 1, 1));
+    list.AddMesh(*Mesh::Primitive(PrimitiveType::Quad), glass, Mat4::TRS({0, 0, 0}, Quat::Identity(), {0.5f, 0.5f, 1}));
+    Image three = Draw(cam, list, light);
+    EXPECT_EQ(ctx->renderer->Stats().drawCalls, 3);
+    middle = Sample(three, GlTestContext::WIDTH / 2, GlTestContext::HEIGHT / 2, 1);
+    EXPECT_GT(middle.g, 0.9f) << "the near system still covers the quad";
+}
+
+TEST_F(RendererTest, CountsThePixelsAFrameShadesWhenAsked) {
+    // Two overlapping UI rectangles: the whole frame, then its left half over it.
+    constexpr float W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT;
+    UIDrawList ui;
+    ui.AddRect({0, 0, W, H}, Color::Hex(0x203040));
+    ui.AddRect({0, 0, W / 2, H}, Color(1, 1, 1, 0.5f));
+    Renderer& r = *ctx->renderer;
+    auto frame = [&](bool count) {
+        r.countPixels = count;
+        r.BeginFrame(GlTestContext::WIDTH, GlTestContext::HEIGHT);
+        r.RenderUI(ui);
+        r.EndFrame();
+        r.countPixels = false;
+        return r.Stats().pixelsShaded;
+    };
+    EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f));
+    EXPECT_EQ(frame(false), 0u) << "not counted unless asked";
+    EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f)) << "each frame counts afresh";
+}
+
 }  // namespace
 }  // namespace engine
