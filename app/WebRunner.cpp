@@ -1,0 +1,73 @@
+// The page's runner: the window runner's world and session, driven by the browser's animation
+// frames. A page must never block, so main() returns after the first frame is scheduled and
+// everything the frames use lives on the heap for as long as the page does.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputState.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/WindowLoop.h"
+#include "ui/ext/UtilHelper.h"
+
+namespace {
+
+struct Page {
+    std::unique_ptr<engine::Window> window;
+    engine::Renderer renderer;
+    engine::InputState input;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<engine::WindowLoop> loop;
+    bool firstFrameTold = false;
+};
+
+void Frame(void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    const bool going = page.loop->RunOneFrame([&](float dt) { page.session->Step(dt); });
+    if (!page.firstFrameTold) {
+        // The page's test and its loading screen wait for this line.
+        page.firstFrameTold = true;
+        std::printf("siegeworks: first frame\n");
+        std::fflush(stdout);
+        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
+    if (going) return;
+    page.session->Shutdown();
+    emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+int RunInPage(const AppOptions& options) {
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    std::string error;
+    // Never freed: the frames run after main() has returned, until the page closes.
+    auto* page = new Page();
+    page->window = engine::Window::Open(windowOptions, error);
+    if (!page->window) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!page->renderer.Init(error)) {
+        std::fprintf(stderr, "siegeworks: cannot draw: %s\n", error.c_str());
+        return 1;
+    }
+    page->session = std::make_unique<GameSession>(options, &page->input, &page->renderer);
+    page->loop = std::make_unique<engine::WindowLoop>(*page->window, page->session->GetWorld(), page->input,
+                                                      page->renderer);
+    engine::WindowLoopOptions loopOptions;
+    loopOptions.mute = options.mute;
+    loopOptions.widestAspect = UtilHelper::uisize.x / UtilHelper::uisize.y;
+    page->loop->Init(loopOptions);
+    if (!page->session->Start()) return 1;
+    // 0 frames a second: the browser's animation frame; no simulated loop, so main() returns.
+    emscripten_set_main_loop_arg(Frame, page, 0, false);
+    return 0;
+}
