@@ -1,0 +1,171 @@
+// Drives the browser build in a real headless Chromium over its DevTools protocol: serves the
+// page from 127.0.0.1, waits for the loading box and then the game's first frame, lets the battle
+// run, and checks a screenshot of it. Exit 0 passed, 1 failed, 77 skipped (no browser or page).
+//   node --experimental-websocket page_test.mjs PAGE_DIR OUT_DIR
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const [pageDir, outDir] = process.argv.slice(2);
+const SKIP = 77;
+const BATTLE_SECONDS = 4;      // of the page's own time after the first frame, before the picture
+const FIRST_FRAME_BUDGET = 60; // seconds; a budget failure says how long it took
+const skip = (why) => { console.log(`web page test skipped: ${why}`); process.exit(SKIP); };
+const fail = (why) => { console.error(`web page test FAILED: ${why}`); process.exitCode = 1; };
+
+function findBrowser() {
+  if (process.env.SIEGEWORKS_CHROMIUM) return process.env.SIEGEWORKS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  return null;
+}
+
+const browserPath = findBrowser();
+if (!browserPath) skip('no Chromium on PATH (set SIEGEWORKS_CHROMIUM to its path)');
+if (typeof WebSocket !== 'function') skip('this node has no WebSocket (needs node 20 with --experimental-websocket, or 22)');
+for (const f of ['index.html', 'siegeworks.js', 'siegeworks.wasm', 'siegeworks.data'])
+  if (!fs.existsSync(path.join(pageDir, f))) skip(`no web build in ${pageDir} (make web builds it)`);
+fs.mkdirSync(outDir, { recursive: true });
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const file = path.join(pageDir, path.normalize(decodeURIComponent(req.url.split('?')[0])).replace(/^(\.\.[/\\])+/, ''));
+  const name = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
+  fs.readFile(name, (err, body) => {
+    if (err) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
+    res.end(body);
+  });
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'siegeworks-chromium-'));
+const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-port=0', '--window-size=540,960',
+  'about:blank'];
+// Chromium refuses to start as root with its sandbox on; players are never root.
+if (process.getuid?.() === 0) args.unshift('--no-sandbox');
+const browser = spawn(browserPath, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+let browserLog = '';
+browser.stderr.on('data', (d) => { browserLog += d; });
+
+function cleanUp() {
+  browser.kill('SIGKILL');
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+async function waitFor(test, seconds, what) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`${what} did not happen within ${seconds} s`);
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+// One DevTools session on the browser's first page.
+async function connect() {
+  const portFile = path.join(profile, 'DevToolsActivePort');
+  const port = await waitFor(() => fs.existsSync(portFile) && fs.readFileSync(portFile, 'utf8').split('\n')[0], 30,
+    'Chromium start');
+  const targets = await waitFor(async () => {
+    const list = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    return list.find((t) => t.type === 'page') && list;
+  }, 30, 'a page target');
+  const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
+  await new Promise((ok, bad) => { ws.onopen = ok; ws.onerror = bad; });
+  let next = 0;
+  const pending = new Map();
+  const listeners = [];
+  ws.onmessage = (m) => {
+    const msg = JSON.parse(m.data);
+    if (msg.id !== undefined && pending.has(msg.id)) {
+      const { ok, bad } = pending.get(msg.id);
+      pending.delete(msg.id);
+      if (msg.error) bad(new Error(msg.error.message)); else ok(msg.result);
+    } else if (msg.method) {
+      for (const l of listeners) l(msg);
+    }
+  };
+  return {
+    send: (method, params = {}) => new Promise((ok, bad) => {
+      const id = ++next;
+      pending.set(id, { ok, bad });
+      ws.send(JSON.stringify({ id, method, params }));
+    }),
+    on: (l) => listeners.push(l),
+  };
+}
+
+const evaluate = async (cdp, expression) =>
+  (await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true })).result.value;
+
+try {
+  const cdp = await connect();
+  const consoleLines = [];
+  cdp.on((msg) => {
+    if (msg.method === 'Runtime.consoleAPICalled')
+      consoleLines.push(msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+    if (msg.method === 'Runtime.exceptionThrown')
+      consoleLines.push('exception: ' + (msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text));
+  });
+  await cdp.send('Runtime.enable');
+  await cdp.send('Page.enable');
+  const started = Date.now();
+  await cdp.send('Page.navigate', { url });
+
+  // The loading box is up while the files come in; the game's first frame takes it away.
+  const loadingShown = await waitFor(() => evaluate(cdp,
+    `(() => { const l = document.getElementById('loading'); return !!l && getComputedStyle(l).display !== 'none'; })()`),
+    10, 'the loading box');
+  if (!loadingShown) fail('the loading box never showed');
+  await waitFor(() => consoleLines.some((l) => l.includes('siegeworks: first frame')) ||
+    consoleLines.some((l) => l.startsWith('exception') || l.includes('Siegeworks stopped')),
+    FIRST_FRAME_BUDGET, 'the first frame');
+  const firstFrame = (Date.now() - started) / 1000;
+  const stopped = consoleLines.find((l) => l.startsWith('exception') || l.includes('Siegeworks stopped'));
+  if (stopped) throw new Error(`the page stopped: ${stopped}`);
+  console.log(`web page test: first frame ${firstFrame.toFixed(2)} s after navigation`);
+  const hidden = await evaluate(cdp, `getComputedStyle(document.getElementById('loading')).display === 'none'`);
+  if (!hidden) fail('the loading box is still up after the first frame');
+
+  await new Promise((ok) => setTimeout(ok, BATTLE_SECONDS * 1000));
+  const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
+  const shotFile = path.join(outDir, 'web-battle.png');
+  fs.writeFileSync(shotFile, Buffer.from(shot.data, 'base64'));
+  // The picture is measured in the page itself: a blank or single-colour canvas has few colours
+  // and almost no spread; the battle has sky, ground, building and the interface.
+  const stats = await evaluate(cdp, `new Promise((ok) => {
+    const img = new Image();
+    img.onload = () => {
+      const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      const colours = new Set(); let sum = 0, sq = 0, n = 0;
+      for (let i = 0; i < d.length; i += 16) {
+        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+        const y = 0.3 * d[i] + 0.59 * d[i + 1] + 0.11 * d[i + 2]; sum += y; sq += y * y; n++;
+      }
+      ok({ colours: colours.size, spread: Math.sqrt(sq / n - (sum / n) ** 2), width: c.width, height: c.height });
+    };
+    img.src = 'data:image/png;base64,${shot.data}';
+  })`);
+  console.log(`web page test: screenshot ${shotFile} ${stats.width}x${stats.height}, ${stats.colours} colours, ` +
+    `spread ${stats.spread.toFixed(1)}`);
+  if (stats.colours < 64 || stats.spread < 10) fail(`the battle's picture is blank (${JSON.stringify(stats)})`);
+  const frameLine = consoleLines.find((l) => l.includes('[Window]'));
+  if (frameLine) console.log(`web page test: ${frameLine}`);
+  fs.writeFileSync(path.join(outDir, 'web-console.txt'), consoleLines.join('\n') + '\n');
+} catch (e) {
+  fail(e.message);
+  if (browserLog) console.error(browserLog.split('\n').slice(-20).join('\n'));
+} finally {
+  cleanUp();
+}
