@@ -40,9 +40,11 @@ constexpr bool BACKUPS_ON_DISK = true;
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
 constexpr double SLOW_SAVE_SECONDS = 0.008;
 
+#ifndef __EMSCRIPTEN__
 std::string HeldLine(const fs::path& data) {
     return "another Siegeworks is running on the save in " + data.string() + "; close it first";
 }
+#endif
 
 }  // namespace
 

@@ -13,7 +13,8 @@ foreach(lib SDL2 BulletDynamics BulletCollision LinearMath sqlite3 crypto)
 endforeach()
 
 add_library(siegeworks_web_libraries INTERFACE)
-target_include_directories(siegeworks_web_libraries SYSTEM INTERFACE
+# web/compat fills in what emscripten's older standard library lacks (see each header there).
+target_include_directories(siegeworks_web_libraries SYSTEM INTERFACE ${CMAKE_SOURCE_DIR}/web/compat
   ${SIEGEWORKS_WEB_DEPS}/include ${SIEGEWORKS_WEB_DEPS}/include/SDL2 ${SIEGEWORKS_WEB_DEPS}/include/bullet)
 target_link_libraries(siegeworks_web_libraries INTERFACE
   ${SIEGEWORKS_WEB_DEPS}/lib/libSDL2.a
@@ -31,6 +32,9 @@ set(SIEGEWORKS_DESKTOP_ONLY_SOURCES
   engine/platform/FolderLock.cpp
   engine/net/HttpRequest.cpp)
 
-# Exceptions stay on: the engine catches what escapes a hook and goes on with the frame.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions stay on: the engine catches what escapes a hook and goes on with the frame. The
+# routines' hand-over from one coroutine to the next is a tail call, which WebAssembly has as a
+# feature of its own; the compiler's notice that it reads C++20 coroutines through the older
+# std::experimental names (web/compat/coroutine) is expected here.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
