@@ -54,10 +54,14 @@ const browser = spawn(browserPath, args, { stdio: ['ignore', 'ignore', 'pipe'] }
 let browserLog = '';
 browser.stderr.on('data', (d) => { browserLog += d; });
 
-function cleanUp() {
+async function cleanUp() {
+  const exited = new Promise((ok) => browser.once('exit', ok));
   browser.kill('SIGKILL');
+  await exited;
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  // Chromium's helpers may still be writing to the profile for a moment after it exits.
+  await new Promise((ok) => setTimeout(ok, 500));
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 
 async function waitFor(test, seconds, what) {
@@ -165,7 +169,9 @@ try {
   fs.writeFileSync(path.join(outDir, 'web-console.txt'), consoleLines.join('\n') + '\n');
 } catch (e) {
   fail(e.message);
-  if (browserLog) console.error(browserLog.split('\n').slice(-20).join('\n'));
+  // The browser's own complaints about the session bus it has no use for here are left out.
+  const log = browserLog.split('\n').filter((l) => l && !l.includes('dbus'));
+  if (log.length) console.error(log.slice(-20).join('\n'));
 } finally {
-  cleanUp();
+  await cleanUp();
 }
