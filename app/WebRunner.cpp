@@ -8,7 +8,9 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
-#include "engine/core/Log.h"
+#include "data/player/PlayerData.h"
+#include "engine/core/Application.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -43,6 +45,12 @@ void Frame(void* arg) {
 
 }  // namespace
 
+/// Called by the page when it is hidden or closed: the browser runs no more frames then, so the
+/// save that a hidden window makes at its next frame is made here, at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void siegeworks_save_now() {
+    if (engine::Application::isPlaying()) PlayerData::SaveAllNow();
+}
+
 int RunInPage(const AppOptions& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -60,6 +68,8 @@ int RunInPage(const AppOptions& options) {
         return 1;
     }
     page->session = std::make_unique<GameSession>(options, &page->input, &page->renderer);
+    // What the browser kept of the save: none on a first visit (the page's test reads this).
+    std::printf("siegeworks: the save holds %zu entries\n", engine::KeyValueStore::Default().Count());
     page->loop = std::make_unique<engine::WindowLoop>(*page->window, page->session->GetWorld(), page->input,
                                                       page->renderer);
     engine::WindowLoopOptions loopOptions;

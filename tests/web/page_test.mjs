@@ -164,9 +164,27 @@ try {
   console.log(`web page test: screenshot ${shotFile} ${stats.width}x${stats.height}, ${stats.colours} colours, ` +
     `spread ${stats.spread.toFixed(1)}`);
   if (stats.colours < 64 || stats.spread < 10) fail(`the battle's picture is blank (${JSON.stringify(stats)})`);
+  // A first visit starts from an empty save; the page stores the save when it is hidden, and a
+  // reload of the page starts from what was stored.
+  const entries = (n) => {
+    const line = consoleLines.filter((l) => l.includes('the save holds'))[n];
+    return line ? Number(line.match(/holds (\d+)/)[1]) : null;
+  };
+  if (entries(0) !== 0) fail(`a first visit found a save of ${entries(0)} entries`);
+  const stored = () => consoleLines.filter((l) => l.includes('siegeworks: save stored')).length;
+  const storedBefore = stored();
+  await evaluate(cdp, `window.dispatchEvent(new Event('pagehide'))`);
+  await waitFor(() => stored() > storedBefore, 10, 'the save stored in IndexedDB');
+  await cdp.send('Page.reload');
+  await waitFor(() => entries(1) !== null, FIRST_FRAME_BUDGET, 'the reloaded page opening its save');
+  console.log(`web page test: the save held ${entries(1)} entries after the reload`);
+  if (!(entries(1) > 0)) fail('the reloaded page started from an empty save');
   const frameLine = consoleLines.find((l) => l.includes('[Window]'));
   if (frameLine) console.log(`web page test: ${frameLine}`);
   fs.writeFileSync(path.join(outDir, 'web-console.txt'), consoleLines.join('\n') + '\n');
+  // The engine's log lives in the page's save folder; kept beside the picture for a look after.
+  const log = await evaluate(cdp, `(() => { try { return FS.readFile('/save/siegeworks.log', { encoding: 'utf8' }); } catch (e) { return String(e); } })()`);
+  fs.writeFileSync(path.join(outDir, 'web-siegeworks.log'), log);
 } catch (e) {
   fail(e.message);
   // The browser's own complaints about the session bus it has no use for here are left out.
