@@ -3,6 +3,8 @@
 // everything the frames use lives on the heap for as long as the page does.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -26,11 +28,18 @@ struct Page {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<engine::WindowLoop> loop;
     bool firstFrameTold = false;
+    /// How long the latest frames took to step and draw, in milliseconds (a ring).
+    std::array<double, 120> frameMs{};
+    size_t framesTimed = 0;
 };
+
+Page* thePage = nullptr;
 
 void Frame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
+    const double start = emscripten_get_now();
     const bool going = page.loop->RunOneFrame([&](float dt) { page.session->Step(dt); });
+    page.frameMs[page.framesTimed++ % page.frameMs.size()] = emscripten_get_now() - start;
     if (!page.firstFrameTold) {
         // The page's test and its loading screen wait for this line.
         page.firstFrameTold = true;
@@ -51,6 +60,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void siegeworks_save_now() {
     if (engine::Application::isPlaying()) PlayerData::SaveAllNow();
 }
 
+/// The page's frame counter: the median time of the latest frames (up to 120), in milliseconds,
+/// from the start of a frame's events to the end of its drawing; 0 before the first frame.
+extern "C" EMSCRIPTEN_KEEPALIVE double siegeworks_frame_ms() {
+    if (!thePage || thePage->framesTimed == 0) return 0;
+    const size_t n = std::min(thePage->framesTimed, thePage->frameMs.size());
+    std::array<double, 120> sorted = thePage->frameMs;
+    std::nth_element(sorted.begin(), sorted.begin() + n / 2, sorted.begin() + n);
+    return sorted[n / 2];
+}
+
 int RunInPage(const AppOptions& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -58,6 +77,7 @@ int RunInPage(const AppOptions& options) {
     std::string error;
     // Never freed: the frames run after main() has returned, until the page closes.
     auto* page = new Page();
+    thePage = page;
     page->window = engine::Window::Open(windowOptions, error);
     if (!page->window) {
         std::fprintf(stderr, "%s\n", error.c_str());

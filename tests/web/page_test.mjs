@@ -141,6 +141,9 @@ try {
   if (!hidden) fail('the loading box is still up after the first frame');
 
   await new Promise((ok) => setTimeout(ok, BATTLE_SECONDS * 1000));
+  const frameMs = await evaluate(cdp, 'Module._siegeworks_frame_ms()');
+  console.log(`web page test: the battle's frames take ${frameMs.toFixed(2)} ms (median of the last 120)`);
+  if (!(frameMs > 0)) fail('the page counted no frames');
   const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
   const shotFile = path.join(outDir, 'web-battle.png');
   fs.writeFileSync(shotFile, Buffer.from(shot.data, 'base64'));
