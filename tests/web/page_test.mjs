@@ -1,14 +1,15 @@
 // Drives the browser build in a real headless Chromium over its DevTools protocol: serves the
 // page from 127.0.0.1, waits for the loading box and then the game's first frame, lets the battle
 // run, and checks a screenshot of it. Exit 0 passed, 1 failed, 77 skipped (no browser or page).
-//   node --experimental-websocket page_test.mjs PAGE_DIR OUT_DIR
+// With the desktop game's path as well, the page's save files are read by it too.
+//   node --experimental-websocket page_test.mjs PAGE_DIR OUT_DIR [DESKTOP_GAME]
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-const [pageDir, outDir] = process.argv.slice(2);
+const [pageDir, outDir, desktopGame] = process.argv.slice(2);
 const SKIP = 77;
 const BATTLE_SECONDS = 4;      // of the page's own time after the first frame, before the picture
 const FIRST_FRAME_BUDGET = 60; // seconds; a budget failure says how long it took
@@ -182,6 +183,35 @@ try {
   await waitFor(() => entries(1) !== null, FIRST_FRAME_BUDGET, 'the reloaded page opening its save');
   console.log(`web page test: the save held ${entries(1)} entries after the reload`);
   if (!(entries(1) > 0)) fail('the reloaded page started from an empty save');
+  if (desktopGame) {
+    // The page's save is the desktop's store: its files, copied out, are a save the desktop
+    // game reads (its export writes every entry of it).
+    const saveDir = path.join(outDir, 'page-save');
+    fs.rmSync(saveDir, { recursive: true, force: true });
+    fs.mkdirSync(saveDir, { recursive: true });
+    const files = await evaluate(cdp, `(() => {
+      Module._siegeworks_save_now();
+      const out = {};
+      for (const name of FS.readdir('/save')) {
+        if (!name.startsWith('prefs.db')) continue;
+        const bytes = FS.readFile('/save/' + name);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        out[name] = btoa(text);
+      }
+      return out;
+    })()`);
+    for (const [name, data] of Object.entries(files)) fs.writeFileSync(path.join(saveDir, name), Buffer.from(data, 'base64'));
+    const exported = path.join(outDir, 'page-save.txt');
+    try {
+      const said = execFileSync(desktopGame, ['--export-save', exported, '--data-dir', saveDir], { encoding: 'utf8' });
+      const count = Number((said.match(/\((\d+) entries\)/) || [])[1]);
+      console.log(`web page test: the desktop game read the page's save: ${said.trim()}`);
+      if (!(count >= entries(1))) fail(`the desktop game read ${count} entries of the page's save, the page had ${entries(1)}`);
+    } catch (e) {
+      fail(`the desktop game cannot read the page's save: ${e.stderr || e.message}`);
+    }
+  }
   const frameLine = consoleLines.find((l) => l.includes('[Window]'));
   if (frameLine) console.log(`web page test: ${frameLine}`);
   fs.writeFileSync(path.join(outDir, 'web-console.txt'), consoleLines.join('\n') + '\n');
