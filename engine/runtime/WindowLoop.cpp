@@ -136,10 +136,11 @@ void WindowLoop::StartClock() {
     _world.GetClock().SetRealTimeSource(_options.clock);
     _policy = FramePolicy(_options.idle, _options.clock());
     _last = _options.clock();
+    _clockStarted = true;
 }
 
 bool WindowLoop::RunOneFrame(const std::function<void(float)>& step) {
-    if (_last < 0) StartClock();
+    if (!_clockStarted) StartClock();
     if (!PumpEvents()) return false;
     // The page's owner paces the frames (its animation frames stop while it is hidden), so a
     // hidden page only tells the game once, as a minimised window does.

@@ -76,7 +76,8 @@ private:
     bool _quit = false;
     int _swapInterval = -1;
     bool _swapIntervalWorks = true;
-    double _last = -1;            ///< clock reading of the last frame; below 0 before the first
+    bool _clockStarted = false;   ///< StartClock has run
+    double _last = 0;             ///< clock reading of the last frame
     bool _hiddenStepped = false;  ///< RunOneFrame: the hidden state's one frame was stepped
 };
 
