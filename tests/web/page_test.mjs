@@ -12,7 +12,8 @@ import path from 'node:path';
 const [pageDir, outDir, desktopGame] = process.argv.slice(2);
 const SKIP = 77;
 const BATTLE_SECONDS = 4;      // of the page's own time after the first frame, before the picture
-const FIRST_FRAME_BUDGET = 60; // seconds; a budget failure says how long it took
+const FIRST_FRAME_BUDGET = 5;  // seconds from navigation to the game's first frame
+const FIRST_FRAME_WAIT = 60;   // how long the test waits for it at all, to say how late it was
 const skip = (why) => { console.log(`web page test skipped: ${why}`); process.exit(SKIP); };
 const fail = (why) => { console.error(`web page test FAILED: ${why}`); process.exitCode = 1; };
 
@@ -133,11 +134,12 @@ try {
   if (!loadingShown) fail('the loading box never showed');
   await waitFor(() => consoleLines.some((l) => l.includes('siegeworks: first frame')) ||
     consoleLines.some((l) => l.startsWith('exception') || l.includes('Siegeworks stopped')),
-    FIRST_FRAME_BUDGET, 'the first frame');
+    FIRST_FRAME_WAIT, 'the first frame');
   const firstFrame = (Date.now() - started) / 1000;
   const stopped = consoleLines.find((l) => l.startsWith('exception') || l.includes('Siegeworks stopped'));
   if (stopped) throw new Error(`the page stopped: ${stopped}`);
   console.log(`web page test: first frame ${firstFrame.toFixed(2)} s after navigation`);
+  if (firstFrame > FIRST_FRAME_BUDGET) fail(`the first frame came ${firstFrame.toFixed(2)} s after navigation, over ${FIRST_FRAME_BUDGET} s`);
   const hidden = await evaluate(cdp, `getComputedStyle(document.getElementById('loading')).display === 'none'`);
   if (!hidden) fail('the loading box is still up after the first frame');
 
@@ -180,7 +182,7 @@ try {
   await evaluate(cdp, `window.dispatchEvent(new Event('pagehide'))`);
   await waitFor(() => stored() > storedBefore, 10, 'the save stored in IndexedDB');
   await cdp.send('Page.reload');
-  await waitFor(() => entries(1) !== null, FIRST_FRAME_BUDGET, 'the reloaded page opening its save');
+  await waitFor(() => entries(1) !== null, FIRST_FRAME_WAIT, 'the reloaded page opening its save');
   console.log(`web page test: the save held ${entries(1)} entries after the reload`);
   if (!(entries(1) > 0)) fail('the reloaded page started from an empty save');
   if (desktopGame) {
