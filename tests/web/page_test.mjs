@@ -53,6 +53,8 @@ const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swif
 // Chromium refuses to start as root with its sandbox on; players are never root.
 if (process.getuid?.() === 0) args.unshift('--no-sandbox');
 const browser = spawn(browserPath, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+// Whatever ends this process, the browser goes with it.
+process.on('exit', () => browser.kill('SIGKILL'));
 let browserLog = '';
 browser.stderr.on('data', (d) => { browserLog += d; });
 
