@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "app/GameSession.h"
-#include "data/player/PlayerData.h"
+#include "app/SaveImport.h"
 #include "data/player/SaveBackups.h"
 #include "data/player/SaveRecovery.h"
 #include "data/player/SaveText.h"
@@ -58,12 +57,10 @@ int ImportSave(const AppOptions& options) {
     if (!in) return Refuse("cannot read " + file.string() + "; the save is unchanged");
     std::ostringstream text;
     text << in.rdbuf();
-    auto read = SaveText::Read(text.str());
+    auto read = ReadImportedSave(text.str());
     if (const std::string* why = std::get_if<std::string>(&read))
         return Refuse(file.string() + " is refused: " + *why + "; the save is unchanged");
     const engine::KeyValueStore::Entries& entries = std::get<engine::KeyValueStore::Entries>(read);
-    if (std::vector<std::string> bad = PlayerData::UnreadableRecords(entries); !bad.empty())
-        return Refuse(file.string() + " is refused: its record " + bad.front() + " cannot be read; the save is unchanged");
 
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     // A running game would write its own save over the imported one at its next save.
