@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "app/SaveImport.h"
+#include "data/player/SaveText.h"
 #include "data/player/PlayerData.h"
 #include "engine/core/Application.h"
 #include "engine/store/KeyValueStore.h"
@@ -31,6 +34,8 @@ struct Page {
     /// How long the latest frames took to step and draw, in milliseconds (a ring).
     std::array<double, 120> frameMs{};
     size_t framesTimed = 0;
+    /// An imported save waits for the page to reload: no frame and no save may write over it.
+    bool imported = false;
 };
 
 Page* thePage = nullptr;
@@ -57,7 +62,41 @@ void Frame(void* arg) {
 /// Called by the page when it is hidden or closed: the browser runs no more frames then, so the
 /// save that a hidden window makes at its next frame is made here, at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void siegeworks_save_now() {
-    if (engine::Application::isPlaying()) PlayerData::SaveAllNow();
+    if (engine::Application::isPlaying() && !(thePage && thePage->imported)) PlayerData::SaveAllNow();
+}
+
+/// The page's "export": the whole save, saved first, as the desktop's --export-save writes it.
+/// The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* siegeworks_export_save() {
+    static std::string text;
+    siegeworks_save_now();
+    text = SaveText::Write(engine::KeyValueStore::Default().GetEntries());
+    return text.c_str();
+}
+
+/// The page's "import": replaces the save with the text's entries when the text is whole, as the
+/// desktop's --import-save does, and stops the game so that nothing of it is saved over them;
+/// the page then reloads. Empty on success, else why the text is refused (the save unchanged).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* siegeworks_import_save(const char* text) {
+    static std::string refusal;
+    auto read = ReadImportedSave(text ? text : "");
+    if (const std::string* why = std::get_if<std::string>(&read)) {
+        refusal = "the file is refused: " + *why + "; the save is unchanged";
+        return refusal.c_str();
+    }
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    if (thePage) {
+        thePage->imported = true;
+        emscripten_cancel_main_loop();
+    }
+    store.DeleteAll();
+    for (const auto& [key, value] : std::get<engine::KeyValueStore::Entries>(read)) store.Set(key, value);
+    if (!store.Save()) {
+        refusal = "the save could not be written (" + store.LastSaveCause() + ")";
+        return refusal.c_str();
+    }
+    std::printf("siegeworks: the save now holds the %zu entries of the imported file\n", store.Count());
+    return "";
 }
 
 /// The page's frame counter: the median time of the latest frames (up to 120), in milliseconds,

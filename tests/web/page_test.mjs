@@ -215,6 +215,38 @@ try {
     } catch (e) {
       fail(`the desktop game cannot read the page's save: ${e.stderr || e.message}`);
     }
+
+    // The page's export imports on the desktop, and the desktop's export imports in the page.
+    const fromPage = path.join(outDir, 'from-page.txt');
+    fs.writeFileSync(fromPage, await evaluate(cdp, 'siegeworks.exportSave()'));
+    const desktopDir = path.join(outDir, 'desktop-save');
+    fs.rmSync(desktopDir, { recursive: true, force: true });
+    try {
+      const said = execFileSync(desktopGame, ['--import-save', fromPage, '--data-dir', desktopDir], { encoding: 'utf8' });
+      console.log(`web page test: the page's export imported on the desktop: ${said.trim()}`);
+    } catch (e) {
+      fail(`the page's export does not import on the desktop: ${e.stderr || e.message}`);
+    }
+    // A save the desktop game made itself, from a short run of its own (a new game saves fewer
+    // records than the page's by now, so the page's count shows which save it runs on).
+    const desktopOwn = path.join(outDir, 'desktop-own');
+    fs.rmSync(desktopOwn, { recursive: true, force: true });
+    execFileSync(desktopGame, ['--headless', '--seconds', '2', '--data-dir', desktopOwn], { stdio: 'ignore' });
+    const fromDesktop = path.join(outDir, 'from-desktop.txt');
+    execFileSync(desktopGame, ['--export-save', fromDesktop, '--data-dir', desktopOwn], { encoding: 'utf8' });
+    const refused = await evaluate(cdp, `siegeworks.importSave('siegeworks-save 1\\nbroken').then(() => 'taken', (e) => e.message)`);
+    if (!/refused/.test(refused)) fail(`a broken save text was not refused by the page: ${refused}`);
+    const text = fs.readFileSync(fromDesktop, 'utf8');
+    const before = consoleLines.length;
+    await evaluate(cdp, `siegeworks.importSave(${JSON.stringify(text)}).then(() => 'taken', (e) => e.message)`);
+    await waitFor(() => consoleLines.slice(before).some((l) => l.includes('the save holds')), FIRST_FRAME_WAIT,
+      'the page reloaded on the imported save');
+    const took = consoleLines.slice(before).find((l) => l.includes('the save holds'));
+    const expected = Number(text.match(/^entries (\d+)$/m)[1]);
+    console.log(`web page test: the desktop's export (${expected} entries) imported in the page: ${took}`);
+    if (!consoleLines.slice(before).some((l) => l.includes('the save now holds the')))
+      fail('the page did not say it took the imported save');
+    if (!took.includes(`holds ${expected} entries`)) fail(`the page holds other than the desktop's ${expected} entries`);
   }
   const frameLine = consoleLines.find((l) => l.includes('[Window]'));
   if (frameLine) console.log(`web page test: ${frameLine}`);
