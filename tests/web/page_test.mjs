@@ -115,6 +115,38 @@ async function connect() {
 const evaluate = async (cdp, expression) =>
   (await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true })).result.value;
 
+// Writes a screenshot of the page to OUT_DIR/name and measures it in the page itself: colours
+// and brightness spread of the whole (a blank or single-colour canvas has few colours and almost
+// no spread), and the colours of its outer tenth on each side.
+async function screenshot(cdp, name) {
+  const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
+  const file = path.join(outDir, name);
+  fs.writeFileSync(file, Buffer.from(shot.data, 'base64'));
+  const stats = await evaluate(cdp, `new Promise((ok) => {
+    const img = new Image();
+    img.onload = () => {
+      const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+      const measure = (x0, x1) => {
+        const d = g.getImageData(x0, 0, x1 - x0, c.height).data;
+        const colours = new Set(); let sum = 0, sq = 0, n = 0;
+        for (let i = 0; i < d.length; i += 16) {
+          colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+          const y = 0.3 * d[i] + 0.59 * d[i + 1] + 0.11 * d[i + 2]; sum += y; sq += y * y; n++;
+        }
+        return { colours: colours.size, spread: Math.sqrt(Math.max(0, sq / n - (sum / n) ** 2)) };
+      };
+      const edge = Math.max(1, Math.floor(c.width / 10));
+      ok({ ...measure(0, c.width), left: measure(0, edge), right: measure(c.width - edge, c.width),
+           width: c.width, height: c.height });
+    };
+    img.src = 'data:image/png;base64,${shot.data}';
+  })`);
+  console.log(`web page test: screenshot ${file} ${stats.width}x${stats.height}, ${stats.colours} colours, ` +
+    `spread ${stats.spread.toFixed(1)}`);
+  return stats;
+}
+
 try {
   const cdp = await connect();
   const consoleLines = [];
@@ -149,29 +181,18 @@ try {
   const frameMs = await evaluate(cdp, 'Module._siegeworks_frame_ms()');
   console.log(`web page test: the battle's frames take ${frameMs.toFixed(2)} ms (median of the last 120)`);
   if (!(frameMs > 0)) fail('the page counted no frames');
-  const shot = await cdp.send('Page.captureScreenshot', { format: 'png' });
-  const shotFile = path.join(outDir, 'web-battle.png');
-  fs.writeFileSync(shotFile, Buffer.from(shot.data, 'base64'));
-  // The picture is measured in the page itself: a blank or single-colour canvas has few colours
-  // and almost no spread; the battle has sky, ground, building and the interface.
-  const stats = await evaluate(cdp, `new Promise((ok) => {
-    const img = new Image();
-    img.onload = () => {
-      const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
-      const g = c.getContext('2d'); g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      const colours = new Set(); let sum = 0, sq = 0, n = 0;
-      for (let i = 0; i < d.length; i += 16) {
-        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
-        const y = 0.3 * d[i] + 0.59 * d[i + 1] + 0.11 * d[i + 2]; sum += y; sq += y * y; n++;
-      }
-      ok({ colours: colours.size, spread: Math.sqrt(sq / n - (sum / n) ** 2), width: c.width, height: c.height });
-    };
-    img.src = 'data:image/png;base64,${shot.data}';
-  })`);
-  console.log(`web page test: screenshot ${shotFile} ${stats.width}x${stats.height}, ${stats.colours} colours, ` +
-    `spread ${stats.spread.toFixed(1)}`);
+  const stats = await screenshot(cdp, 'web-battle.png');
   if (stats.colours < 64 || stats.spread < 10) fail(`the battle's picture is blank (${JSON.stringify(stats)})`);
+
+  // A wider browser window: the canvas follows it, and the game shows its tall picture centred
+  // between plain bars.
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 540, deviceScaleFactor: 1, mobile: false });
+  await new Promise((ok) => setTimeout(ok, 1500));
+  const wide = await screenshot(cdp, 'web-wide.png');
+  if (wide.width !== 960) fail(`the wide screenshot is ${wide.width} pixels wide`);
+  if (wide.left.colours > 2 || wide.right.colours > 2) fail(`the wide window's sides are not plain bars (${JSON.stringify(wide)})`);
+  if (wide.colours < 64) fail(`the wide window's game is blank (${JSON.stringify(wide)})`);
+  await cdp.send('Emulation.clearDeviceMetricsOverride');
   // A first visit starts from an empty save; the page stores the save when it is hidden, and a
   // reload of the page starts from what was stored.
   const entries = (n) => {
