@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 PREFIX ?= /usr/local
 
-.PHONY: all build game run test bench balance deps install package clean
+.PHONY: all build game run test bench balance deps install package clean web web-run
 
 all: build
 
@@ -50,6 +50,16 @@ install: game
 package: game
 	cd $(BUILD) && cpack -G DEB
 	@deb=$$(ls -t $(BUILD)/siegeworks_*.deb | head -1); echo "== $$deb"; dpkg-deb -I "$$deb"; dpkg-deb -c "$$deb" | grep -E 'bin/|\.desktop|icons/'
+
+# The browser build: emscripten and its libraries (built once into $(WEB_BUILD)/deps), then the
+# page in $(WEB_BUILD)/; `make web-run` serves it on 127.0.0.1 and prints the address.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8480
+web:
+	DESKTOP_BUILD=$(BUILD) JOBS=$(JOBS) scripts/web-build $(WEB_BUILD)
+
+web-run:
+	scripts/web-run $(WEB_BUILD) $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD)

@@ -38,5 +38,8 @@ void ApplyClockOffset(double hours);
 
 /// The window runner (app/WindowRunner.cpp): opens the window and runs the frame loop; exit code.
 int RunWindowed(const AppOptions& options);
+/// The page's runner (app/WebRunner.cpp, browser build only): opens the canvas and schedules
+/// one frame per animation frame of the browser, then returns; exit code of the start.
+int RunInPage(const AppOptions& options);
 /// The headless runner (app/HeadlessRunner.cpp): runs the loop without a window; exit code.
 int RunHeadless(const AppOptions& options);

@@ -31,20 +31,32 @@ double RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Backups are copies beside the save for the player to pick from by hand; a page's storage has
+// no such place (the player exports the save instead).
+#ifdef __EMSCRIPTEN__
+constexpr bool BACKUPS_ON_DISK = false;
+#else
+constexpr bool BACKUPS_ON_DISK = true;
+#endif
+
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
 constexpr double SLOW_SAVE_SECONDS = 0.008;
 
+#ifndef __EMSCRIPTEN__
 std::string HeldLine(const fs::path& data) {
     return "another Siegeworks is running on the save in " + data.string() + "; close it first";
 }
+#endif
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 std::string SaveHeldElsewhere(const AppOptions& options) {
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::FolderLock probe;
     return probe.TryLock(data) == engine::FolderLock::Result::Busy ? HeldLine(data) : std::string();
 }
+#endif
 
 std::string SaveFailureText(const std::string& cause) {
     return "Your progress could not be saved: " + cause + ". The game keeps trying.";
@@ -75,24 +87,30 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     const SaveBackups backups(data);
+    // A game whose saves could not land stops before any play depends on them.
+    auto openStore = [&] {
+        _recovery = SaveRecovery::OpenStore(store, data);
+        if (store.IsPersistent()) {
+            if (BACKUPS_ON_DISK) backups.Make(store);
+        } else {
+            _startFailure = "cannot save to " + (data / "prefs.db").string() + " (" + store.LastOpenCause() +
+                            "); the game stops before any progress is lost";
+        }
+    };
+#ifdef __EMSCRIPTEN__
+    // A page's storage is its own: no second game shares it, so there is nothing to lock.
+    openStore();
+#else
     // Two games on one save would write over each other's progress, so the second one stops
-    // before it opens the store; so does a game whose saves could not land, before any play
-    // depends on them.
+    // before it opens the store.
     switch (_saveLock.TryLock(data)) {
         case engine::FolderLock::Result::Busy: _startFailure = HeldLine(data); break;
         case engine::FolderLock::Result::Failed:
             _startFailure = "cannot use the data folder " + data.string() + " (" + std::strerror(errno) + ")";
             break;
-        case engine::FolderLock::Result::Held:
-            _recovery = SaveRecovery::OpenStore(store, data);
-            if (store.IsPersistent()) {
-                backups.Make(store);
-            } else {
-                _startFailure = "cannot save to " + (data / "prefs.db").string() + " (" + store.LastOpenCause() +
-                                "); the game stops before any progress is lost";
-            }
-            break;
+        case engine::FolderLock::Result::Held: openStore(); break;
     }
+#endif
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
     // The autosave counts the world's real time: the steady clock in a window, the runner's own
     // in a headless run (where time runs as fast as the frames are stepped).
@@ -108,7 +126,9 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
                                                       SaveLanded(written);
                                                       return written;
                                                   },
-                                              .backup = [backups] { backups.Make(engine::KeyValueStore::Default()); }});
+                                              .backup = [backups] {
+                                                  if (BACKUPS_ON_DISK) backups.Make(engine::KeyValueStore::Default());
+                                              }});
 }
 
 GameSession::~GameSession() {

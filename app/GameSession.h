@@ -6,7 +6,9 @@
 #include "app/GameWorld.h"
 #include "data/player/AutosaveTimer.h"
 #include "data/player/SaveRecovery.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/FolderLock.h"
+#endif
 #include "engine/scene/World.h"
 
 /// One run of the game, shared by the window and headless runners: the world, the content
@@ -41,7 +43,9 @@ private:
     void SaveLanded(bool landed);
 
     AppOptions _options;
+#ifndef __EMSCRIPTEN__
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
+#endif
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;

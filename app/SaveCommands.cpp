@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/GameSession.h"
-#include "data/player/PlayerData.h"
+#include "app/SaveImport.h"
 #include "data/player/SaveBackups.h"
 #include "data/player/SaveRecovery.h"
 #include "data/player/SaveText.h"
@@ -76,14 +77,10 @@ int ImportSave(const AppOptions& options) {
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > MAX_IMPORT_BYTES)
         return Refuse(file.string() + " is refused: it is larger than 16 MiB; the save is unchanged");
-    auto read = SaveText::Read(text);
+    auto read = ReadImportedSave(text);
     if (const std::string* why = std::get_if<std::string>(&read))
         return Refuse(file.string() + " is refused: " + *why + "; the save is unchanged");
     engine::KeyValueStore::Entries& entries = std::get<engine::KeyValueStore::Entries>(read);
-    if (std::vector<std::string> bad = PlayerData::UnreadableRecords(entries); !bad.empty())
-        return Refuse(file.string() + " is refused: its record " + bad.front() + " cannot be read; the save is unchanged");
-    // The records go in as the game would read them: the same checks, before anything is replaced.
-    PlayerData::CheckRecords(entries);
 
     const fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     // A running game would write its own save over the imported one at its next save.

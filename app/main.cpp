@@ -226,10 +226,16 @@ int main(int argc, char** argv) {
     }
     engine::Screen::SetSafeAreaInsets(options->safeArea);
     ApplyClockOffset(options->clockOffsetHours);
+#ifndef __EMSCRIPTEN__
     if (!options->exportSave.empty()) return ExportSave(*options);
     if (!options->importSave.empty()) return ImportSave(*options);
+#endif
     AutoPlayer::SetRequested(options->autoplay);
     AutoPlayer::SetStrategy(options->autoplayStrategy == "value" ? AutoPlayer::Strategy::Value : AutoPlayer::Strategy::Cheapest);
     AutoPlayer::SetResumeAfter(options->idleAfter);
+#ifdef __EMSCRIPTEN__
+    return RunInPage(*options);
+#else
     return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+#endif
 }

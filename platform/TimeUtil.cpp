@@ -6,7 +6,9 @@
 #include "core/task/CoroutineTask.h"
 #include "core/task/TaskHelper.h"
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/net/HttpRequest.h"
+#endif
 #include "engine/scene/Clock.h"
 #include "platform/DateFormat.h"
 
@@ -90,6 +92,12 @@ engine::Routine TimeUtil::Fetch(OnFetched onFetched, OnFailed onFailed, bool for
         if (onFailed) onFailed("isFectching");
         co_return;
     }
+#ifdef __EMSCRIPTEN__
+    // The page has no HTTP client of its own (the desktop's runs over libcurl on a thread): the
+    // caller hears that there is no network time, as it would offline.
+    if (onFailed) onFailed("this build has no network-time client");
+    co_return;
+#else
     _isFectching = true;
     FetchGuard guard{_isFectching};
     engine::HttpRequest request(WEB_TIME_URL);
@@ -114,6 +122,7 @@ engine::Routine TimeUtil::Fetch(OnFetched onFetched, OnFailed onFailed, bool for
     } else {
         if (onFailed) onFailed("Response headers is empty!");
     }
+#endif
 }
 
 bool TimeUtil::IsPlausibleNetTime(const DateTime& time) {

@@ -20,7 +20,15 @@ std::string WrittenAt(const fs::path& file) {
     std::error_code ec;
     const fs::file_time_type written = fs::last_write_time(file, ec);
     if (ec) return "an unknown time";
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // An older libc++ (the browser build's) has no file_clock::to_sys: the clocks' present
+    // difference carries the time over, to well within the minute shown.
+    const auto sys = std::chrono::system_clock::now() +
+                     std::chrono::duration_cast<std::chrono::system_clock::duration>(written - fs::file_time_type::clock::now());
+#else
+    const auto sys = std::chrono::file_clock::to_sys(written);
+#endif
+    const std::time_t t = std::chrono::system_clock::to_time_t(sys);
     std::tm local{};
     localtime_r(&t, &local);
     char text[32];

@@ -1,8 +1,10 @@
 #include "engine/core/StackTrace.h"
 
 #include <cxxabi.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <execinfo.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,11 @@
 namespace engine {
 
 std::vector<StackFrame> CaptureStackTrace(int skip) {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly cannot walk its own stack; the browser's console shows it instead.
+    (void)skip;
+    return {};
+#else
     void* addresses[64];
     const int count = backtrace(addresses, 64);
     std::vector<StackFrame> frames;
@@ -37,6 +44,7 @@ std::vector<StackFrame> CaptureStackTrace(int skip) {
         frames.push_back(std::move(frame));
     }
     return frames;
+#endif
 }
 
 std::string StackTraceText(const std::vector<StackFrame>& frames) {

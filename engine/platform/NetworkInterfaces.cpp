@@ -1,14 +1,20 @@
 #include "engine/platform/NetworkInterfaces.h"
 
+#ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace engine {
 
 std::vector<NetworkInterface> ListNetworkInterfaces() {
     std::vector<NetworkInterface> result;
+#ifdef __EMSCRIPTEN__
+    // A page is never shown the machine's interfaces.
+    return result;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return result;
     // Each interface appears once per address family; its packet entry carries the hardware address.
@@ -24,6 +30,7 @@ std::vector<NetworkInterface> ListNetworkInterfaces() {
     }
     freeifaddrs(list);
     return result;
+#endif
 }
 
 }  // namespace engine

@@ -1,13 +1,16 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+
+#include "engine/platform/GlApi.h"
+
+#ifndef SIEGEWORKS_GLES
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <epoxy/gl.h>
-
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +41,9 @@ bool DriverChosenOnPurpose(const char* driver) {
 // Drivers that say how much video memory they have do so through a vendor extension; the
 // others (software renderers among them) leave it unknown.
 int VideoMemoryMegabytes() {
+#ifdef SIEGEWORKS_GLES
+    return 0;  // a page is never told
+#else
     constexpr GLenum DEDICATED_VIDMEM_NVX = 0x9047;  // kB
     constexpr GLenum TEXTURE_FREE_MEMORY_ATI = 0x87FC;  // kB, first of four
     GLint kilobytes[4] = {};
@@ -47,6 +53,7 @@ int VideoMemoryMegabytes() {
         glGetIntegerv(TEXTURE_FREE_MEMORY_ATI, kilobytes);
     }
     return kilobytes[0] / 1024;
+#endif
 }
 
 // A remembered corner is kept only while it lies on a display's usable area, so that the window
@@ -85,7 +92,10 @@ void PlaceOnDisplay(const WindowOptions& options, int& width, int& height, int& 
 // the manager for full screen and then reports the screen's size at once, so without one the
 // game would lay itself out for the screen inside a window that never grew. SDL loads the X
 // library itself; it is looked up in the process, never loaded here.
-bool X11WindowManagerRuns(SDL_Window* window) {
+bool X11WindowManagerRuns([[maybe_unused]] SDL_Window* window) {
+#ifdef SIEGEWORKS_GLES
+    return true;  // a page's canvas: the browser manages full screen
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
@@ -114,6 +124,7 @@ bool X11WindowManagerRuns(SDL_Window* window) {
     }
     dlclose(x11);
     return runs;
+#endif
 }
 
 }  // namespace
@@ -128,11 +139,13 @@ void Window::FitToArea(int& width, int& height, int usableWidth, int usableHeigh
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // Without any display server named and no driver chosen, say so at once: probing would
     // only add the libraries' own complaints to the one line the player needs.
+#ifndef SIEGEWORKS_GLES
     auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
     if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         error = NO_DISPLAY;
         return nullptr;
     }
+#endif
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -148,9 +161,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
 
     std::unique_ptr<Window> window(new Window());
+#ifdef SIEGEWORKS_GLES
+    // The page's canvas: WebGL2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -171,11 +191,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     window->_context = SDL_GL_CreateContext(window->_window);
     if (!window->_context) {
+#ifdef SIEGEWORKS_GLES
+        error = std::string("siegeworks: this browser offers no WebGL2 context (") + SDL_GetError() + ")";
+#else
         error = std::string("siegeworks: this display offers no OpenGL 3.3 core context (") + SDL_GetError() +
                 "); run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with Mesa's software renderer";
+#endif
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);
+#ifndef SIEGEWORKS_GLES
     if (epoxy_gl_version() < 33) {
         error = "siegeworks: the OpenGL context is older than 3.3; run with --headless";
         return nullptr;
@@ -188,6 +213,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
             return 0;
         },
         nullptr);
+#endif
     SystemInfo::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), VideoMemoryMegabytes());
     EngineLog::Plain(std::string("[Window] ") + (driver ? driver : "?") + ", " +
                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +

@@ -1,6 +1,6 @@
 #include "engine/render/GpuResources.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <vector>
 

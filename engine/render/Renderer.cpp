@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -133,7 +133,12 @@ bool Renderer::Init(std::string& error) {
 
 Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName, std::string_view vs,
                                    std::string_view fs, uint32_t variant) {
+#ifdef SIEGEWORKS_GLES
+    // WebGL2's shading language: the same sources, with the precisions it has no default for.
+    std::string header = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+#else
     std::string header = "#version 330 core\n";
+#endif
     if (variant & VARIANT_TEXTURE) header += "#define USE_TEXTURE 1\n";
     if (variant & VARIANT_SHADOWS) header += "#define USE_SHADOWS 1\n";
     if (variant & VARIANT_PLANAR) header += "#define PLANAR_SHADOW 1\n";
@@ -466,7 +471,12 @@ void Renderer::RenderShadows(const DrawList& list, const LightSetup& light) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+#ifdef SIEGEWORKS_GLES
+        const GLenum noColour = GL_NONE;
+        glDrawBuffers(1, &noColour);
+#else
         glDrawBuffer(GL_NONE);
+#endif
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             EngineLog::Warning("[Renderer] shadow map framebuffer incomplete; drawing without shadows");
@@ -645,8 +655,11 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
             reachesOut = f.x < lo.x || f.x > hi.x || f.z < lo.z || f.z > hi.z;
         }
     }
+#ifndef SIEGEWORKS_GLES
+    // OpenGL ES has no clip distances: its shadow shader discards outside the ground instead.
     if (reachesOut)
         for (GLenum c = 0; c < 4; ++c) glEnable(GL_CLIP_DISTANCE0 + c);
+#endif
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -676,7 +689,9 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
         }
         i = j;
     }
+#ifndef SIEGEWORKS_GLES
     for (GLenum c = 0; c < 4; ++c) glDisable(GL_CLIP_DISTANCE0 + c);
+#endif
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);

@@ -90,7 +90,11 @@ flat out vec3 v_Half;
 #ifdef PLANAR_SHADOW
 uniform mat4 u_Flatten;
 uniform vec4 u_ClipPlanes[4];
+#ifdef GL_ES
+out vec4 v_Clip;
+#else
 out float gl_ClipDistance[4];
+#endif
 #endif
 void main() {
     mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
@@ -98,10 +102,15 @@ void main() {
 #ifdef PLANAR_SHADOW
     // Flattened onto the ground along the light, and cut to the ground's edges.
     world = u_Flatten * world;
+#ifdef GL_ES
+    v_Clip = vec4(dot(world, u_ClipPlanes[0]), dot(world, u_ClipPlanes[1]), dot(world, u_ClipPlanes[2]),
+                  dot(world, u_ClipPlanes[3]));
+#else
     gl_ClipDistance[0] = dot(world, u_ClipPlanes[0]);
     gl_ClipDistance[1] = dot(world, u_ClipPlanes[1]);
     gl_ClipDistance[2] = dot(world, u_ClipPlanes[2]);
     gl_ClipDistance[3] = dot(world, u_ClipPlanes[3]);
+#endif
 #endif
     // The cofactor matrix turns normals correctly under non-uniform scale, without an inverse.
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
@@ -189,7 +198,16 @@ void main() {}
 constexpr std::string_view PLANAR_SHADOW_FS = R"(
 uniform vec4 u_ShadowColor;
 out vec4 o_Color;
+#if defined(GL_ES) && defined(PLANAR_SHADOW)
+// No clip distances in OpenGL ES: what falls outside the ground is dropped here.
+in vec4 v_Clip;
+void main() {
+    if (any(lessThan(v_Clip, vec4(0.0)))) discard;
+    o_Color = u_ShadowColor;
+}
+#else
 void main() { o_Color = u_ShadowColor; }
+#endif
 )";
 
 constexpr std::string_view LIT_FS = R"(

@@ -1,6 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include "engine/render/GpuResources.h"
 

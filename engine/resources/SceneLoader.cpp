@@ -47,7 +47,11 @@ bool SceneLoader::Exists(std::string_view name) const {
     return !name.empty() && GetWorld().GetResources().Resolve(std::string(SCENE_FOLDER) + std::string(name), json);
 }
 
-void SceneLoader::ReclaimUnusedMemory() { malloc_trim(0); }
+void SceneLoader::ReclaimUnusedMemory() {
+#ifndef __EMSCRIPTEN__
+    malloc_trim(0);  // a page's memory never shrinks, so there is nothing to hand back there
+#endif
+}
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(std::string_view name) {
     std::string path = std::string(SCENE_FOLDER) + std::string(name);

@@ -125,8 +125,7 @@ bool WindowLoop::PumpEvents() {
     return !_quit;
 }
 
-int WindowLoop::Run(const std::function<void(float)>& step) {
-    if (!_options.screenshotFile.empty()) return RunScreenshot(step);
+void WindowLoop::StartClock() {
     // Both come from the options so that a test can run the loop on a clock of its own.
     if (!_options.clock) _options.clock = [start = SteadyClock::now()] { return Seconds(SteadyClock::now() - start); };
     if (!_options.waitUntil) {
@@ -134,11 +133,33 @@ int WindowLoop::Run(const std::function<void(float)>& step) {
             WaitOnTheThread(clock, until, orWindowEvent);
         };
     }
-    const std::function<double()>& clock = _options.clock;
-    _world.GetClock().SetRealTimeSource(clock);
-    _policy = FramePolicy(_options.idle, clock());
+    _world.GetClock().SetRealTimeSource(_options.clock);
+    _policy = FramePolicy(_options.idle, _options.clock());
+    _last = _options.clock();
+    _clockStarted = true;
+}
 
-    double last = clock();
+bool WindowLoop::RunOneFrame(const std::function<void(float)>& step) {
+    if (!_clockStarted) StartClock();
+    if (!PumpEvents()) return false;
+    // The page's owner paces the frames (its animation frames stop while it is hidden), so a
+    // hidden page only tells the game once, as a minimised window does.
+    const bool hidden = _policy.IsHidden();
+    _world.SetRendering(!hidden);
+    const double now = _options.clock();
+    const auto dt = static_cast<float>(now - _last);
+    _last = now;
+    if (hidden && _hiddenStepped) return true;
+    _hiddenStepped = hidden;
+    step(hidden ? 0.0f : dt);
+    return true;
+}
+
+int WindowLoop::Run(const std::function<void(float)>& step) {
+    if (!_options.screenshotFile.empty()) return RunScreenshot(step);
+    StartClock();
+    const std::function<double()>& clock = _options.clock;
+    double last = _last;
     while (PumpEvents()) {
         if (_policy.IsHidden()) {
             // Deliver the pause to the game once (the frame draws nothing), then sleep on the

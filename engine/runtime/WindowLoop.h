@@ -52,12 +52,18 @@ public:
     /// Runs frames until the window closes, the game quits or the screenshot is written; `step`
     /// runs one frame of the given seconds (the game session's). Returns the exit code.
     int Run(const std::function<void(float)>& step);
+    /// One frame for a caller that paces the frames itself (the browser's animation frame): the
+    /// window's events, then `step` with the seconds since the last call; never waits. False
+    /// once the game quits.
+    bool RunOneFrame(const std::function<void(float)>& step);
 
     InputState& GetInput() { return _input; }
     Renderer& GetRenderer() { return _renderer; }
 
 private:
     void RefreshScreenSize();
+    /// Sets the clocks and the frame policy going; `_last` is then the start.
+    void StartClock();
     /// Handles pending window events; false when the loop should end.
     bool PumpEvents();
     int RunScreenshot(const std::function<void(float)>& step);
@@ -72,6 +78,9 @@ private:
     bool _quit = false;
     int _swapInterval = -1;
     bool _swapIntervalWorks = true;
+    bool _clockStarted = false;   ///< StartClock has run
+    double _last = 0;             ///< clock reading of the last frame
+    bool _hiddenStepped = false;  ///< RunOneFrame: the hidden state's one frame was stepped
 };
 
 }  // namespace engine

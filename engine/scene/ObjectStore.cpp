@@ -228,7 +228,8 @@ void ObjectStore::FreePass(SceneObject* object) {
 }
 
 void ObjectStore::Release(SceneObject* object) {
-    if (_spare.size() < KEPT_OBJECTS && typeid(*object->GetTransform()) == typeid(Transform)) {
+    const Transform& transform = *object->GetTransform();
+    if (_spare.size() < KEPT_OBJECTS && typeid(transform) == typeid(Transform)) {
         object->Retire();
         _spare.push_back(object);
     } else {

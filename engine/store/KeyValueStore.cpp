@@ -9,6 +9,10 @@
 #include <string_view>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -446,6 +450,10 @@ bool KeyValueStore::Save() {
     _deleted.clear();
     _clearAll = false;
     _saveCause.clear();
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory; the page copies them to the browser's own storage.
+    EM_ASM(if (Module.onSaved) Module.onSaved(););
+#endif
     return true;
 }
 

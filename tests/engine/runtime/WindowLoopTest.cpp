@@ -387,5 +387,47 @@ TEST_F(WindowLoopTest, AHiddenWindowNeitherStepsNorDraws) {
     EXPECT_EQ(drawn, drawnAtHide + (steps - 4));
 }
 
+TEST_F(WindowLoopTest, FramesPacedByTheCallerStepByTheClockAndAHiddenPageStepsOnceUntilShown) {
+    // The browser's animation frames call in; the loop never waits. Each call is one frame, of
+    // the clock's time since the one before; a hidden page gets one frame of no time (which
+    // delivers the pause and draws nothing) and then no steps, whatever calls come, until shown.
+    double now = 0;
+    WindowLoopOptions options;
+    options.mute = true;
+    options.clock = [&] { return now; };
+    options.waitUntil = [&](double, bool) { ADD_FAILURE() << "a caller-paced frame waited"; };
+    WindowLoop& loop = StartLoop(options);
+    PaceAt30AndCountDraws();
+    std::vector<float> dts;
+    auto frame = [&] { return loop.RunOneFrame([&](float dt) { world.Step(dt); dts.push_back(dt); }); };
+
+    ASSERT_TRUE(frame());
+    now = 0.016;
+    ASSERT_TRUE(frame());
+    now = 0.05;
+    ASSERT_TRUE(frame());
+    Push(SDL_WINDOWEVENT_HIDDEN);
+    const int drawnAtHide = drawn;
+    for (int i = 0; i < 3; ++i) {
+        now += 0.5;
+        ASSERT_TRUE(frame());
+    }
+    EXPECT_EQ(drawn, drawnAtHide) << "a hidden page draws nothing";
+    Push(SDL_WINDOWEVENT_SHOWN);
+    now += 0.02;
+    ASSERT_TRUE(frame());
+    Push(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(frame()) << "a closed window ends the frames";
+
+    EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume"}));
+    ASSERT_EQ(dts.size(), 5u);
+    EXPECT_FLOAT_EQ(dts[0], 0.0f);
+    EXPECT_FLOAT_EQ(dts[1], 0.016f);
+    EXPECT_FLOAT_EQ(dts[2], 0.034f);
+    EXPECT_FLOAT_EQ(dts[3], 0.0f) << "the hidden page's one frame";
+    EXPECT_FLOAT_EQ(dts[4], 0.02f) << "the first frame shown again counts from the last call";
+    EXPECT_EQ(drawn, drawnAtHide + 1);
+}
+
 }  // namespace
 }  // namespace engine
