@@ -379,6 +379,22 @@ TEST(WindowX, TheFirstWindowFitsTheScreenAndOpensAgainWhereItWasLeft) {
     fs::remove_all(data);
 }
 
+// The id of the game's window once it shows on the display of `env` (an "env DISPLAY=…" prefix),
+// or "" when none showed within 30 s.
+std::string FindGameWindow(const std::string& env) {
+    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    return found.substr(0, found.find('\n'));
+}
+
+// The window's picture as the X server holds it, also written to build/shots/<name>.png.
+engine::Image ShotOfWindow(const std::string& env, const std::string& id, const std::string& name) {
+    engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(shot.WritePng((shots / (name + ".png")).string()));
+    return shot;
+}
+
 // F11 on a bare X server (no window manager to grant full screen): the window really covers the
 // screen and the game is laid out for that size (it used to stay small, laid out for the screen
 // it did not fill); F11 again puts it back.
@@ -391,9 +407,8 @@ TEST(WindowX, FullScreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
     const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
     Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window 400x700 --data-dir " +
                                   data.string() + " >/dev/null 2>&1");
-    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
-    ASSERT_FALSE(found.empty()) << "no game window showed";
-    const std::string id = found.substr(0, found.find('\n'));
+    const std::string id = FindGameWindow(env);
+    ASSERT_FALSE(id.empty()) << "no game window showed";
     std::this_thread::sleep_for(std::chrono::seconds(4));
     auto size = [&] {
         const std::string shell = Output(env + "xdotool getwindowgeometry --shell " + id);
@@ -406,11 +421,8 @@ TEST(WindowX, FullScreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
     std::system((env + "xdotool mousemove --window " + id + " 200 300 key F11 >/dev/null 2>&1").c_str());
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_EQ(size(), std::make_pair(1366, 768)) << "the window covers the screen";
-    const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    const engine::Image shot = ShotOfWindow(env, id, "window_f11_no_manager");
     ASSERT_EQ(shot.width, 1366);
-    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
-    fs::create_directories(shots);
-    EXPECT_TRUE(shot.WritePng((shots / "window_f11_no_manager.png").string()));
     // Laid out for 1366 × 768: the tab bar runs along the bottom in the middle, the world on both
     // sides, nothing black where a layout for a small window would leave the rest undrawn.
     for (Rect r : {Rect{20, 20, 200, 200}, Rect{1166, 20, 1346, 200}, Rect{20, 568, 200, 748}, Rect{1166, 568, 1346, 748}})
@@ -433,16 +445,12 @@ TEST(WindowX, ALandscapeWindowShowsTheBattleAcrossItsWholeWidth) {
     const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
     Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window 1280x720 --data-dir " +
                                   data.string() + " >/dev/null 2>&1");
-    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
-    ASSERT_FALSE(found.empty()) << "no game window showed";
-    const std::string id = found.substr(0, found.find('\n'));
+    const std::string id = FindGameWindow(env);
+    ASSERT_FALSE(id.empty()) << "no game window showed";
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    const engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    const engine::Image shot = ShotOfWindow(env, id, "window_landscape");
     ASSERT_EQ(shot.width, 1280);
     ASSERT_EQ(shot.height, 720);
-    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
-    fs::create_directories(shots);
-    EXPECT_TRUE(shot.WritePng((shots / "window_landscape.png").string()));
     // Beside the tall middle (405 pixels wide at 720 rows) the world is drawn, top to bottom.
     for (Rect r : {Rect{20, 20, 400, 700}, Rect{880, 20, 1260, 700}}) EXPECT_LT(DarkSamples(shot, r), 10) << r.x0;
     // The screens stay tall: nothing of the tab bar beyond the middle on the bottom row.
