@@ -30,9 +30,13 @@ void BaseDialog::OnEnable() {
 
 float BaseDialog::FittedPanelScale(engine::Vec2 panel, engine::Vec2 canvas, float wanted) {
     if (!(wanted > 0)) return 1;
-    if (wanted <= 1 || panel.x <= 0 || panel.y <= 0 || canvas.x <= 0 || canvas.y <= 0) return wanted;
+    if (panel.x <= 0 || panel.y <= 0 || canvas.x <= 0 || canvas.y <= 0) return wanted;
+    // A panel that already fits is never pushed past the margin by a larger scale, and one larger
+    // than the canvas (a tall panel in a wide, low window) comes down until it fits: its title and
+    // its closing button must stay on the screen.
     const float fit = std::min(canvas.x * FIT_SHARE / panel.x, canvas.y * FIT_SHARE / panel.y);
-    return std::max(1.0f, std::min(wanted, fit));
+    if (fit < 1) return std::min(wanted, fit);
+    return std::min(wanted, std::max(1.0f, fit));
 }
 
 void BaseDialog::ApplyPanelScale() {

@@ -24,8 +24,8 @@ public:
     static void SetPanelScale(float scale) { _panelScale = scale; }
     static float PanelScale() { return _panelScale; }
     /// The scale a panel of `panel` canvas units gets on a canvas of `canvas` units for the scale
-    /// `wanted`: shrinking always; growing as far as the panel keeps a margin inside the canvas
-    /// (a panel already too large stays at 1).
+    /// `wanted`: shrinking always; growing as far as the panel keeps a margin inside the canvas;
+    /// a panel too large for the canvas even at 1 comes down until it keeps that margin.
     static float FittedPanelScale(engine::Vec2 panel, engine::Vec2 canvas, float wanted);
     /// Draws the panel at the panel scale again, from its recorded scale (an open dialog whose
     /// scale setting changed).
