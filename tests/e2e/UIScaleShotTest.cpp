@@ -9,6 +9,7 @@
 #include "data/player/CounterInfo.h"
 #include "battle/guide/GuideModule.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/PointerSource.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 #include "ui/dialog/SettingsDialog.h"
@@ -36,6 +37,9 @@ protected:
         Seconds(5.0);
         main = DialogManager::GetDialog<MainDialog>();
         ASSERT_NE(main, nullptr);
+        engine::UISystem* ui = engine::UISystem::For(session->GetWorld());
+        ASSERT_NE(ui, nullptr);
+        ui->SetPointerSource(&pointer);
     }
     std::string Name(const char* what, int percent) const {
         return std::string("scale_") + what + "_" + std::to_string(GetParam().width) + "x" +
@@ -49,6 +53,20 @@ protected:
         Seconds(0.5);
         Shot(Name("settings", percent));
         const std::pair<Box, Box> boxes{BoxOf(settings->content.Get()), BoxOf(settings->content->Find("TitleBar"))};
+        // Where the rows are cut, a drag up the view brings the last of them, the keys, into it.
+        const Box view = BoxOf(settings->content->Find("View"));
+        engine::Transform* keys = settings->content->Find("View/Rows/Keys");
+        if (BoxOf(keys).y1 < view.y0) {
+            const float x = (view.x0 + view.x1) * 0.5f;
+            pointer.Press({x, view.y0 + 10.0f});
+            for (int i = 1; i <= 20; ++i) {
+                pointer.MoveTo({x, view.y0 + 10.0f + i * 40.0f});
+                Seconds(0.02);
+            }
+            pointer.Release();
+            Seconds(1.0);
+            EXPECT_GT(BoxOf(keys).y1, view.y0) << "the keys scroll into the view at " << percent << " %";
+        }
         settings->Close();
         Seconds(0.5);
         return boxes;
@@ -70,6 +88,7 @@ protected:
         return b;
     }
     MainDialog* main = nullptr;
+    engine::ManualPointerSource pointer;
 };
 
 // The settings panel is taller than a low window can show: there it grows as far as its width
