@@ -106,7 +106,7 @@ TEST_F(SettingsShot, EveryControlFitsTheScreenAndActsWhereThePlayerLooks) {
             ASSERT_NE(label, nullptr);
             EXPECT_GT(Marks(image, BoxOf(label)), 120) << row->GetName() << ": its label is written";
         }
-        engine::Transform* keys = settings->content->Find("Keys");
+        engine::Transform* keys = settings->content->Find("View/Rows/Keys");
         ASSERT_NE(keys, nullptr) << "the keys are listed";
         EXPECT_GT(Marks(image, BoxOf(keys)), 2000) << "the key lines are written";
         EXPECT_EQ(settings->txtScale->GetText(), "100%");

@@ -235,7 +235,8 @@ TEST_F(DialogStates, OpenShowsAHiddenDialogAndLeavesAShownOneAlone) {
 }
 
 // The player's UI scale: a panel shrinks freely, grows as far as it keeps a margin inside the
-// canvas, and goes back to its own scale when the dialog is hidden.
+// canvas, comes down to that margin when it is too large even at 1, and goes back to its own
+// scale when the dialog is hidden.
 TEST_F(DialogStates, PanelsTakeThePanelScaleAsFarAsTheyFit) {
     struct Case {
         engine::Vec2 panel, canvas;
@@ -243,7 +244,9 @@ TEST_F(DialogStates, PanelsTakeThePanelScaleAsFarAsTheyFit) {
     } cases[] = {
         {{500, 300}, {750, 1334}, 0.9f, 0.9f},  {{500, 300}, {750, 1334}, 1.2f, 1.2f},
         {{500, 300}, {750, 1334}, 1.5f, 1.38f},  // 0.92 of 750 is 690 units: the width stops it
-        {{800, 300}, {750, 1334}, 1.5f, 1.0f},   // already wider than the canvas: never grown
+        {{800, 300}, {750, 1334}, 1.5f, 0.8625f},  // wider than the canvas: down to 690 units
+        {{680, 1170}, {1333, 750}, 1.0f, 0.5897f},  // a tall panel in a low window: down to 690 units high
+        {{680, 1170}, {1333, 750}, 0.9f, 0.5897f},
         {{500, 300}, {0, 0}, 1.5f, 1.5f},         // no canvas known: as wanted
     };
     for (const Case& c : cases)
