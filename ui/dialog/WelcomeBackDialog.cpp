@@ -39,9 +39,8 @@ WelcomeBackDialog* WelcomeBackDialog::Show(const OfflineIncomeReport& income) {
     if (dialog && !dialog->IsClosingForGood()) {
         dialog->report.Add(income);
     } else {
-        // One collected and still shrinking away would linger behind the fresh one as a second
-        // frame: it ends now, and the fresh one shows only the new payment.
-        if (dialog && dialog->dialogStatus == BaseFramework::UI::DialogStatus::Closing) dialog->DoClose();
+        // A collected one is closed at once and goes at the end of this frame: the fresh one
+        // shows only the new payment, and the two are never drawn together.
         dialog = DialogManager::Open<WelcomeBackDialog>(LAYER);
         if (!dialog) return nullptr;
         dialog->report = income;

@@ -33,8 +33,7 @@ public:
     OfflineIncomeReport report;  ///< what the dialog shows
 
     /// Opens the dialog with the income, or adds it to the one showing (a second payment before
-    /// the first was collected); a collected one still closing ends at once. The counter holds the
-    /// income back. The dialog, or nullptr when it cannot be made.
+    /// the first was collected). The counter holds the income back. The dialog, or nullptr when it cannot be made.
     static WelcomeBackDialog* Show(const OfflineIncomeReport& income);
     /// Whether a payment deserves the dialog: never the first payment of a new game, otherwise
     /// when it adds to a dialog still showing or when the time away is at least minAwaySeconds.
