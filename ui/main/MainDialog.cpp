@@ -153,6 +153,10 @@ void MainDialog::OnStart() {
     EventManager::AddEvent(EventID::ATKNUM_CHANGED, EventCallback<>(this, &MainDialog::OnNum_Changed));
     EventManager::AddEvent(EventID::COLLECTEDNUM_CHANGED, EventCallback<>(this, &MainDialog::UpdateCollectedNum));
 
+    // Time away can be paid and its welcome back shown while the loading screen is still up.
+    if (const auto* welcome = BaseFramework::UI::DialogManager::GetDialog<WelcomeBackDialog>(); welcome && !welcome->IsClosingForGood())
+        heldGold = welcome->report.gold;
+
     OnPower_Changed();
     OnSpeed_Changed();
     OnNum_Changed();

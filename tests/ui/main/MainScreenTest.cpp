@@ -182,6 +182,26 @@ TEST_F(MainScreen, TheCounterShowsTheGoldAwayOnlyOnceCollected) {
     ReducedMotion::Set(false);
 }
 
+// A welcome back shown while the loading screen was still up: the main screen opening under it
+// leaves its gold out too.
+TEST_F(MainScreen, AMainScreenOpeningUnderTheWelcomeBackLeavesItsGoldOut) {
+    DialogManager::Close<MainDialog>();
+    StepSeconds(0.2f);
+    OfflineIncomeReport income;
+    income.awaySeconds = 3600;
+    income.gold = BigInt(500);
+    UserInfo::instance().AddGold(income.gold);
+    WelcomeBackDialog* welcome = WelcomeBackDialog::Show(income);
+    ASSERT_NE(welcome, nullptr);
+    dialog = DialogManager::Open<MainDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    StepSeconds(0.3f);
+    EXPECT_EQ(dialog->ShownGold(), UserInfo::instance().Gold - income.gold);
+    ClickOn(welcome->btnCollect.Get());
+    StepSeconds(MainDialog::COUNT_UP_SECONDS);
+    EXPECT_EQ(dialog->ShownGold(), UserInfo::instance().Gold);
+}
+
 // Gold that pays this level with enough left for its price again but not for the next one:
 // after the purchase each button stands for the price it now shows.
 TEST_F(MainScreen, APurchaseLeavesItsButtonGreyWhenTheNewPriceIsOutOfReach) {
