@@ -185,8 +185,9 @@ TEST_F(MainScreen, TheCounterShowsTheGoldAwayOnlyOnceCollected) {
 // A welcome back shown while the loading screen was still up: the main screen opening under it
 // leaves its gold out too.
 TEST_F(MainScreen, AMainScreenOpeningUnderTheWelcomeBackLeavesItsGoldOut) {
-    DialogManager::Close<MainDialog>();
+    dialog->GetSceneObject()->GetWorld().Destroy(dialog->GetSceneObject());
     StepSeconds(0.2f);
+    ASSERT_EQ(DialogManager::GetDialog<MainDialog>(), nullptr);
     OfflineIncomeReport income;
     income.awaySeconds = 3600;
     income.gold = BigInt(500);
