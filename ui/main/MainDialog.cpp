@@ -185,9 +185,9 @@ void MainDialog::OnUpdate() {
     BaseDialog::OnUpdate();
     FrameBattle();
     PointAtGoldToCome();
-    if (BigInt() < countingGold) {
+    if (BigInt(0) < countingGold) {
         countUpElapsed += engine::Time::unscaledDeltaTime();
-        if (countUpElapsed >= COUNT_UP_SECONDS) countingGold = BigInt();
+        if (countUpElapsed >= COUNT_UP_SECONDS) countingGold = BigInt(0);
         NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
     }
     if (btnBombState == 2 && AutomationModule::IsActive(AutomationInfo::BOMB)) OnBtnBomb_Clicked();
@@ -277,7 +277,7 @@ void MainDialog::OnGold_Changed() {
 // Only the counter waits for the player to collect: the cards, the purchases and the save all
 // follow the purse, so nothing the player owns changes while the show is behind it.
 BigInt MainDialog::StillCounting() const {
-    if (!(BigInt() < countingGold)) return BigInt();
+    if (!(BigInt(0) < countingGold)) return BigInt(0);
     return countingGold * (1 - std::min(countUpElapsed / COUNT_UP_SECONDS, 1.0f));
 }
 
@@ -285,7 +285,7 @@ BigInt MainDialog::ShownGold() const {
     const BigInt& gold = UserInfo::instance().Gold;
     const BigInt behind = heldGold + StillCounting();
     // Gold spent meanwhile can leave the purse below what is held back: the counter shows none.
-    return behind < gold ? gold - behind : BigInt();
+    return behind < gold ? gold - behind : BigInt(0);
 }
 
 void MainDialog::HoldBackGold(const BigInt& amount) {
@@ -295,8 +295,8 @@ void MainDialog::HoldBackGold(const BigInt& amount) {
 
 // A count-up still running when more is collected starts again from what it had left to count.
 void MainDialog::ReleaseHeldGold() {
-    countingGold = ReducedMotion::On() ? BigInt() : StillCounting() + heldGold;
-    heldGold = BigInt();
+    countingGold = ReducedMotion::On() ? BigInt(0) : StillCounting() + heldGold;
+    heldGold = BigInt(0);
     countUpElapsed = 0;
     OnGold_Changed();
 }

@@ -42,8 +42,8 @@ public:
     float taskNum = 0;                ///< landed fragments that fill the bar
     std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
     std::int32_t goldFontSize = 0;    ///< the gold text's size in the layout (long notations shrink it)
-    BigInt heldGold;                  ///< paid but not yet collected: left out of the counter
-    BigInt countingGold;              ///< collected, counting up into the counter
+    BigInt heldGold = BigInt(0);      ///< paid but not yet collected: left out of the counter
+    BigInt countingGold = BigInt(0);  ///< collected, counting up into the counter
     float countUpElapsed = 0;         ///< seconds into the count-up of countingGold
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
