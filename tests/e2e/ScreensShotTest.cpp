@@ -172,6 +172,13 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         income.hp = BigInt("9999" + std::string(1370, '0'));
         income.damage = BigInt("1" + std::string(201, '0'));
         income.gold = income.damage * income.hp;  // 9999 and 1571 zeros
+        // Paid first, as the battle pays it, then shown; the purse before it small enough that the
+        // sum stays within the notation's units.
+        const BigInt kept = UserInfo::instance().Gold, owned(1000);
+        UserInfo::instance().Gold = owned;
+        UserInfo::instance().AddGold(BigInt(0));
+        const std::string shownOwned = main->txtGold->GetText();
+        UserInfo::instance().AddGold(income.gold);
         BattleSeams::ShowOfflineIncome(income);
         Seconds(0.2);
         auto* welcome = DialogManager::GetDialog<WelcomeBackDialog>();
@@ -221,9 +228,28 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         EXPECT_TRUE(Inside(collect, panel));
         EXPECT_LT(collect.y1, BoxOf(welcome->txtHp->GetTransform()->GetParent()).y0) << "the button stands below the factors";
         // The collect button is the one way out: pressing it closes the dialog.
+        engine::Transform* layer = welcome->GetTransform()->GetParent();
+        EXPECT_EQ(main->txtGold->GetText(), shownOwned) << "the counter leaves out the gold not yet collected";
         welcome->OnBtnCollect();
         Seconds(0.2);
         EXPECT_EQ(DialogManager::GetDialog<WelcomeBackDialog>(), nullptr);
+        // Midway through the count-up the counter stands between, with coins on their way to it.
+        Seconds(0.3);
+        engine::Image counting = Shot("welcome_back_count_up");
+        const BigInt midway = main->ShownGold();
+        EXPECT_TRUE(owned < midway && midway < UserInfo::instance().Gold) << midway.ToUnitFormat();
+        int coins = 0;
+        for (engine::Transform* child : layer->GetChildren())
+            if (auto* coin = child->GetSceneObject()->GetComponent<TextHUD>(); coin && child->GetSceneObject()->IsActiveSelf()) {
+                EXPECT_GT(Marks(counting, BoxOf(coin->icon->GetTransform())), 20) << "a flying coin is drawn";
+                ++coins;
+            }
+        EXPECT_GT(coins, 0) << "coins fly to the counter";
+        Seconds(MainDialog::COUNT_UP_SECONDS);
+        EXPECT_EQ(main->txtGold->GetText(), UserInfo::instance().Gold.ToUnitFormat()) << "the count-up ends on the gold owned";
+        // The screens below are seen with the gold they had.
+        UserInfo::instance().Gold = kept;
+        UserInfo::instance().AddGold(BigInt(0));
     }
 
     // --- the settlement: the reward, both buttons once the next one shows ---

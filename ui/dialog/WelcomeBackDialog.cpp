@@ -8,11 +8,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
+#include "ui/effect/ReducedMotion.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/hud/HudDialog.h"
+#include "ui/main/MainDialog.h"
 
 namespace {
 constexpr int KEY_AWAY = 66;     // "You were away for {0}"
 constexpr int KEY_VOLLEYS = 63;  // "{0} volleys × {1} power, rounded down"
+constexpr int COINS = 6;         // that fly to the counter on collect
+
+MainDialog* Main() { return BaseFramework::UI::DialogManager::GetDialog<MainDialog>(); }
 }  // namespace
 
 void WelcomeBackDialog::Register(engine::ComponentRegistry& registry) {
@@ -33,10 +39,17 @@ WelcomeBackDialog* WelcomeBackDialog::Show(const OfflineIncomeReport& income) {
     if (dialog && !dialog->IsClosingForGood()) {
         dialog->report.Add(income);
     } else {
+        // A collected one is closed at once and goes at the end of this frame: the fresh one
+        // shows only the new payment, and the two are never drawn together.
         dialog = DialogManager::Open<WelcomeBackDialog>(LAYER);
         if (!dialog) return nullptr;
         dialog->report = income;
+        // However the dialog goes, the counter catches up with the purse.
+        dialog->OnClose([] {
+            if (MainDialog* main = Main()) main->ReleaseHeldGold();
+        });
     }
+    if (MainDialog* main = Main()) main->HoldBackGold(income.gold);
     dialog->Refresh();
     return dialog;
 }
@@ -75,7 +88,15 @@ void WelcomeBackDialog::Refresh() {
         t->SetText(BaseFramework::Format(volleys, OfflineIncomeReport::VolleysText(report.volleys), report.atkPower.ToUnitFormat()));
 }
 
-void WelcomeBackDialog::OnBtnCollect() { Close(); }
+// The coins fly from the receipt's gold to the counter while it counts up; the close releases it.
+void WelcomeBackDialog::OnBtnCollect() {
+    MainDialog* main = Main();
+    engine::UIText* from = txtGold.Get();
+    if (main && main->txtGold && from && !ReducedMotion::On())
+        HudDialog::FlyCoins(GetTransform()->GetParent(), from->GetTransform()->GetPosition(), main->txtGold->GetTransform()->GetPosition(),
+                            COINS, MainDialog::COUNT_UP_SECONDS);
+    Close();
+}
 
 std::string WelcomeBackDialog::AwayText(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;

@@ -14,7 +14,8 @@ class UIText;
 /// The welcome back on dialog layer 8, over the main screen: the time away, the gold it earned
 /// and its receipt as the payment reckoned it (whole damage × gold per damage = gold, under it
 /// the volleys × attack power that gave the damage), with one button that closes it. The gold is
-/// already in the purse when the dialog shows; collecting confirms it.
+/// already in the purse when the dialog shows, but the main screen's counter leaves it out until
+/// the dialog closes; collecting then counts the counter up with coins flying to it.
 /// Content fields "txtAway", "txtGold", "txtDamage", "txtHp", "txtTotal", "txtVolleys", "btnCollect".
 class WelcomeBackDialog : public BaseFramework::UI::BaseDialog {
 public:
@@ -32,7 +33,7 @@ public:
     OfflineIncomeReport report;  ///< what the dialog shows
 
     /// Opens the dialog with the income, or adds it to the one showing (a second payment before
-    /// the first was collected). The dialog, or nullptr when it cannot be made.
+    /// the first was collected). The counter holds the income back. The dialog, or nullptr when it cannot be made.
     static WelcomeBackDialog* Show(const OfflineIncomeReport& income);
     /// Whether a payment deserves the dialog: never the first payment of a new game, otherwise
     /// when it adds to a dialog still showing or when the time away is at least minAwaySeconds.
@@ -41,7 +42,7 @@ public:
     void OnStart() override;  ///< binds the collect button
     /// Writes the report into the texts.
     void Refresh();
-    /// Closes the dialog.
+    /// Sends the coins to the counter and closes the dialog.
     void OnBtnCollect();
 
     /// "45 s", "12 min", "3 h 5 min", "2 d 4 h": the largest two units of a span of seconds.

@@ -48,6 +48,18 @@ void HudDialog::ShowGoldHud(const BigInt& num, engine::Vec3 pos) {
     text->ShowGoldTxt(num);
 }
 
+void HudDialog::FlyCoins(engine::Transform* parent, engine::Vec3 from, engine::Vec3 to, int count, float seconds) {
+    if (!parent || count <= 0) return;
+    // The first sets off at once and the last lands when the time is up: the flights overlap.
+    const float flight = seconds * 0.6f, gap = count > 1 ? (seconds - flight) / static_cast<float>(count - 1) : 0;
+    for (int i = 0; i < count; ++i) {
+        TextHUD* coin = PopText(parent);
+        if (!coin) return;
+        coin->GetTransform()->SetLocalRotation(engine::Quat::Identity());
+        coin->FlyCoin(from, to, gap * static_cast<float>(i), flight);
+    }
+}
+
 void PlayerTextHud::Register(engine::ComponentRegistry& registry) {
     registry.Add<PlayerTextHud>("PlayerTextHud");
 }

@@ -19,6 +19,9 @@ public:
 
     /// One floating text "+num" over the world position as the main camera sees it.
     void ShowGoldHud(const BigInt& num, engine::Vec3 pos);
+    /// `count` coins under `parent` fly one after another from the world position `from` to `to`,
+    /// all landed within `seconds`.
+    static void FlyCoins(engine::Transform* parent, engine::Vec3 from, engine::Vec3 to, int count, float seconds);
 };
 
 /// A host that places the floating gold texts in the world, facing the camera as it was when

@@ -19,6 +19,21 @@ void TextHUD::Register(engine::ComponentRegistry& registry) {
 
 void TextHUD::OnCreate() { rect = rectTransform(); }
 
+void TextHUD::FlyCoin(engine::Vec3 from, engine::Vec3 to, float delay, float seconds) {
+    engine::UIRect* r = rect.Get();
+    if (!r) return;
+    engine::Tweens::Kill(r);
+    if (engine::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(1);
+    if (engine::UIImage* image = icon.Get()) image->SetSprite(BaseFramework::TPAtlasManager::GetSprite(GameAtlas::MAIN_UI, GameAtlas::ICN_COIN));
+    if (engine::UIText* text = txt.Get()) text->SetText("");
+    r->SetPosition(from);
+    engine::Ref<TextHUD> self(this);
+    // Slow off the receipt, fast into the counter: the coins land as it counts.
+    engine::Tweens::Move(r, to, seconds).SetDelay(delay).SetEase(engine::Ease::InQuad).OnComplete([self] {
+        if (TextHUD* t = self.Get()) t->ReturnToPool();
+    });
+}
+
 void TextHUD::ShowGoldTxt(const BigInt& num) {
     engine::UIRect* r = rect.Get();
     engine::CanvasGroup* group = canvasGroup.Get();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/pool/MonoRecycleItem.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "numbers/BigInt.h"
 
@@ -31,4 +32,7 @@ public:
     void OnCreate() override;  ///< takes rect
     /// Fills the text with num, adds a random offset to where it was placed and starts its rise.
     void ShowGoldTxt(const BigInt& num);
+    /// The coin alone flies from the world position `from` to `to` in `seconds` after `delay`,
+    /// then goes back to its pool.
+    void FlyCoin(engine::Vec3 from, engine::Vec3 to, float delay, float seconds);
 };

@@ -1,5 +1,6 @@
 #include "ui/main/MainDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "data/player/AutomationInfo.h"
 #include "data/player/CounterInfo.h"
 #include "data/player/UserInfo.h"
+#include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/platform/Screen.h"
@@ -151,6 +153,10 @@ void MainDialog::OnStart() {
     EventManager::AddEvent(EventID::ATKNUM_CHANGED, EventCallback<>(this, &MainDialog::OnNum_Changed));
     EventManager::AddEvent(EventID::COLLECTEDNUM_CHANGED, EventCallback<>(this, &MainDialog::UpdateCollectedNum));
 
+    // Time away can be paid and its welcome back shown while the loading screen is still up.
+    if (const auto* welcome = BaseFramework::UI::DialogManager::GetDialog<WelcomeBackDialog>(); welcome && !welcome->IsClosingForGood())
+        heldGold = welcome->report.gold;
+
     OnPower_Changed();
     OnSpeed_Changed();
     OnNum_Changed();
@@ -179,6 +185,11 @@ void MainDialog::OnUpdate() {
     BaseDialog::OnUpdate();
     FrameBattle();
     PointAtGoldToCome();
+    if (BigInt(0) < countingGold) {
+        countUpElapsed += engine::Time::unscaledDeltaTime();
+        if (countUpElapsed >= COUNT_UP_SECONDS) countingGold = BigInt(0);
+        NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
+    }
     if (btnBombState == 2 && AutomationModule::IsActive(AutomationInfo::BOMB)) OnBtnBomb_Clicked();
 }
 
@@ -255,12 +266,39 @@ void MainDialog::RefreshNumbers() {
 
 void MainDialog::OnGold_Changed() {
     const BigInt& gold = UserInfo::instance().Gold;
-    NumberTip::Show(txtGold.Get(), gold, goldFontSize);
+    NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
     GuideModule* guide = GuideModule::instance();
     if (guide->Showing() == GuideModule::STEP_WATCH && BigInt(0) < gold) guide->Finish();
     PointAtFirstUpgrade();
+}
+
+// Only the counter waits for the player to collect: the cards, the purchases and the save all
+// follow the purse, so nothing the player owns changes while the show is behind it.
+BigInt MainDialog::StillCounting() const {
+    if (!(BigInt(0) < countingGold)) return BigInt(0);
+    return countingGold * (1 - std::min(countUpElapsed / COUNT_UP_SECONDS, 1.0f));
+}
+
+BigInt MainDialog::ShownGold() const {
+    const BigInt& gold = UserInfo::instance().Gold;
+    const BigInt behind = heldGold + StillCounting();
+    // Gold spent meanwhile can leave the purse below what is held back: the counter shows none.
+    return behind < gold ? gold - behind : BigInt(0);
+}
+
+void MainDialog::HoldBackGold(const BigInt& amount) {
+    heldGold = heldGold + amount;
+    OnGold_Changed();
+}
+
+// A count-up still running when more is collected starts again from what it had left to count.
+void MainDialog::ReleaseHeldGold() {
+    countingGold = ReducedMotion::On() ? BigInt(0) : StillCounting() + heldGold;
+    heldGold = BigInt(0);
+    countUpElapsed = 0;
+    OnGold_Changed();
 }
 
 // The settings or the welcome back over the main screen: a step shown now would cover them and

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/scene/Ref.h"
+#include "numbers/BigInt.h"
 #include "ui/framework/BaseDialog.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
     float taskNum = 0;                ///< landed fragments that fill the bar
     std::int32_t btnBombState = 0;    ///< 0 none shown yet, 1 filling, 2 full
     std::int32_t goldFontSize = 0;    ///< the gold text's size in the layout (long notations shrink it)
+    BigInt heldGold = BigInt(0);      ///< paid but not yet collected: left out of the counter
+    BigInt countingGold = BigInt(0);  ///< collected, counting up into the counter
+    float countUpElapsed = 0;         ///< seconds into the count-up of countingGold
 
     void OnStart() override;    ///< binds the buttons, listens to the records, shows them
     void OnDestroy() override;  ///< stops listening, then the dialog's own step
@@ -59,6 +63,15 @@ public:
     /// Writes the gold, the prices and the map page's rewards again (the number notation changed).
     void RefreshNumbers();
     void OnGold_Changed();
+    /// The gold the counter shows: the purse less the gold held back and what is still counting up.
+    BigInt ShownGold() const;
+    /// Leaves `amount`, already in the purse, out of the counter until ReleaseHeldGold.
+    void HoldBackGold(const BigInt& amount);
+    /// Counts the counter up to the purse over COUNT_UP_SECONDS (at once under reduced motion).
+    void ReleaseHeldGold();
+    static constexpr float COUNT_UP_SECONDS = 1;
+    /// The part of the count-up not yet in the counter.
+    BigInt StillCounting() const;
     /// True while the settings or the welcome back cover the main screen: no tutorial step then.
     static bool PlayerIsElsewhere();
     /// The tutorial's first step: points at the first upgrade the gold pays for, once.

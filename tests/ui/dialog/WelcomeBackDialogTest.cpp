@@ -60,6 +60,27 @@ TEST_F(WelcomeBack, ShowsTheTimeTheGoldAndItsFactorsAddsASecondPaymentAndCollect
     EXPECT_NE(next->txtAway->GetText().find("45 s"), std::string::npos);
 }
 
+// A payment in the very frame of the collect (a resume right behind it): the collected frame goes
+// at the end of that frame and the fresh one shows only the new payment, never both at once.
+TEST_F(WelcomeBack, APaymentInTheFrameOfTheCollectLeavesOneFrame) {
+    WelcomeBackDialog* first = WelcomeBackDialog::Show(Income(3600, 1440, "2", "6"));
+    ASSERT_NE(first, nullptr);
+    StepSeconds(0.2f);
+    engine::Ref<WelcomeBackDialog> kept(first);
+    first->OnBtnCollect();
+    WelcomeBackDialog* second = WelcomeBackDialog::Show(Income(600, 240, "3", "6"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->report.awaySeconds, 600) << "the collected payment is not shown again";
+    Step();
+    EXPECT_FALSE(kept) << "the collected frame is gone";
+    int frames = 0;
+    for (engine::Transform* child : second->GetTransform()->GetParent()->GetChildren())
+        if (child->GetSceneObject()->GetComponent<WelcomeBackDialog>()) ++frames;
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(DialogManager::IsDialogShowing<WelcomeBackDialog>());
+}
+
 // The receipt is the payment's own arithmetic: the damage after its cut to whole points, times the
 // gold per damage, is the gold paid (a volleys × power × hit points line did not add up).
 TEST_F(WelcomeBack, TheReceiptsProductIsTheGoldPaid) {

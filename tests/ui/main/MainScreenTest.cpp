@@ -33,6 +33,7 @@
 #include "numbers/NumberFormat.h"
 #include "ui/DialogFixture.h"
 #include "ui/effect/ReducedMotion.h"
+#include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
@@ -146,6 +147,60 @@ TEST_F(MainScreen, AnUpgradeButtonIsEnabledExactlyWhenTheGoldPaysItsPrice) {
     UserInfo::instance().AddGold(BigInt("999999999999999999999"));
     EXPECT_FALSE(power->btn->GetInteractable());
     CounterInfo::instance().atkPowerLevel(0);
+}
+
+// Time away is paid before the welcome back shows: the counter leaves it out until "Collect",
+// then counts up to the purse (at once under reduced motion), while the cards follow the purse.
+TEST_F(MainScreen, TheCounterShowsTheGoldAwayOnlyOnceCollected) {
+    AtkBtn* power = dialog->atkPower.Get();
+    const BigInt price = power->price;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        ReducedMotion::Set(reduced);
+        const BigInt before = UserInfo::instance().Gold;
+        const std::string shownBefore = dialog->txtGold->GetText();
+        OfflineIncomeReport income;
+        income.awaySeconds = 3600;
+        income.gold = price;
+        UserInfo::instance().AddGold(income.gold);
+        WelcomeBackDialog* welcome = WelcomeBackDialog::Show(income);
+        ASSERT_NE(welcome, nullptr);
+        StepSeconds(0.3f);
+        EXPECT_EQ(dialog->txtGold->GetText(), shownBefore) << "the uncollected gold is left out";
+        EXPECT_TRUE(power->btn->GetInteractable()) << "the card follows the gold owned";
+
+        ClickOn(welcome->btnCollect.Get());
+        if (!reduced) {
+            const BigInt midway = dialog->ShownGold();
+            EXPECT_TRUE(before < midway && midway < before + price) << midway.ToUnitFormat();
+            StepSeconds(MainDialog::COUNT_UP_SECONDS);
+        }
+        EXPECT_EQ(dialog->txtGold->GetText(), UserInfo::instance().Gold.ToUnitFormat());
+        EXPECT_EQ(dialog->ShownGold(), UserInfo::instance().Gold);
+        StepSeconds(0.5f);
+    }
+    ReducedMotion::Set(false);
+}
+
+// A welcome back shown while the loading screen was still up: the main screen opening under it
+// leaves its gold out too.
+TEST_F(MainScreen, AMainScreenOpeningUnderTheWelcomeBackLeavesItsGoldOut) {
+    dialog->GetSceneObject()->GetWorld().Destroy(dialog->GetSceneObject());
+    StepSeconds(0.2f);
+    ASSERT_EQ(DialogManager::GetDialog<MainDialog>(), nullptr);
+    OfflineIncomeReport income;
+    income.awaySeconds = 3600;
+    income.gold = BigInt(500);
+    UserInfo::instance().AddGold(income.gold);
+    WelcomeBackDialog* welcome = WelcomeBackDialog::Show(income);
+    ASSERT_NE(welcome, nullptr);
+    dialog = DialogManager::Open<MainDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    StepSeconds(0.3f);
+    EXPECT_EQ(dialog->ShownGold(), UserInfo::instance().Gold - income.gold);
+    ClickOn(welcome->btnCollect.Get());
+    StepSeconds(MainDialog::COUNT_UP_SECONDS);
+    EXPECT_EQ(dialog->ShownGold(), UserInfo::instance().Gold);
 }
 
 // Gold that pays this level with enough left for its price again but not for the next one:
