@@ -386,7 +386,9 @@ unsigned WalkDigits(const char* a, const char* b, size_t len, size_t lenB, char*
         *--out = static_cast<char>('0' + s - (carry ? 10 : 0));
     }
     const size_t rest = len - k;
-    std::memcpy(out - rest, a - rest, rest);
+    // An empty operand has no digits to point at (a null pointer, which memcpy may not take even
+    // for nothing).
+    if (rest > 0) std::memcpy(out - rest, a - rest, rest);
     return carry;
 }
 

@@ -334,4 +334,12 @@ TEST(BigIntDivFloat, ZeroDivisorFollowsFloatDivision) {
     EXPECT_TRUE(std::isnan(BigInt::DivFloat(BigInt("0"), BigInt("0"))));
 }
 
+// A default BigInt holds no digits at all; sums and differences with it read it as zero.
+TEST(BigIntArithmetic, AnEmptyValueAddsAndSubtractsAsZero) {
+    EXPECT_EQ((BigInt("12") - BigInt()).ToString(), "12");
+    EXPECT_EQ((BigInt("12") + BigInt()).ToString(), "12");
+    EXPECT_EQ((BigInt() + BigInt("7")).ToString(), "7");
+    EXPECT_EQ((BigInt() - BigInt("7")).ToString(), "-7");
+}
+
 }  // namespace
