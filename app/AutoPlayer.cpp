@@ -44,11 +44,6 @@ bool Pressable(const engine::Button* button) {
 }
 
 // An amount as a float, for ratios only: the digits read as a decimal number.
-long double Approx(const BigInt& amount) {
-    if (!amount.value || amount.isNegative) return 0;
-    return std::strtold(amount.value->c_str(), nullptr);
-}
-
 template <class T>
 T* ComponentAt(MainDialog& main, const char* path) {
     engine::Transform* t = main.GetTransform()->Find(path);
@@ -164,7 +159,7 @@ engine::Button* AutoPlayer::Upgrade(MainDialog& main) const {
         const size_t p = row(counter.atkPowerLevel(), power.size()), s = row(counter.atkSpeedLevel(), speed.size()),
                      n = row(counter.atkNumLevel(), num.size());
         if (p + 1 < power.size())
-            offers[0].gain = ratio(Approx(BigInt(power[p + 1].PowerVal)), Approx(BigInt(power[p].PowerVal)));
+            offers[0].gain = ratio(BigInt(power[p + 1].PowerVal).Approx(), BigInt(power[p].PowerVal).Approx());
         if (s + 1 < speed.size()) offers[1].gain = ratio(speed[s].SpdIntervalTime, speed[s + 1].SpdIntervalTime);
         if (n + 1 < num.size()) offers[2].gain = ratio(num[n + 1].NumVal, num[n].NumVal);
         for (size_t i = 0; i < upgrades.size(); ++i) {
@@ -187,7 +182,7 @@ engine::Button* AutoPlayer::Upgrade(MainDialog& main) const {
 
 int AutoPlayer::ChooseByValue(const std::vector<Offer>& offers, const BigInt& gold) {
     auto worth = [](const Offer& o) {
-        const long double price = Approx(o.price);
+        const long double price = o.price.Approx();
         return o.open && o.gain > 0 && price > 0 ? static_cast<long double>(o.gain) / price : -1.0L;
     };
     int best = -1, bestPaid = -1;
@@ -200,7 +195,7 @@ int AutoPlayer::ChooseByValue(const std::vector<Offer>& offers, const BigInt& go
     }
     if (best < 0) return -1;
     if (!(gold < offers[static_cast<size_t>(best)].price)) return best;
-    if (Approx(gold) >= NEAR_SHARE * Approx(offers[static_cast<size_t>(best)].price)) return -1;
+    if (gold.Approx() >= NEAR_SHARE * offers[static_cast<size_t>(best)].price.Approx()) return -1;
     return bestPaid;
 }
 

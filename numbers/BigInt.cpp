@@ -227,6 +227,12 @@ bool BigInt::Equals(const BigInt& other) const {
 
 int BigInt::GetHashCode() const { return static_cast<int>(std::hash<std::string_view>{}(Digits())); }
 
+long double BigInt::Approx() const {
+    if (!value || value->empty()) return 0;
+    const long double magnitude = std::strtold(value->c_str(), nullptr);
+    return isNegative ? -magnitude : magnitude;
+}
+
 float BigInt::DivFloat(const BigInt& a, const BigInt& b) {
     const std::string_view x = a.Digits();
     const std::string_view y = b.Digits();

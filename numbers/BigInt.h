@@ -48,6 +48,9 @@ struct BigInt {
     /// Hash of the digit text, consistent with Equals.
     int GetHashCode() const;
 
+    /// The value to a long double's precision (0 without text): for weighing and thresholds, never
+    /// for paying.
+    long double Approx() const;
     /// Approximate a / b: exact float division below 40 digits, otherwise from leading digits.
     static float DivFloat(const BigInt& a, const BigInt& b);
     /// True only for the null value.

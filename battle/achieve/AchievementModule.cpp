@@ -54,7 +54,7 @@ AchievementFacts AchievementModule::Facts() const {
     f.catapults = counter.atkNum;
     f.buildings = stats.buildingsFlattened;
     f.fragments = stats.fragmentsBroken;
-    f.goldEarned = std::strtod(stats.goldEarned.ToString().c_str(), nullptr);
+    f.goldEarned = static_cast<double>(stats.goldEarned.Approx());
     f.bombs = record.bombsPressed;
     f.awaySeconds = record.longestAwaySeconds;
     f.highestFelled = record.highestFelled;

@@ -37,6 +37,11 @@ inline Box BoxOf(engine::Transform* t) {
     return {static_cast<int>(std::floor(c[0].x)), static_cast<int>(std::floor(c[0].y)), static_cast<int>(std::ceil(c[2].x)),
             static_cast<int>(std::ceil(c[2].y))};
 }
+/// The screen point at the middle of the box a UI rectangle covers (where a finger would press).
+inline engine::Vec2 CentreOf(engine::Transform* t) {
+    const Box b = BoxOf(t);
+    return {(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
+}
 /// True when `inner` lies within `outer`.
 inline bool Inside(Box inner, Box outer) {
     return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;

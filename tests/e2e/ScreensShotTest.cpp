@@ -285,10 +285,6 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     engine::ManualPointerSource pointer;
     pointer.SetHovering(true);
     ui->SetPointerSource(&pointer);
-    auto centre = [](engine::Transform* t) {
-        const Box b = BoxOf(t);
-        return engine::Vec2{(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
-    };
 
     // --- the first affordable upgrade (attack speed) in the tutorial's circle, a hint above ---
     CounterInfo::instance().guideStep = 0;
@@ -310,7 +306,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     }
     // The click on the highlighted button buys and ends the step.
     const int speedLevel = CounterInfo::instance().atkSpeedLevel();
-    pointer.Click(centre(main->atkSpeed->btn->GetTransform()));
+    pointer.Click(CentreOf(main->atkSpeed->btn->GetTransform()));
     Seconds(0.5);
     EXPECT_EQ(CounterInfo::instance().atkSpeedLevel(), speedLevel + 1) << "the guide let the click through";
     EXPECT_TRUE(GuideModule::instance()->IsDone(GuideModule::STEP_UPGRADE));
@@ -323,7 +319,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     Seconds(0.5);
     UserInfo::instance().Gold = BigInt("12345678901234567");
     UserInfo::instance().AddGold(BigInt(0));
-    pointer.MoveTo(centre(main->txtGold->GetTransform()));
+    pointer.MoveTo(CentreOf(main->txtGold->GetTransform()));
     Seconds(1.0);
     {
         TipDialog* tip = TipDialog::Showing();
@@ -342,7 +338,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
 
     // --- the map page: this map's twelve locations, the first under attack ---
     auto* menu = main->GetTransform()->Find("Bottom")->GetSceneObject()->GetComponent<BottomMenu>();
-    pointer.Click(centre(menu->tbs[3]->GetTransform()));
+    pointer.Click(CentreOf(menu->tbs[3]->GetTransform()));
     Seconds(1.0);
     {
         auto* map = main->GetTransform()->Find("PageView/Pages/Page3")->GetSceneObject()->GetComponent<MapPage>();
@@ -379,7 +375,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     }
 
     // --- the statistics page ---
-    pointer.Click(centre(menu->tbs[4]->GetTransform()));
+    pointer.Click(CentreOf(menu->tbs[4]->GetTransform()));
     Seconds(1.0);
     {
         auto* stats = main->GetTransform()->Find("PageView/Pages/Page4")->GetSceneObject()->GetComponent<StatsPage>();
@@ -400,7 +396,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
     }
 
     // --- the achievements page behind the Bag tab: the first purchase earned, the rest ahead ---
-    pointer.Click(centre(menu->tbs[1]->GetTransform()));
+    pointer.Click(CentreOf(menu->tbs[1]->GetTransform()));
     Seconds(1.0);
     {
         auto* page = main->GetTransform()->Find("PageView/Pages/Page1")->GetSceneObject()->GetComponent<AchievementPage>();
@@ -417,7 +413,7 @@ TEST_F(Shots, TutorialNumberTipsAndTheMapAndStatisticsPagesAt540x960) {
         }
         EXPECT_GT(Marks(image, BoxOf(page->txtTitle->GetTransform())), 150);
     }
-    pointer.Click(centre(menu->tbs[2]->GetTransform()));
+    pointer.Click(CentreOf(menu->tbs[2]->GetTransform()));
     Seconds(1.0);
 
     // --- the bomb when the bar first fills ---

@@ -31,10 +31,6 @@ using namespace e2e;
 class TravelShots : public OffscreenGame {
 protected:
     void SetUp() override { StartGame(); }
-    static engine::Vec2 Centre(engine::Transform* t) {
-        const Box b = BoxOf(t);
-        return {(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f};
-    }
     engine::ManualPointerSource pointer;  // outlives the session's last steps in TearDown
 };
 
@@ -50,7 +46,7 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
 
     // --- map 1 cleared: the page opens on map 2, open, with its travel button; map 3 locked ---
     PlayerData::mapsInfo().Clear(1);
-    pointer.Click(Centre(menu->tbs[3]->GetTransform()));
+    pointer.Click(CentreOf(menu->tbs[3]->GetTransform()));
     Seconds(1.0);
     ASSERT_GE(map->Chips().size(), 3u);
     EXPECT_EQ(map->ViewedMap(), 2) << "a map just opened is shown";
@@ -64,7 +60,7 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
         EXPECT_EQ(map->txtTitle->GetText(), "Map 2  ·  open");
     }
     // The locked map: its locations ahead, no travel.
-    pointer.Click(Centre(map->Chips()[2]->GetTransform()));
+    pointer.Click(CentreOf(map->Chips()[2]->GetTransform()));
     Seconds(0.5);
     EXPECT_EQ(map->ViewedMap(), 3);
     EXPECT_FALSE(map->btnTravel->GetSceneObject()->IsActiveInHierarchy());
@@ -72,9 +68,9 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
     EXPECT_EQ(map->txtTitle->GetText(), "Map 3  ·  locked");
 
     // --- travel: the chip of map 2, its button; the battle of map 2's first location ---
-    pointer.Click(Centre(map->Chips()[1]->GetTransform()));
+    pointer.Click(CentreOf(map->Chips()[1]->GetTransform()));
     Seconds(0.5);
-    pointer.Click(Centre(map->btnTravel->GetTransform()));
+    pointer.Click(CentreOf(map->btnTravel->GetTransform()));
     Seconds(0.5);
     const std::int32_t first2 = TravelModule::FirstLocation(*GameLogic::Battle::BattleModule::instance()->mapBeanList, 2);
     EXPECT_EQ(PlayerData::counterInfo().locationID, first2);
@@ -82,7 +78,7 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
     EXPECT_FALSE(map->btnTravel->GetSceneObject()->IsActiveInHierarchy()) << "no travel to the map under attack";
     Shot("map_page_current");
     EXPECT_EQ(map->txtTitle->GetText(), "Map 2  ·  Location 1 of 12");
-    pointer.Click(Centre(menu->tbs[2]->GetTransform()));
+    pointer.Click(CentreOf(menu->tbs[2]->GetTransform()));
     Seconds(3.0);
     {
         // The upgrade cards read over map 2's own ground as well as over the first map's.
@@ -108,7 +104,7 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
             EXPECT_GT(Marks(image, BoxOf(t->GetTransform())), 20) << "each figure is written";
         }
     }
-    pointer.Click(Centre(ending->btnPlayOn->GetTransform()));
+    pointer.Click(CentreOf(ending->btnPlayOn->GetTransform()));
     Seconds(0.5);
     EXPECT_EQ(DialogManager::GetDialog<EndingDialog>(), nullptr) << "play on closes it";
 }

@@ -248,6 +248,42 @@ int DarkSamples(const engine::Image& image, Rect r) {
     return dark;
 }
 
+// The id of the game's window once it shows on the display of `env` (an "env DISPLAY=…" prefix),
+// or "" when none showed within 30 s.
+std::string FindGameWindow(const std::string& env) {
+    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
+    return found.substr(0, found.find('\n'));
+}
+
+// The window's picture as the X server holds it, also written to build/shots/<name>.png.
+engine::Image ShotOfWindow(const std::string& env, const std::string& id, const std::string& name) {
+    engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
+    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
+    fs::create_directories(shots);
+    EXPECT_TRUE(shot.WritePng((shots / (name + ".png")).string()));
+    return shot;
+}
+
+// Where the window stands and its size, as the X server reports them.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Geometry WindowGeometry(const std::string& env, const std::string& id) {
+    Geometry g;
+    std::istringstream shell(Output(env + "xdotool getwindowgeometry --shell " + id));
+    for (std::string line; std::getline(shell, line);) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") g.x = value;
+        if (key == "Y") g.y = value;
+        if (key == "WIDTH") g.width = value;
+        if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+}
+
 TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it): no virtual display";
     ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with scripts/install-deps";
@@ -264,10 +300,8 @@ TEST(WindowX, PointerEventsClickAnUpgradeAndASettlementThroughTheRealWindow) {
     Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --window " + std::to_string(W) + "x" +
                                   std::to_string(H) + " --content " + content.string() + " --data-dir " + data.string() +
                                   " >/dev/null 2>" + errors.string());
-    const std::string window =
-        Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
-    ASSERT_FALSE(window.empty()) << "no game window showed on " << x.display;
-    const std::string id = window.substr(0, window.find('\n'));
+    const std::string id = FindGameWindow(env);
+    ASSERT_FALSE(id.empty()) << "no game window showed on " << x.display;
     auto click = [&](Point p) {
         std::system((env + "xdotool mousemove --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
                      " click 1 >/dev/null 2>&1")
@@ -321,29 +355,11 @@ TEST(WindowX, TheFirstWindowFitsTheScreenAndOpensAgainWhereItWasLeft) {
     const std::string env = "env -u SDL_VIDEODRIVER DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy ";
     Process manager = Process::Start(env + "openbox >/dev/null 2>&1");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    struct Geometry {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    auto geometry = [&](const std::string& id) {
-        Geometry g;
-        std::istringstream shell(Output(env + "xdotool getwindowgeometry --shell " + id));
-        for (std::string line; std::getline(shell, line);) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = line.substr(0, eq);
-            const int value = std::atoi(line.c_str() + eq + 1);
-            if (key == "X") g.x = value;
-            if (key == "Y") g.y = value;
-            if (key == "WIDTH") g.width = value;
-            if (key == "HEIGHT") g.height = value;
-        }
-        return g;
-    };
+    auto geometry = [&](const std::string& id) { return WindowGeometry(env, id); };
     auto run = [&](const std::function<void(const std::string& id)>& meanwhile) {
         Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --data-dir " + data.string() +
                                       " >/dev/null 2>&1");
-        const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
-        const std::string id = found.substr(0, found.find('\n'));
+        const std::string id = FindGameWindow(env);
         Geometry g;
         if (!id.empty()) {
             std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -379,22 +395,6 @@ TEST(WindowX, TheFirstWindowFitsTheScreenAndOpensAgainWhereItWasLeft) {
     fs::remove_all(data);
 }
 
-// The id of the game's window once it shows on the display of `env` (an "env DISPLAY=…" prefix),
-// or "" when none showed within 30 s.
-std::string FindGameWindow(const std::string& env) {
-    const std::string found = Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
-    return found.substr(0, found.find('\n'));
-}
-
-// The window's picture as the X server holds it, also written to build/shots/<name>.png.
-engine::Image ShotOfWindow(const std::string& env, const std::string& id, const std::string& name) {
-    engine::Image shot = DecodeXwd(Output(env + "xwd -silent -id " + id));
-    const fs::path shots = fs::path(SIEGEWORKS_BINARY_DIR) / "shots";
-    fs::create_directories(shots);
-    EXPECT_TRUE(shot.WritePng((shots / (name + ".png")).string()));
-    return shot;
-}
-
 // F11 on a bare X server (no window manager to grant full screen): the window really covers the
 // screen and the game is laid out for that size (it used to stay small, laid out for the screen
 // it did not fill); F11 again puts it back.
@@ -411,12 +411,8 @@ TEST(WindowX, FullScreenWithoutAWindowManagerCoversTheScreenAndLaysOutForIt) {
     ASSERT_FALSE(id.empty()) << "no game window showed";
     std::this_thread::sleep_for(std::chrono::seconds(4));
     auto size = [&] {
-        const std::string shell = Output(env + "xdotool getwindowgeometry --shell " + id);
-        const auto at = [&](const char* key) {
-            const auto p = shell.find(key);
-            return p == std::string::npos ? 0 : std::atoi(shell.c_str() + p + std::strlen(key));
-        };
-        return std::make_pair(at("WIDTH="), at("HEIGHT="));
+        const Geometry g = WindowGeometry(env, id);
+        return std::make_pair(g.width, g.height);
     };
     std::system((env + "xdotool mousemove --window " + id + " 200 300 key F11 >/dev/null 2>&1").c_str());
     std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -481,10 +477,8 @@ TEST(WindowX, ThePlayersClickOpensTheSettingsWhileTheBotPlaysInTheWindow) {
     Process game = Process::Start(env + SIEGEWORKS_BINARY_DIR + "/siegeworks --mute --autoplay --window " + std::to_string(W) +
                                   "x" + std::to_string(H) + " --content " + content.string() + " --data-dir " + data.string() +
                                   " >/dev/null 2>" + errors.string());
-    const std::string window =
-        Output(env + "timeout 30 xdotool search --sync --onlyvisible --name '^Siegeworks$' | head -1");
-    ASSERT_FALSE(window.empty()) << "no game window showed on " << x.display;
-    const std::string id = window.substr(0, window.find('\n'));
+    const std::string id = FindGameWindow(env);
+    ASSERT_FALSE(id.empty()) << "no game window showed on " << x.display;
     auto click = [&](Point p) {
         std::system((env + "xdotool mousemove --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
                      " click 1 >/dev/null 2>&1")
