@@ -55,6 +55,8 @@ TEST_F(TravelShots, TheMapPageCurrentOpenAndLockedTheTravelAndTheEndingAt540x960
         ASSERT_TRUE(map->btnTravel->GetSceneObject()->IsActiveInHierarchy());
         EXPECT_TRUE(Inside(BoxOf(map->btnTravel->GetTransform()), {0, 0, W, H}));
         EXPECT_GT(Marks(image, BoxOf(map->txtTravel->GetTransform())), 40) << "the travel button is written on";
+        ExpectReadable(image, map->txtTravel.Get());
+        ExpectReadable(image, map->txtTitle.Get());
         EXPECT_FALSE(Inside(BoxOf(map->txtTitle->GetTransform()), BoxOf(map->btnTravel->GetTransform())));
         for (const auto& chip : map->Chips()) EXPECT_GT(Marks(image, BoxOf(chip->GetTransform())), 20) << "each map is named";
         EXPECT_EQ(map->txtTitle->GetText(), "Map 2  ·  open");
