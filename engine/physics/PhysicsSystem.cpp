@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -119,18 +122,15 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         }
     };
 
-    struct Pair {
-        uint32_t lo, hi;
-        bool trigger;
-        Collider* a;  // the collider of the lower serial
-        Collider* b;
-        Vec3 point, normal;  // normal from b towards a
-        bool operator<(const Pair& o) const {
-            if (lo != o.lo) return lo < o.lo;
-            if (hi != o.hi) return hi < o.hi;
-            return trigger < o.trigger;
-        }
-        bool SameKey(const Pair& o) const { return lo == o.lo && hi == o.hi && trigger == o.trigger; }
+    // A pair of records touching after a step, ordered by its key: the serials (lower first),
+    // then whether it is a trigger's, then the first manifold that holds it.
+    struct Touch {
+        uint64_t serials;
+        uint64_t rest;  // trigger << 32 | manifold
+        bool operator<(const Touch& o) const { return serials != o.serials ? serials < o.serials : rest < o.rest; }
+        bool SameKey(const Touch& o) const { return serials == o.serials && (rest >> 32) == (o.rest >> 32); }
+        bool Trigger() const { return (rest >> 32) != 0; }
+        int Manifold() const { return static_cast<int>(rest & 0xffffffffu); }
     };
 
     struct Event {
@@ -152,12 +152,13 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     uint32_t nextSerial = 1;
     std::vector<Ref<Collider>> queuedColliders;
     std::vector<Ref<Rigidbody>> queuedBodies;
-    std::vector<Pair> touching, current;
+    std::vector<Touch> touching, current, sorted;
     std::vector<Event> events;
     std::vector<Collider*> scratch;
     std::vector<Transform*> walk;
     std::vector<int> moved;        // records whose transforms reported a change, each once
     std::vector<int> bodyEntries;  // the records of bodies
+    int writing = -1;              // the record whose pose is being written back (not heard)
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(ToBt(gravity));
@@ -177,7 +178,9 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     // through nextOnTransform. A change queues the transform's records for the next sync, so a
     // sync visits only what moved.
 
-    void TransformMoved(Transform&, int tag) override { moved.push_back(tag); }
+    void TransformMoved(Transform&, int tag) override {
+        if (tag != writing) moved.push_back(tag);
+    }
 
     void Watch(int index) {
         Entry& e = entries[static_cast<size_t>(index)];
@@ -561,54 +564,103 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         }
     }
 
+    // Writes the poses of moving bodies to their transforms. Fragments share a parent, so its
+    // inverse is worked out once while it stays put. A record that is alone on its transform is
+    // not told of its own write; the others on it (a trigger beside the body) are.
     void WritePoses() {
+        const Transform* parent = nullptr;
+        Mat4 toParent;
+        Quat parentInverse;
         for (size_t i = 0; i < bodyEntries.size(); ++i) {
-            Entry& e = entries[static_cast<size_t>(bodyEntries[i])];
+            const int index = bodyEntries[i];
+            Entry& e = entries[static_cast<size_t>(index)];
             if (!e.IsDynamic() || !e.object->isActive()) continue;
             const btTransform& pose = e.object->getWorldTransform();
-            e.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-            e.version = e.transform->GetVersion();
+            Transform& t = *e.transform;
+            const Vec3 position = FromBt(pose.getOrigin());
+            const Quat rotation = FromBt(pose.getRotation());
+            const bool alone = t.GetWatcher() == this && t.GetWatchTag() == index && e.nextOnTransform < 0;
+            writing = alone ? index : -1;
+            if (const Transform* up = t.GetParent()) {
+                if (up != parent || up->IsWorldPoseDirty()) {
+                    parent = up;
+                    toParent = up->WorldToLocalMatrix();
+                    parentInverse = up->GetRotation().Inverse();
+                }
+                t.SetLocalPositionAndRotation(toParent.MultiplyPoint3x4(position), (parentInverse * rotation).Normalized());
+            } else {
+                t.SetLocalPositionAndRotation(position, rotation);
+            }
+            if (alone) t.Rearm();
+            e.version = t.GetVersion();
         }
+        writing = -1;
     }
 
     // Pairs touching now, against those touching after the last step: the new ones are reported.
+    // The pairs are gathered as small keys; colliders, point and normal are read for new ones only.
     void GatherPairs() {
         current.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             if (m->getNumContacts() == 0) continue;
             const int ia = m->getBody0()->getUserIndex();
             const int ib = m->getBody1()->getUserIndex();
             if (ia < 0 || ib < 0) continue;
             const Entry& ea = entries[static_cast<size_t>(ia)];
             const Entry& eb = entries[static_cast<size_t>(ib)];
-            const btManifoldPoint& p = m->getContactPoint(0);
-            Pair pair;
-            pair.trigger = ea.trigger || eb.trigger;
-            Collider* ca = ea.ColliderAt(p.m_index0);
-            Collider* cb = eb.ColliderAt(p.m_index1);
-            if (!ca || !cb) continue;
-            const Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-            const Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b towards a
-            if (ea.serial < eb.serial) {
-                pair.lo = ea.serial, pair.hi = eb.serial, pair.a = ca, pair.b = cb, pair.normal = normal;
-            } else {
-                pair.lo = eb.serial, pair.hi = ea.serial, pair.a = cb, pair.b = ca, pair.normal = -normal;
-            }
-            pair.point = point;
-            current.push_back(pair);
+            const uint64_t lo = std::min(ea.serial, eb.serial), hi = std::max(ea.serial, eb.serial);
+            const uint64_t trigger = ea.trigger || eb.trigger ? 1 : 0;
+            current.push_back({lo << 32 | hi, trigger << 32 | static_cast<uint32_t>(i)});
         }
-        std::sort(current.begin(), current.end());
-        current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
+        SortTouches();
+        current.erase(std::unique(current.begin(), current.end(), [](const Touch& x, const Touch& y) { return x.SameKey(y); }),
                       current.end());
         size_t k = 0;
-        for (const Pair& p : current) {
-            while (k < touching.size() && touching[k] < p) ++k;
-            if (k < touching.size() && touching[k].SameKey(p)) continue;
-            events.push_back({Ref<Collider>(p.a), Ref<Collider>(p.b), p.point, p.normal, p.trigger});
+        for (const Touch& t : current) {
+            while (k < touching.size() && touching[k] < t && !touching[k].SameKey(t)) ++k;
+            if (k < touching.size() && touching[k].SameKey(t)) continue;
+            Report(*dispatcher.getManifoldByIndexInternal(t.Manifold()), t.Trigger());
         }
         touching.swap(current);
+    }
+
+    // Sorts `current` (gathered in manifold order) by serials with a stable radix sort: a pair's
+    // records keep their manifold order, and its records all have the same trigger flag, so the
+    // result is in Touch order. Serials lie below nextSerial: only the digits that can be set
+    // of both are sorted on.
+    void SortTouches() {
+        constexpr int DIGIT = 8, BUCKETS = 1 << DIGIT;
+        const int bits = std::bit_width(nextSerial);
+        const int passes = (2 * bits + DIGIT - 1) / DIGIT;
+        const auto packed = [bits](uint64_t serials) { return (serials >> 32) << bits | (serials & 0xffffffffu); };
+        sorted.resize(current.size());
+        for (int pass = 0; pass < passes; ++pass) {
+            const int shift = pass * DIGIT;
+            std::array<uint32_t, BUCKETS> start{};
+            for (const Touch& t : current) ++start[(packed(t.serials) >> shift) & (BUCKETS - 1)];
+            uint32_t sum = 0;
+            for (uint32_t& c : start) sum += std::exchange(c, sum);
+            for (const Touch& t : current) sorted[start[(packed(t.serials) >> shift) & (BUCKETS - 1)]++] = t;
+            current.swap(sorted);
+        }
+    }
+
+    // A pair that began touching, as the record of the lower serial's collider against the other's.
+    void Report(const btPersistentManifold& m, bool trigger) {
+        const Entry& ea = entries[static_cast<size_t>(m.getBody0()->getUserIndex())];
+        const Entry& eb = entries[static_cast<size_t>(m.getBody1()->getUserIndex())];
+        const btManifoldPoint& p = m.getContactPoint(0);
+        Collider* ca = ea.ColliderAt(p.m_index0);
+        Collider* cb = eb.ColliderAt(p.m_index1);
+        if (!ca || !cb) return;
+        const Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+        const Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b towards a
+        if (ea.serial < eb.serial)
+            events.push_back({Ref<Collider>(ca), Ref<Collider>(cb), point, normal, trigger});
+        else
+            events.push_back({Ref<Collider>(cb), Ref<Collider>(ca), point, -normal, trigger});
     }
 
     void Step(double dt) {
