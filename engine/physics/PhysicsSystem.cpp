@@ -46,30 +46,54 @@ float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 // Unity-style drag per second as Bullet's damping fraction: (1 - d)^dt = exp(-drag * dt).
 float Damping(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 lossyScale) {
+// What a leaf shape is made of: shapes of equal keys are alike, so a spare one can stand in.
+struct ShapeKey {
+    enum Kind { EMPTY, BOX, SPHERE, CAPSULE_X, CAPSULE_Y, CAPSULE_Z, COMPOUND } kind = EMPTY;
+    Vec3 size;  // a box's half extents; a sphere's radius; a capsule's radius and cylinder
+    bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey KeyOf(const Collider& c, Vec3 lossyScale) {
     constexpr float MIN_EXTENT = 1e-4f;
     const Vec3 s = Abs(lossyScale);
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        Vec3 half = Abs(Vec3::Scale(box->size, s)) * 0.5f;
-        half = {std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT)};
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
-        // The margin lies inside the box; a thin box needs a thinner one.
-        shape->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-        return shape;
+        const Vec3 half = Abs(Vec3::Scale(box->size, s)) * 0.5f;
+        return {ShapeKey::BOX, {std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT)}};
     }
     if (auto* sphere = dynamic_cast<const SphereCollider*>(&c))
-        return std::make_unique<btSphereShape>(std::max(MIN_EXTENT, std::fabs(sphere->radius) * std::max({s.x, s.y, s.z})));
+        return {ShapeKey::SPHERE, {std::max(MIN_EXTENT, std::fabs(sphere->radius) * std::max({s.x, s.y, s.z})), 0, 0}};
     if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         const int axis = std::clamp(capsule->direction, 0, 2);
         const float radial = std::max(Axis(s, (axis + 1) % 3), Axis(s, (axis + 2) % 3));
         const float radius = std::max(MIN_EXTENT, std::fabs(capsule->radius) * radial);
         const float cylinder = std::max(0.0f, std::fabs(capsule->height) * Axis(s, axis) - 2 * radius);
-        if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        return std::make_unique<btCapsuleShape>(radius, cylinder);
+        return {axis == 0 ? ShapeKey::CAPSULE_X : axis == 2 ? ShapeKey::CAPSULE_Z : ShapeKey::CAPSULE_Y, {radius, cylinder, 0}};
+    }
+    return {};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
+    const Vec3 v = key.size;
+    switch (key.kind) {
+        case ShapeKey::BOX: {
+            auto shape = std::make_unique<btBoxShape>(ToBt(v));
+            // The margin lies inside the box; a thin box needs a thinner one.
+            shape->setMargin(std::min(0.04f, 0.25f * std::min({v.x, v.y, v.z})));
+            return shape;
+        }
+        case ShapeKey::SPHERE: return std::make_unique<btSphereShape>(v.x);
+        case ShapeKey::CAPSULE_X: return std::make_unique<btCapsuleShapeX>(v.x, v.y);
+        case ShapeKey::CAPSULE_Y: return std::make_unique<btCapsuleShape>(v.x, v.y);
+        case ShapeKey::CAPSULE_Z: return std::make_unique<btCapsuleShapeZ>(v.x, v.y);
+        case ShapeKey::EMPTY:
+        case ShapeKey::COMPOUND: break;
     }
     return std::make_unique<btEmptyShape>();
 }
+
+// Bullet's objects and leaf shapes of records that went are kept for the next ones, up to this
+// many of each: a battle makes and drops bodies for its fragments all the time.
+constexpr size_t MAX_SPARES = 512;
 
 bool Placeable(const Collider& c) {
     const SceneObject* o = c.GetSceneObject();
@@ -95,6 +119,11 @@ btTransform PoseOf(const Transform& t, Vec3 localOffset) {
 struct PhysicsSystem::Impl final : TransformWatcher {
     // One collision object in the simulation: a rigid body with the shapes of its colliders,
     // or one collider standing alone (static, or a trigger that follows its transform).
+    struct Shape {
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;
+    };
+
     struct Entry {
         uint32_t serial = 0;  // never reused, so a pair of serials names a pair for good
         bool used = false;
@@ -102,7 +131,7 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         Collider* collider = nullptr;  // the collider of a standalone record
         std::vector<Collider*> members;  // a body's colliders, by child index
         std::unique_ptr<btCollisionObject> object;
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the root shape last
+        std::vector<Shape> shapes;  // the root shape last
         Transform* transform = nullptr;
         int nextOnTransform = -1;  // the next record that follows the same transform
         uint32_t version = 0;  // the transform's version last synced
@@ -159,6 +188,9 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     std::vector<int> moved;        // records whose transforms reported a change, each once
     std::vector<int> bodyEntries;  // the records of bodies
     int writing = -1;              // the record whose pose is being written back (not heard)
+    std::vector<Shape> spareShapes;
+    std::vector<std::unique_ptr<btRigidBody>> spareBodies;
+    std::vector<std::unique_ptr<btCollisionObject>> spareObjects;
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(ToBt(gravity));
@@ -268,11 +300,59 @@ struct PhysicsSystem::Impl final : TransformWatcher {
             if (m->_entry == index) m->_entry = -1;
         if (e.collider && e.collider->_entry == index) e.collider->_entry = -1;
         if (e.body && e.body->_entry == index) e.body->_entry = -1;
+        ReleaseShapes(e);
+        if (e.object) {
+            if (e.body && spareBodies.size() < MAX_SPARES)
+                spareBodies.emplace_back(static_cast<btRigidBody*>(e.object.release()));
+            else if (!e.body && spareObjects.size() < MAX_SPARES)
+                spareObjects.push_back(std::move(e.object));
+        }
         std::vector<Collider*> keep = std::move(e.members);
+        std::vector<Shape> keepShapes = std::move(e.shapes);
         keep.clear();
         e = Entry{};
-        e.members = std::move(keep);  // the capacity stays for the next record
+        e.members = std::move(keep);  // the capacities stay for the next record
+        e.shapes = std::move(keepShapes);
         freeEntries.push_back(index);
+    }
+
+    // --- spares ------------------------------------------------------------------------------
+    // A spare object is made anew in its own memory when it is taken, so that nothing of its
+    // last life (velocity, forces, sleep, flags) is carried into the next.
+
+    void ReleaseShapes(Entry& e) {
+        for (Shape& s : e.shapes)
+            if (s.key.kind != ShapeKey::COMPOUND && spareShapes.size() < MAX_SPARES) spareShapes.push_back(std::move(s));
+        e.shapes.clear();
+    }
+
+    Shape TakeShape(const ShapeKey& key) {
+        for (size_t i = spareShapes.size(); i-- > 0;)
+            if (spareShapes[i].key == key) {
+                Shape found = std::move(spareShapes[i]);
+                spareShapes[i] = std::move(spareShapes.back());
+                spareShapes.pop_back();
+                return found;
+            }
+        return {key, MakeShape(key)};
+    }
+
+    std::unique_ptr<btCollisionObject> TakeObject() {
+        if (spareObjects.empty()) return std::make_unique<btCollisionObject>();
+        std::unique_ptr<btCollisionObject> o = std::move(spareObjects.back());
+        spareObjects.pop_back();
+        o->~btCollisionObject();
+        new (o.get()) btCollisionObject();
+        return o;
+    }
+
+    std::unique_ptr<btRigidBody> TakeBody(const btRigidBody::btRigidBodyConstructionInfo& info) {
+        if (spareBodies.empty()) return std::make_unique<btRigidBody>(info);
+        std::unique_ptr<btRigidBody> b = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        b->~btRigidBody();
+        new (b.get()) btRigidBody(info);
+        return b;
     }
 
     void MarkSynced(Entry& e) {
@@ -290,19 +370,19 @@ struct PhysicsSystem::Impl final : TransformWatcher {
             Entry& fresh = entries[static_cast<size_t>(index)];
             fresh.collider = &c;
             fresh.transform = c.GetTransform();
-            fresh.object = std::make_unique<btCollisionObject>();
+            fresh.object = TakeObject();
             fresh.object->setUserIndex(index);
             Watch(index);
         }
         Entry& e = entries[static_cast<size_t>(index)];
         RemoveFromWorld(e);
         e.scale = e.transform->GetLossyScale();
-        e.shapes.clear();
-        e.shapes.push_back(MakeShape(c, e.scale));
+        ReleaseShapes(e);
+        e.shapes.push_back(TakeShape(KeyOf(c, e.scale)));
         e.trigger = c.IsTrigger();
         e.group = e.trigger ? GROUP_TRIGGER : GROUP_STATIC;
         btCollisionObject& o = *e.object;
-        o.setCollisionShape(e.shapes.back().get());
+        o.setCollisionShape(e.shapes.back().shape.get());
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                             (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         o.setWorldTransform(PoseOf(*e.transform, c.center));
@@ -375,29 +455,29 @@ struct PhysicsSystem::Impl final : TransformWatcher {
 
         // Shapes: a single centred collider of the body's own object is used as it is; anything
         // else goes into a compound placed relative to the body's transform.
-        e.shapes.clear();
+        ReleaseShapes(e);
         Transform& bt = *e.transform;
         if (e.members.empty()) {
-            e.shapes.push_back(std::make_unique<btEmptyShape>());
+            e.shapes.push_back(TakeShape(ShapeKey{}));
         } else if (e.members.size() == 1 && e.members[0]->GetTransform() == &bt && e.members[0]->center == Vec3{}) {
-            e.shapes.push_back(MakeShape(*e.members[0], bt.GetLossyScale()));
+            e.shapes.push_back(TakeShape(KeyOf(*e.members[0], bt.GetLossyScale())));
         } else {
             auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(e.members.size()));
             const Quat inverse = bt.GetRotation().Inverse();
             const Vec3 origin = bt.GetPosition();
             for (Collider* m : e.members) {
                 Transform& mt = *m->GetTransform();
-                e.shapes.push_back(MakeShape(*m, mt.GetLossyScale()));
+                e.shapes.push_back(TakeShape(KeyOf(*m, mt.GetLossyScale())));
                 const Vec3 local = inverse * (mt.TransformPoint(m->center) - origin);
-                compound->addChildShape(btTransform(ToBt(inverse * mt.GetRotation()), ToBt(local)), e.shapes.back().get());
+                compound->addChildShape(btTransform(ToBt(inverse * mt.GetRotation()), ToBt(local)), e.shapes.back().shape.get());
             }
-            e.shapes.push_back(std::move(compound));
+            e.shapes.push_back({{ShapeKey::COMPOUND, {}}, std::move(compound)});
         }
 
-        btCollisionShape* shape = e.shapes.back().get();
+        btCollisionShape* shape = e.shapes.back().shape.get();
         if (!e.object) {
             btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, shape);
-            e.object = std::make_unique<btRigidBody>(info);
+            e.object = TakeBody(info);
             e.object->setUserIndex(index);
         } else {
             e.Rigid()->setCollisionShape(shape);
@@ -450,6 +530,25 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         AddToWorld(e);
         body.forceActivationState(e.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         body.activate(true);
+    }
+
+    // A body of one collider whose trigger flag changed keeps its object and its place in the
+    // broadphase: only its flags and group change, and the pairs it had are dropped so that they
+    // are found again as what it is now (a falling fragment turns solid this way).
+    bool SwitchTrigger(Entry& e, const Collider& c) {
+        btBroadphaseProxy* proxy = e.object ? e.object->getBroadphaseHandle() : nullptr;
+        if (!proxy || e.members.size() != 1 || e.members[0] != &c || e.kinematic || e.trigger == c.IsTrigger()) return false;
+        WakeTouching(e.object.get());
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        e.trigger = c.IsTrigger();
+        e.group = e.trigger ? GROUP_TRIGGER : GROUP_DYNAMIC;
+        proxy->m_collisionFilterGroup = e.group;
+        proxy->m_collisionFilterMask = MaskOf(e.group);
+        btRigidBody& body = *e.Rigid();
+        const int flags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.setCollisionFlags(flags | (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        body.activate(true);
+        return true;
     }
 
     bool SettingsDrifted(const Entry& e, const Rigidbody& rb) const {
@@ -889,12 +988,15 @@ void PhysicsSystem::ColliderTriggerChanged(Collider& collider) {
     const int index = collider._entry;
     if (index < 0) return;
     Impl::Entry& e = _impl->entries[static_cast<size_t>(index)];
+    // A body waiting to be made takes the flag when it is made (a separating fragment gets its
+    // body and its trigger flag in one go).
     if (e.collider == &collider) {
-        if (Rigidbody* rb = collider.GetAttachedRigidbody())
-            _impl->RebuildBody(*rb);  // a trigger beside a body's solid shapes may join its shape
-        else
+        if (Rigidbody* rb = collider.GetAttachedRigidbody()) {
+            if (!rb->_queued) _impl->RebuildBody(*rb);  // a trigger beside a body's solid shapes may join its shape
+        } else {
             _impl->PlaceStandalone(collider);
-    } else if (e.body) {
+        }
+    } else if (e.body && !e.body->_queued && !_impl->SwitchTrigger(e, collider)) {
         _impl->RebuildBody(*e.body);
     }
 }

@@ -390,3 +390,30 @@ TEST_F(PhysicsWorld, DeactivatedObjectsAndDisabledCollidersLeaveAndComeBack) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsWorld, BodyMadeAgainFromAGoneOneKeepsNothingOfIt) {
+    SceneObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    // Thrown sideways and spinning, it lands; then its body goes (the simulation keeps the
+    // parts for the next body).
+    SceneObject* first = Box("First", {-4, 3, 0});
+    Rigidbody* thrown = Dynamic(first);
+    thrown->SetVelocity({6, 0, 0});
+    thrown->SetAngularVelocity({0, 4, 0});
+    Run(40);
+    world.DestroyImmediate(thrown);
+    // A body made now falls straight down from rest, and lands once, as itself.
+    SceneObject* second = Box("Second", {4, 3, 0});
+    auto* secondLog = second->AddComponent<Recorder>();
+    Rigidbody* dropped = Dynamic(second);
+    EXPECT_EQ(dropped->GetVelocity(), Vec3{});
+    EXPECT_EQ(dropped->GetAngularVelocity(), Vec3{});
+    Run(200);  // lands, rests, falls asleep
+    const Vec3 at = second->GetTransform()->GetPosition();
+    EXPECT_NEAR(at.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 1.0f, 0.05f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+    EXPECT_EQ(secondLog->contacts, std::vector<std::string>{"Ground"});
+    EXPECT_EQ(groundLog->contacts, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(dropped->IsSleeping());
+}
