@@ -255,6 +255,9 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         Entry& e = entries[static_cast<size_t>(index)];
         e.used = true;
         e.serial = nextSerial++;
+        // Room for one collider in every record, kept when it goes: a record that stood alone
+        // and comes back as a fragment's body has it.
+        e.members.reserve(1);
         return index;
     }
 

@@ -417,3 +417,50 @@ TEST_F(PhysicsWorld, BodyMadeAgainFromAGoneOneKeepsNothingOfIt) {
     EXPECT_EQ(groundLog->contacts, (std::vector<std::string>{"First", "Second"}));
     EXPECT_TRUE(dropped->IsSleeping());
 }
+
+struct FollowCase {
+    const char* what;
+    bool sensorOnChild;  // the trigger on a child object, else beside the box on the body's own
+    bool parented;       // the bodies under a shared, moved and turned parent
+};
+
+class TriggersBesideBodies : public PhysicsWorld, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(TriggersBesideBodies, FollowTheirFallingBodies) {
+    Ground();
+    Transform* parent = nullptr;
+    if (GetParam().parented) {
+        SceneObject* holder = world.CreateObject("Holder");
+        holder->GetTransform()->SetPosition({2, 0.5f, -1});
+        holder->GetTransform()->SetRotation(Quat::Euler({0, 90, 0}));
+        parent = holder->GetTransform();
+    }
+    const Vec3 starts[] = {{-3, 3, 0}, {3, 4, 1}};
+    std::vector<SceneObject*> crates;
+    for (const Vec3 start : starts) {
+        SceneObject* crate = Box("Crate", start, {1, 1, 1}, parent);
+        crate->GetTransform()->SetPosition(start);
+        SceneObject* owner = GetParam().sensorOnChild ? world.CreateObject("Sensor", crate->GetTransform()) : crate;
+        auto* sensor = owner->AddComponent<SphereCollider>();
+        sensor->radius = 0.2f;
+        sensor->SetTrigger(true);
+        Dynamic(crate);
+        crates.push_back(crate);
+    }
+    Run(150);
+    for (size_t i = 0; i < crates.size(); ++i) {
+        const Vec3 at = crates[i]->GetTransform()->GetPosition();
+        EXPECT_NEAR(at.x, starts[i].x, 1e-2f) << GetParam().what;
+        EXPECT_NEAR(at.y, 1.0f, 0.05f) << GetParam().what;
+        EXPECT_NEAR(at.z, starts[i].z, 1e-2f) << GetParam().what;
+        // The box and its sensor are both where the body came to rest.
+        const std::vector<Collider*> found = Physics::OverlapSphere(at, 0.05f);
+        ASSERT_EQ(found.size(), 2u) << GetParam().what;
+        EXPECT_NE(found[0]->IsTrigger(), found[1]->IsTrigger()) << GetParam().what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggersBesideBodies,
+                         ::testing::Values(FollowCase{"beside the box", false, false}, FollowCase{"on a child", true, false},
+                                           FollowCase{"beside the box, parented", false, true},
+                                           FollowCase{"on a child, parented", true, true}));
