@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
@@ -22,6 +23,9 @@
 
 namespace engine {
 namespace {
+
+// Before main, so that every Bullet object of the program comes from the same allocator.
+[[maybe_unused]] const bool g_bulletHeap = (UseBlockPoolForBullet(), true);
 
 // Broadphase groups. Statics and kinematics never pair with each other (a building of resting
 // fragments costs nothing); everything pairs with moving bodies and with triggers, so that a
