@@ -129,6 +129,20 @@ TEST_F(PhysicsWorld, TriggerFlagSwitchedAtRunTime) {
     EXPECT_TRUE(shardLog->triggers.empty());
 }
 
+TEST_F(PhysicsWorld, FloatingTriggerMadeSolidInsideAColliderTouchesIt) {
+    Box("Wall", {0, 0, 0});
+    SceneObject* ghost = Box("Ghost", {0.6f, 0, 0});
+    Dynamic(ghost)->SetUseGravity(false);
+    ghost->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* ghostLog = ghost->AddComponent<Recorder>();
+    Run(150);  // long enough to rest with the resting objects
+    ASSERT_EQ(ghostLog->triggers, std::vector<std::string>{"Wall"});
+    ASSERT_TRUE(ghost->GetComponent<Rigidbody>()->IsSleeping());
+    ghost->GetComponent<BoxCollider>()->SetTrigger(false);
+    Run(5);
+    EXPECT_EQ(ghostLog->contacts, std::vector<std::string>{"Wall"});
+}
+
 TEST_F(PhysicsWorld, RigidbodyAddedAtRunTimeTakesTheObjectsColliders) {
     Ground();
     Box("Below", {0, 1, 0});
