@@ -1,6 +1,8 @@
 // Counts every heap allocation of a benchmark program: include it in exactly one source file of
 // the program (it replaces the global operator new and delete). With Bullet in the program,
-// define SIEGEWORKS_COUNT_BULLET before including it to count Bullet's own allocator too.
+// define SIEGEWORKS_COUNT_BULLET before including it to count Bullet's own allocator too. Where
+// the physics system is linked in, Bullet's blocks come from the engine's BlockPool instead, and
+// what that pool takes from the heap goes through operator new and is counted here.
 #pragma once
 #include <atomic>
 #include <cstdlib>

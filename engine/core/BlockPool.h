@@ -3,7 +3,8 @@
 
 namespace engine {
 
-/// Recycling memory for small engine objects (scene objects, components, routine frames):
+/// Recycling memory for small engine objects (scene objects, components, routine frames, and
+/// what the physics library makes):
 /// blocks of a size class are carved from shared slabs, so objects of a kind sit together;
 /// freed blocks wait on a per-thread free list of their class and serve the next request of
 /// that class, so steady creation and destruction reach the heap only while warming up.

@@ -1,12 +1,16 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletHeap.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
@@ -19,6 +23,9 @@
 
 namespace engine {
 namespace {
+
+// Before main, so that every Bullet object of the program comes from the same allocator.
+[[maybe_unused]] const bool g_bulletHeap = (UseBlockPoolForBullet(), true);
 
 // Broadphase groups. Statics and kinematics never pair with each other (a building of resting
 // fragments costs nothing); everything pairs with moving bodies and with triggers, so that a
@@ -43,30 +50,54 @@ float Axis(Vec3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 // Unity-style drag per second as Bullet's damping fraction: (1 - d)^dt = exp(-drag * dt).
 float Damping(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 lossyScale) {
+// What a leaf shape is made of: shapes of equal keys are alike, so a spare one can stand in.
+struct ShapeKey {
+    enum Kind { EMPTY, BOX, SPHERE, CAPSULE_X, CAPSULE_Y, CAPSULE_Z, COMPOUND } kind = EMPTY;
+    Vec3 size;  // a box's half extents; a sphere's radius; a capsule's radius and cylinder
+    bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey KeyOf(const Collider& c, Vec3 lossyScale) {
     constexpr float MIN_EXTENT = 1e-4f;
     const Vec3 s = Abs(lossyScale);
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        Vec3 half = Abs(Vec3::Scale(box->size, s)) * 0.5f;
-        half = {std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT)};
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
-        // The margin lies inside the box; a thin box needs a thinner one.
-        shape->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-        return shape;
+        const Vec3 half = Abs(Vec3::Scale(box->size, s)) * 0.5f;
+        return {ShapeKey::BOX, {std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT)}};
     }
     if (auto* sphere = dynamic_cast<const SphereCollider*>(&c))
-        return std::make_unique<btSphereShape>(std::max(MIN_EXTENT, std::fabs(sphere->radius) * std::max({s.x, s.y, s.z})));
+        return {ShapeKey::SPHERE, {std::max(MIN_EXTENT, std::fabs(sphere->radius) * std::max({s.x, s.y, s.z})), 0, 0}};
     if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
         const int axis = std::clamp(capsule->direction, 0, 2);
         const float radial = std::max(Axis(s, (axis + 1) % 3), Axis(s, (axis + 2) % 3));
         const float radius = std::max(MIN_EXTENT, std::fabs(capsule->radius) * radial);
         const float cylinder = std::max(0.0f, std::fabs(capsule->height) * Axis(s, axis) - 2 * radius);
-        if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        return std::make_unique<btCapsuleShape>(radius, cylinder);
+        return {axis == 0 ? ShapeKey::CAPSULE_X : axis == 2 ? ShapeKey::CAPSULE_Z : ShapeKey::CAPSULE_Y, {radius, cylinder, 0}};
+    }
+    return {};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& key) {
+    const Vec3 v = key.size;
+    switch (key.kind) {
+        case ShapeKey::BOX: {
+            auto shape = std::make_unique<btBoxShape>(ToBt(v));
+            // The margin lies inside the box; a thin box needs a thinner one.
+            shape->setMargin(std::min(0.04f, 0.25f * std::min({v.x, v.y, v.z})));
+            return shape;
+        }
+        case ShapeKey::SPHERE: return std::make_unique<btSphereShape>(v.x);
+        case ShapeKey::CAPSULE_X: return std::make_unique<btCapsuleShapeX>(v.x, v.y);
+        case ShapeKey::CAPSULE_Y: return std::make_unique<btCapsuleShape>(v.x, v.y);
+        case ShapeKey::CAPSULE_Z: return std::make_unique<btCapsuleShapeZ>(v.x, v.y);
+        case ShapeKey::EMPTY:
+        case ShapeKey::COMPOUND: break;
     }
     return std::make_unique<btEmptyShape>();
 }
+
+// Bullet's objects and leaf shapes of records that went are kept for the next ones, up to this
+// many of each: a battle makes and drops bodies for its fragments all the time.
+constexpr size_t MAX_SPARES = 512;
 
 bool Placeable(const Collider& c) {
     const SceneObject* o = c.GetSceneObject();
@@ -92,6 +123,11 @@ btTransform PoseOf(const Transform& t, Vec3 localOffset) {
 struct PhysicsSystem::Impl final : TransformWatcher {
     // One collision object in the simulation: a rigid body with the shapes of its colliders,
     // or one collider standing alone (static, or a trigger that follows its transform).
+    struct Shape {
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;
+    };
+
     struct Entry {
         uint32_t serial = 0;  // never reused, so a pair of serials names a pair for good
         bool used = false;
@@ -99,7 +135,7 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         Collider* collider = nullptr;  // the collider of a standalone record
         std::vector<Collider*> members;  // a body's colliders, by child index
         std::unique_ptr<btCollisionObject> object;
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the root shape last
+        std::vector<Shape> shapes;  // the root shape last
         Transform* transform = nullptr;
         int nextOnTransform = -1;  // the next record that follows the same transform
         uint32_t version = 0;  // the transform's version last synced
@@ -119,18 +155,15 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         }
     };
 
-    struct Pair {
-        uint32_t lo, hi;
-        bool trigger;
-        Collider* a;  // the collider of the lower serial
-        Collider* b;
-        Vec3 point, normal;  // normal from b towards a
-        bool operator<(const Pair& o) const {
-            if (lo != o.lo) return lo < o.lo;
-            if (hi != o.hi) return hi < o.hi;
-            return trigger < o.trigger;
-        }
-        bool SameKey(const Pair& o) const { return lo == o.lo && hi == o.hi && trigger == o.trigger; }
+    // A pair of records touching after a step, ordered by its key: the serials (lower first),
+    // then whether it is a trigger's, then the first manifold that holds it.
+    struct Touch {
+        uint64_t serials;
+        uint64_t rest;  // trigger << 32 | manifold
+        bool operator<(const Touch& o) const { return serials != o.serials ? serials < o.serials : rest < o.rest; }
+        bool SameKey(const Touch& o) const { return serials == o.serials && (rest >> 32) == (o.rest >> 32); }
+        bool Trigger() const { return (rest >> 32) != 0; }
+        int Manifold() const { return static_cast<int>(rest & 0xffffffffu); }
     };
 
     struct Event {
@@ -152,12 +185,16 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     uint32_t nextSerial = 1;
     std::vector<Ref<Collider>> queuedColliders;
     std::vector<Ref<Rigidbody>> queuedBodies;
-    std::vector<Pair> touching, current;
+    std::vector<Touch> touching, current, sorted;
     std::vector<Event> events;
     std::vector<Collider*> scratch;
     std::vector<Transform*> walk;
     std::vector<int> moved;        // records whose transforms reported a change, each once
     std::vector<int> bodyEntries;  // the records of bodies
+    int writing = -1;              // the record whose pose is being written back (not heard)
+    std::vector<Shape> spareShapes;
+    std::vector<std::unique_ptr<btRigidBody>> spareBodies;
+    std::vector<std::unique_ptr<btCollisionObject>> spareObjects;
 
     explicit Impl(World& w) : world(w) {
         dynamics.setGravity(ToBt(gravity));
@@ -177,7 +214,9 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     // through nextOnTransform. A change queues the transform's records for the next sync, so a
     // sync visits only what moved.
 
-    void TransformMoved(Transform&, int tag) override { moved.push_back(tag); }
+    void TransformMoved(Transform&, int tag) override {
+        if (tag != writing) moved.push_back(tag);
+    }
 
     void Watch(int index) {
         Entry& e = entries[static_cast<size_t>(index)];
@@ -220,6 +259,9 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         Entry& e = entries[static_cast<size_t>(index)];
         e.used = true;
         e.serial = nextSerial++;
+        // Room for one collider in every record, kept when it goes: a record that stood alone
+        // and comes back as a fragment's body has it.
+        e.members.reserve(1);
         return index;
     }
 
@@ -265,11 +307,59 @@ struct PhysicsSystem::Impl final : TransformWatcher {
             if (m->_entry == index) m->_entry = -1;
         if (e.collider && e.collider->_entry == index) e.collider->_entry = -1;
         if (e.body && e.body->_entry == index) e.body->_entry = -1;
+        ReleaseShapes(e);
+        if (e.object) {
+            if (e.body && spareBodies.size() < MAX_SPARES)
+                spareBodies.emplace_back(static_cast<btRigidBody*>(e.object.release()));
+            else if (!e.body && spareObjects.size() < MAX_SPARES)
+                spareObjects.push_back(std::move(e.object));
+        }
         std::vector<Collider*> keep = std::move(e.members);
+        std::vector<Shape> keepShapes = std::move(e.shapes);
         keep.clear();
         e = Entry{};
-        e.members = std::move(keep);  // the capacity stays for the next record
+        e.members = std::move(keep);  // the capacities stay for the next record
+        e.shapes = std::move(keepShapes);
         freeEntries.push_back(index);
+    }
+
+    // --- spares ------------------------------------------------------------------------------
+    // A spare object is made anew in its own memory when it is taken, so that nothing of its
+    // last life (velocity, forces, sleep, flags) is carried into the next.
+
+    void ReleaseShapes(Entry& e) {
+        for (Shape& s : e.shapes)
+            if (s.key.kind != ShapeKey::COMPOUND && spareShapes.size() < MAX_SPARES) spareShapes.push_back(std::move(s));
+        e.shapes.clear();
+    }
+
+    Shape TakeShape(const ShapeKey& key) {
+        for (size_t i = spareShapes.size(); i-- > 0;)
+            if (spareShapes[i].key == key) {
+                Shape found = std::move(spareShapes[i]);
+                spareShapes[i] = std::move(spareShapes.back());
+                spareShapes.pop_back();
+                return found;
+            }
+        return {key, MakeShape(key)};
+    }
+
+    std::unique_ptr<btCollisionObject> TakeObject() {
+        if (spareObjects.empty()) return std::make_unique<btCollisionObject>();
+        std::unique_ptr<btCollisionObject> o = std::move(spareObjects.back());
+        spareObjects.pop_back();
+        o->~btCollisionObject();
+        new (o.get()) btCollisionObject();
+        return o;
+    }
+
+    std::unique_ptr<btRigidBody> TakeBody(const btRigidBody::btRigidBodyConstructionInfo& info) {
+        if (spareBodies.empty()) return std::make_unique<btRigidBody>(info);
+        std::unique_ptr<btRigidBody> b = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        b->~btRigidBody();
+        new (b.get()) btRigidBody(info);
+        return b;
     }
 
     void MarkSynced(Entry& e) {
@@ -287,19 +377,19 @@ struct PhysicsSystem::Impl final : TransformWatcher {
             Entry& fresh = entries[static_cast<size_t>(index)];
             fresh.collider = &c;
             fresh.transform = c.GetTransform();
-            fresh.object = std::make_unique<btCollisionObject>();
+            fresh.object = TakeObject();
             fresh.object->setUserIndex(index);
             Watch(index);
         }
         Entry& e = entries[static_cast<size_t>(index)];
         RemoveFromWorld(e);
         e.scale = e.transform->GetLossyScale();
-        e.shapes.clear();
-        e.shapes.push_back(MakeShape(c, e.scale));
+        ReleaseShapes(e);
+        e.shapes.push_back(TakeShape(KeyOf(c, e.scale)));
         e.trigger = c.IsTrigger();
         e.group = e.trigger ? GROUP_TRIGGER : GROUP_STATIC;
         btCollisionObject& o = *e.object;
-        o.setCollisionShape(e.shapes.back().get());
+        o.setCollisionShape(e.shapes.back().shape.get());
         o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                             (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         o.setWorldTransform(PoseOf(*e.transform, c.center));
@@ -372,29 +462,29 @@ struct PhysicsSystem::Impl final : TransformWatcher {
 
         // Shapes: a single centred collider of the body's own object is used as it is; anything
         // else goes into a compound placed relative to the body's transform.
-        e.shapes.clear();
+        ReleaseShapes(e);
         Transform& bt = *e.transform;
         if (e.members.empty()) {
-            e.shapes.push_back(std::make_unique<btEmptyShape>());
+            e.shapes.push_back(TakeShape(ShapeKey{}));
         } else if (e.members.size() == 1 && e.members[0]->GetTransform() == &bt && e.members[0]->center == Vec3{}) {
-            e.shapes.push_back(MakeShape(*e.members[0], bt.GetLossyScale()));
+            e.shapes.push_back(TakeShape(KeyOf(*e.members[0], bt.GetLossyScale())));
         } else {
             auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(e.members.size()));
             const Quat inverse = bt.GetRotation().Inverse();
             const Vec3 origin = bt.GetPosition();
             for (Collider* m : e.members) {
                 Transform& mt = *m->GetTransform();
-                e.shapes.push_back(MakeShape(*m, mt.GetLossyScale()));
+                e.shapes.push_back(TakeShape(KeyOf(*m, mt.GetLossyScale())));
                 const Vec3 local = inverse * (mt.TransformPoint(m->center) - origin);
-                compound->addChildShape(btTransform(ToBt(inverse * mt.GetRotation()), ToBt(local)), e.shapes.back().get());
+                compound->addChildShape(btTransform(ToBt(inverse * mt.GetRotation()), ToBt(local)), e.shapes.back().shape.get());
             }
-            e.shapes.push_back(std::move(compound));
+            e.shapes.push_back({{ShapeKey::COMPOUND, {}}, std::move(compound)});
         }
 
-        btCollisionShape* shape = e.shapes.back().get();
+        btCollisionShape* shape = e.shapes.back().shape.get();
         if (!e.object) {
             btRigidBody::btRigidBodyConstructionInfo info(rb.mass, nullptr, shape);
-            e.object = std::make_unique<btRigidBody>(info);
+            e.object = TakeBody(info);
             e.object->setUserIndex(index);
         } else {
             e.Rigid()->setCollisionShape(shape);
@@ -447,6 +537,25 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         AddToWorld(e);
         body.forceActivationState(e.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         body.activate(true);
+    }
+
+    // A body of one collider whose trigger flag changed keeps its object and its place in the
+    // broadphase: only its flags and group change, and the pairs it had are dropped so that they
+    // are found again as what it is now (a falling fragment turns solid this way).
+    bool SwitchTrigger(Entry& e, const Collider& c) {
+        btBroadphaseProxy* proxy = e.object ? e.object->getBroadphaseHandle() : nullptr;
+        if (!proxy || e.members.size() != 1 || e.members[0] != &c || e.kinematic || e.trigger == c.IsTrigger()) return false;
+        WakeTouching(e.object.get());
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        e.trigger = c.IsTrigger();
+        e.group = e.trigger ? GROUP_TRIGGER : GROUP_DYNAMIC;
+        proxy->m_collisionFilterGroup = e.group;
+        proxy->m_collisionFilterMask = MaskOf(e.group);
+        btRigidBody& body = *e.Rigid();
+        const int flags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.setCollisionFlags(flags | (e.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        body.activate(true);
+        return true;
     }
 
     bool SettingsDrifted(const Entry& e, const Rigidbody& rb) const {
@@ -561,54 +670,103 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         }
     }
 
+    // Writes the poses of moving bodies to their transforms. Fragments share a parent, so its
+    // inverse is worked out once while it stays put. A record that is alone on its transform is
+    // not told of its own write; the others on it (a trigger beside the body) are.
     void WritePoses() {
+        const Transform* parent = nullptr;
+        Mat4 toParent;
+        Quat parentInverse;
         for (size_t i = 0; i < bodyEntries.size(); ++i) {
-            Entry& e = entries[static_cast<size_t>(bodyEntries[i])];
+            const int index = bodyEntries[i];
+            Entry& e = entries[static_cast<size_t>(index)];
             if (!e.IsDynamic() || !e.object->isActive()) continue;
             const btTransform& pose = e.object->getWorldTransform();
-            e.transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-            e.version = e.transform->GetVersion();
+            Transform& t = *e.transform;
+            const Vec3 position = FromBt(pose.getOrigin());
+            const Quat rotation = FromBt(pose.getRotation());
+            const bool alone = t.GetWatcher() == this && t.GetWatchTag() == index && e.nextOnTransform < 0;
+            writing = alone ? index : -1;
+            if (const Transform* up = t.GetParent()) {
+                if (up != parent || up->IsWorldPoseDirty()) {
+                    parent = up;
+                    toParent = up->WorldToLocalMatrix();
+                    parentInverse = up->GetRotation().Inverse();
+                }
+                t.SetLocalPositionAndRotation(toParent.MultiplyPoint3x4(position), (parentInverse * rotation).Normalized());
+            } else {
+                t.SetLocalPositionAndRotation(position, rotation);
+            }
+            if (alone) t.Rearm();
+            e.version = t.GetVersion();
         }
+        writing = -1;
     }
 
     // Pairs touching now, against those touching after the last step: the new ones are reported.
+    // The pairs are gathered as small keys; colliders, point and normal are read for new ones only.
     void GatherPairs() {
         current.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
-            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             if (m->getNumContacts() == 0) continue;
             const int ia = m->getBody0()->getUserIndex();
             const int ib = m->getBody1()->getUserIndex();
             if (ia < 0 || ib < 0) continue;
             const Entry& ea = entries[static_cast<size_t>(ia)];
             const Entry& eb = entries[static_cast<size_t>(ib)];
-            const btManifoldPoint& p = m->getContactPoint(0);
-            Pair pair;
-            pair.trigger = ea.trigger || eb.trigger;
-            Collider* ca = ea.ColliderAt(p.m_index0);
-            Collider* cb = eb.ColliderAt(p.m_index1);
-            if (!ca || !cb) continue;
-            const Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-            const Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b towards a
-            if (ea.serial < eb.serial) {
-                pair.lo = ea.serial, pair.hi = eb.serial, pair.a = ca, pair.b = cb, pair.normal = normal;
-            } else {
-                pair.lo = eb.serial, pair.hi = ea.serial, pair.a = cb, pair.b = ca, pair.normal = -normal;
-            }
-            pair.point = point;
-            current.push_back(pair);
+            const uint64_t lo = std::min(ea.serial, eb.serial), hi = std::max(ea.serial, eb.serial);
+            const uint64_t trigger = ea.trigger || eb.trigger ? 1 : 0;
+            current.push_back({lo << 32 | hi, trigger << 32 | static_cast<uint32_t>(i)});
         }
-        std::sort(current.begin(), current.end());
-        current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
+        SortTouches();
+        current.erase(std::unique(current.begin(), current.end(), [](const Touch& x, const Touch& y) { return x.SameKey(y); }),
                       current.end());
         size_t k = 0;
-        for (const Pair& p : current) {
-            while (k < touching.size() && touching[k] < p) ++k;
-            if (k < touching.size() && touching[k].SameKey(p)) continue;
-            events.push_back({Ref<Collider>(p.a), Ref<Collider>(p.b), p.point, p.normal, p.trigger});
+        for (const Touch& t : current) {
+            while (k < touching.size() && touching[k] < t && !touching[k].SameKey(t)) ++k;
+            if (k < touching.size() && touching[k].SameKey(t)) continue;
+            Report(*dispatcher.getManifoldByIndexInternal(t.Manifold()), t.Trigger());
         }
         touching.swap(current);
+    }
+
+    // Sorts `current` (gathered in manifold order) by serials with a stable radix sort: a pair's
+    // records keep their manifold order, and its records all have the same trigger flag, so the
+    // result is in Touch order. Serials lie below nextSerial: only the digits that can be set
+    // of both are sorted on.
+    void SortTouches() {
+        constexpr int DIGIT = 8, BUCKETS = 1 << DIGIT;
+        const int bits = std::bit_width(nextSerial);
+        const int passes = (2 * bits + DIGIT - 1) / DIGIT;
+        const auto packed = [bits](uint64_t serials) { return (serials >> 32) << bits | (serials & 0xffffffffu); };
+        sorted.resize(current.size());
+        for (int pass = 0; pass < passes; ++pass) {
+            const int shift = pass * DIGIT;
+            std::array<uint32_t, BUCKETS> start{};
+            for (const Touch& t : current) ++start[(packed(t.serials) >> shift) & (BUCKETS - 1)];
+            uint32_t sum = 0;
+            for (uint32_t& c : start) sum += std::exchange(c, sum);
+            for (const Touch& t : current) sorted[start[(packed(t.serials) >> shift) & (BUCKETS - 1)]++] = t;
+            current.swap(sorted);
+        }
+    }
+
+    // A pair that began touching, as the record of the lower serial's collider against the other's.
+    void Report(const btPersistentManifold& m, bool trigger) {
+        const Entry& ea = entries[static_cast<size_t>(m.getBody0()->getUserIndex())];
+        const Entry& eb = entries[static_cast<size_t>(m.getBody1()->getUserIndex())];
+        const btManifoldPoint& p = m.getContactPoint(0);
+        Collider* ca = ea.ColliderAt(p.m_index0);
+        Collider* cb = eb.ColliderAt(p.m_index1);
+        if (!ca || !cb) return;
+        const Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+        const Vec3 normal = FromBt(p.m_normalWorldOnB);  // from b towards a
+        if (ea.serial < eb.serial)
+            events.push_back({Ref<Collider>(ca), Ref<Collider>(cb), point, normal, trigger});
+        else
+            events.push_back({Ref<Collider>(cb), Ref<Collider>(ca), point, -normal, trigger});
     }
 
     void Step(double dt) {
@@ -837,12 +995,15 @@ void PhysicsSystem::ColliderTriggerChanged(Collider& collider) {
     const int index = collider._entry;
     if (index < 0) return;
     Impl::Entry& e = _impl->entries[static_cast<size_t>(index)];
+    // A body waiting to be made takes the flag when it is made (a separating fragment gets its
+    // body and its trigger flag in one go).
     if (e.collider == &collider) {
-        if (Rigidbody* rb = collider.GetAttachedRigidbody())
-            _impl->RebuildBody(*rb);  // a trigger beside a body's solid shapes may join its shape
-        else
+        if (Rigidbody* rb = collider.GetAttachedRigidbody()) {
+            if (!rb->_queued) _impl->RebuildBody(*rb);  // a trigger beside a body's solid shapes may join its shape
+        } else {
             _impl->PlaceStandalone(collider);
-    } else if (e.body) {
+        }
+    } else if (e.body && !e.body->_queued && !_impl->SwitchTrigger(e, collider)) {
         _impl->RebuildBody(*e.body);
     }
 }

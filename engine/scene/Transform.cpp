@@ -17,6 +17,12 @@ void Transform::SetLocalRotation(Quat q) {
     OnTransformChanged();
 }
 
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+    _localPosition = p;
+    _localRotation = q;
+    OnTransformChanged();
+}
+
 void Transform::SetLocalScale(Vec3 s) {
     _localScale = s;
     OnTransformChanged();

@@ -28,6 +28,8 @@ public:
     void SetLocalPosition(Vec3 p);
     Quat GetLocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quat q);
+    /// Both local values at once: one change.
+    void SetLocalPositionAndRotation(Vec3 p, Quat q);
     Vec3 GetLocalScale() const { return _localScale; }
     void SetLocalScale(Vec3 s);
     Vec3 GetLocalEulerAngles() const { return _localRotation.EulerAngles(); }

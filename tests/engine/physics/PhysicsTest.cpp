@@ -129,6 +129,20 @@ TEST_F(PhysicsWorld, TriggerFlagSwitchedAtRunTime) {
     EXPECT_TRUE(shardLog->triggers.empty());
 }
 
+TEST_F(PhysicsWorld, FloatingTriggerMadeSolidInsideAColliderTouchesIt) {
+    Box("Wall", {0, 0, 0});
+    SceneObject* ghost = Box("Ghost", {0.6f, 0, 0});
+    Dynamic(ghost)->SetUseGravity(false);
+    ghost->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* ghostLog = ghost->AddComponent<Recorder>();
+    Run(150);  // long enough to rest with the resting objects
+    ASSERT_EQ(ghostLog->triggers, std::vector<std::string>{"Wall"});
+    ASSERT_TRUE(ghost->GetComponent<Rigidbody>()->IsSleeping());
+    ghost->GetComponent<BoxCollider>()->SetTrigger(false);
+    Run(5);
+    EXPECT_EQ(ghostLog->contacts, std::vector<std::string>{"Wall"});
+}
+
 TEST_F(PhysicsWorld, RigidbodyAddedAtRunTimeTakesTheObjectsColliders) {
     Ground();
     Box("Below", {0, 1, 0});
@@ -390,3 +404,77 @@ TEST_F(PhysicsWorld, DeactivatedObjectsAndDisabledCollidersLeaveAndComeBack) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsWorld, BodyMadeAgainFromAGoneOneKeepsNothingOfIt) {
+    SceneObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    // Thrown sideways and spinning, it lands; then its body goes (the simulation keeps the
+    // parts for the next body).
+    SceneObject* first = Box("First", {-4, 3, 0});
+    Rigidbody* thrown = Dynamic(first);
+    thrown->SetVelocity({6, 0, 0});
+    thrown->SetAngularVelocity({0, 4, 0});
+    Run(40);
+    world.DestroyImmediate(thrown);
+    // A body made now falls straight down from rest, and lands once, as itself.
+    SceneObject* second = Box("Second", {4, 3, 0});
+    auto* secondLog = second->AddComponent<Recorder>();
+    Rigidbody* dropped = Dynamic(second);
+    EXPECT_EQ(dropped->GetVelocity(), Vec3{});
+    EXPECT_EQ(dropped->GetAngularVelocity(), Vec3{});
+    Run(200);  // lands, rests, falls asleep
+    const Vec3 at = second->GetTransform()->GetPosition();
+    EXPECT_NEAR(at.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 1.0f, 0.05f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+    EXPECT_EQ(secondLog->contacts, std::vector<std::string>{"Ground"});
+    EXPECT_EQ(groundLog->contacts, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(dropped->IsSleeping());
+}
+
+struct FollowCase {
+    const char* what;
+    bool sensorOnChild;  // the trigger on a child object, else beside the box on the body's own
+    bool parented;       // the bodies under a shared, moved and turned parent
+};
+
+class TriggersBesideBodies : public PhysicsWorld, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(TriggersBesideBodies, FollowTheirFallingBodies) {
+    Ground();
+    Transform* parent = nullptr;
+    if (GetParam().parented) {
+        SceneObject* holder = world.CreateObject("Holder");
+        holder->GetTransform()->SetPosition({2, 0.5f, -1});
+        holder->GetTransform()->SetRotation(Quat::Euler({0, 90, 0}));
+        parent = holder->GetTransform();
+    }
+    const Vec3 starts[] = {{-3, 3, 0}, {3, 4, 1}};
+    std::vector<SceneObject*> crates;
+    for (const Vec3 start : starts) {
+        SceneObject* crate = Box("Crate", start, {1, 1, 1}, parent);
+        crate->GetTransform()->SetPosition(start);
+        SceneObject* owner = GetParam().sensorOnChild ? world.CreateObject("Sensor", crate->GetTransform()) : crate;
+        auto* sensor = owner->AddComponent<SphereCollider>();
+        sensor->radius = 0.2f;
+        sensor->SetTrigger(true);
+        Dynamic(crate);
+        crates.push_back(crate);
+    }
+    Run(150);
+    for (size_t i = 0; i < crates.size(); ++i) {
+        const Vec3 at = crates[i]->GetTransform()->GetPosition();
+        EXPECT_NEAR(at.x, starts[i].x, 1e-2f) << GetParam().what;
+        EXPECT_NEAR(at.y, 1.0f, 0.05f) << GetParam().what;
+        EXPECT_NEAR(at.z, starts[i].z, 1e-2f) << GetParam().what;
+        // The box and its sensor are both where the body came to rest.
+        const std::vector<Collider*> found = Physics::OverlapSphere(at, 0.05f);
+        ASSERT_EQ(found.size(), 2u) << GetParam().what;
+        EXPECT_NE(found[0]->IsTrigger(), found[1]->IsTrigger()) << GetParam().what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggersBesideBodies,
+                         ::testing::Values(FollowCase{"beside the box", false, false}, FollowCase{"on a child", true, false},
+                                           FollowCase{"beside the box, parented", false, true},
+                                           FollowCase{"on a child, parented", true, true}));
