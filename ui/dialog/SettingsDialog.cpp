@@ -116,8 +116,8 @@ void SettingsDialog::ExportSave() {
     PageSave::Download(SaveExport::Write(CounterInfo::LocalSeconds()));
 }
 
-bool SettingsDialog::RemindToExport() {
-    if (!PageSave::Offered() || !SaveExport::ReminderDue(PlayerData::optionsInfo(), CounterInfo::LocalSeconds()))
+bool SettingsDialog::RemindToExport(bool offered) {
+    if (!offered || !SaveExport::ReminderDue(PlayerData::optionsInfo(), CounterInfo::LocalSeconds()))
         return false;
     MessageBoxDialog* box = MessageBoxDialog::ShowMessage(LocalizationManager::Instance().Get(KEY_REMINDER),
                                                           MessageBoxDialog::BtnType::OKCANCEL);

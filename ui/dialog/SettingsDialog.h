@@ -53,9 +53,10 @@ public:
     static float StepAutosave(float seconds, bool up);
     /// The page's export: the save's text as a download, its time kept in the options.
     static void ExportSave();
-    /// In the browser build, asks once the last export is a week old whether to export now
-    /// (SaveExport::ReminderDue); either answer is remembered in the save. True when it asked.
-    static bool RemindToExport();
+    /// Where the game can export (`offered`: the browser build), asks once the last export is a
+    /// week old whether to export now (SaveExport::ReminderDue); that it asked is kept in the
+    /// save, and "Export save" exports. True when it asked.
+    static bool RemindToExport(bool offered = PageSave::Offered());
     /// What the storage line says for `storage` (a language text).
     static std::string StorageText(PageSave::Storage storage);
 
