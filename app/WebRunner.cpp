@@ -17,9 +17,9 @@
 #include "core/log/Text.h"
 #include "data/language/LocalizationManager.h"
 #include "data/player/CounterInfo.h"
-#include "data/player/UserInfo.h"
-#include "data/player/SaveText.h"
 #include "data/player/PlayerData.h"
+#include "data/player/SaveText.h"
+#include "data/player/UserInfo.h"
 #include "engine/core/Application.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/input/InputState.h"
@@ -63,8 +63,8 @@ constexpr int KEY_IMPORT_REFUSED = 148;
 
 using BaseFramework::UI::DialogManager;
 
-// Where a UI object shows, in the game's screen pixels from the bottom-left: x, y, width,
-// height; empty when it is missing or hidden.
+// Where a UI object shows, in game-area pixels from its bottom-left: x, y, width, height; empty
+// when it is missing or hidden.
 nlohmann::json BoxOf(engine::Transform* t) {
     if (!t || !t->GetSceneObject()->IsActiveInHierarchy()) return nlohmann::json::array();
     engine::Vec3 c[4];
@@ -157,9 +157,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void siegeworks_storage_kept(int kept) {
 
 /// What a driver of the page (its test) reads of the game, as JSON: the gold, the three upgrade
 /// levels as the screen shows them (1 is a new game) and whether each is affordable, the
-/// drawable's size and the game area in it (x, y, width, height from the bottom-left), and where the upgrade buttons, the settings button and, while the settings are open,
-/// the save's export and import buttons show (UI boxes in game-area pixels from its bottom-left).
-/// The text stays valid until the next call.
+/// drawable's size and the game area in it (x, y, width, height from the bottom-left), and where
+/// the upgrade buttons, the settings button and, while the settings are open, the save's export
+/// and import buttons show (UI boxes in game-area pixels from its bottom-left), with the
+/// settings' storage line. The text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* siegeworks_probe() {
     static std::string text;
     const CounterInfo& counters = CounterInfo::instance();
