@@ -44,12 +44,21 @@ public:
     std::int32_t welcomeBackSeconds() const { return _welcomeBackSeconds; }
     void welcomeBackSeconds(std::int32_t s) { _welcomeBackSeconds = std::clamp(s, 0, MAX_WELCOME_BACK_SECONDS); }
 
+    /// When the page's export reminder counts from, in CounterInfo::LocalSeconds: the last
+    /// export of the save, or its first start in a page before any export; 0 before either.
+    std::int64_t lastExportSeconds() const { return _lastExportSeconds; }
+    void lastExportSeconds(std::int64_t s) { _lastExportSeconds = s < 0 ? 0 : s; }
+    /// The export reminder was shown (and answered) since the last export: it shows once.
+    bool exportReminderShown() const { return _exportReminderShown; }
+    void exportReminderShown(bool shown) { _exportReminderShown = shown; }
+
     void CheckValue() override {
         autosaveSeconds(_autosaveSeconds);
         notation(static_cast<Notation>(_notation));
         uiScalePercent(_uiScalePercent);
         welcomeBackSeconds(_welcomeBackSeconds);
         hotkeysOff(_hotkeysOff);
+        lastExportSeconds(_lastExportSeconds);
     }
 
     static void DescribeSerial(BaseFramework::Nrbf::SerialClass<OptionsInfo>& c) {
@@ -60,6 +69,8 @@ public:
             .Field("_uiScalePercent", &OptionsInfo::_uiScalePercent)
             .Field("_welcomeBackSeconds", &OptionsInfo::_welcomeBackSeconds)
             .Field("_hotkeysOff", &OptionsInfo::_hotkeysOff)
+            .Field("_lastExportSeconds", &OptionsInfo::_lastExportSeconds)
+            .Field("_exportReminderShown", &OptionsInfo::_exportReminderShown)
             .InheritedField("prefsKey", &OptionsInfo::prefsKey, {"PlayerDataInfo`1", "PlayerDataInfo"});
     }
 
@@ -70,4 +81,6 @@ private:
     std::int32_t _uiScalePercent = 100;
     std::int32_t _welcomeBackSeconds = 300;
     std::int32_t _hotkeysOff = 0;
+    std::int64_t _lastExportSeconds = 0;
+    bool _exportReminderShown = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     /// game on a wide window, see GameArea). Positions count from its corner from now on, and a
     /// press that starts outside it (on the bars) begins no touch and no button.
     void SetGameArea(int x, int y, int width, int height);
+    /// The game area last set: x, y, width, height in pixels from the bottom-left corner.
+    std::array<int, 4> GetGameArea() const { return {_areaX, _areaY, _areaWidth, _areaHeight}; }
 
     // Queries, valid until the next NewFrame.
     int TouchCount() const { return static_cast<int>(_touches.size()); }

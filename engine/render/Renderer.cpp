@@ -19,6 +19,16 @@ namespace engine {
 
 namespace {
 
+// The pixel count's query. OpenGL ES has no sample count (its occlusion query says only whether
+// any sample passed), so the browser's frames are not counted.
+#ifdef SIEGEWORKS_GLES
+constexpr bool PIXEL_QUERIES = false;
+constexpr GLenum SAMPLES_QUERY = GL_ANY_SAMPLES_PASSED;
+#else
+constexpr bool PIXEL_QUERIES = true;
+constexpr GLenum SAMPLES_QUERY = GL_SAMPLES_PASSED;
+#endif
+
 constexpr GLint SHADOW_UNIT = 7;
 constexpr int FIRST_EXTRA_TEXTURE_UNIT = 1;
 
@@ -258,12 +268,12 @@ void Renderer::BeginFrame(int width, int height) {
     _height = std::max(height, 1);
     _stats = {};
     if (_counting) {  // the last frame was not ended
-        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(SAMPLES_QUERY);
         _counting = false;
     }
-    if (countPixels) {
+    if (countPixels && PIXEL_QUERIES) {
         if (!_pixelQuery) glGenQueries(1, &_pixelQuery);
-        glBeginQuery(GL_SAMPLES_PASSED, _pixelQuery);
+        glBeginQuery(SAMPLES_QUERY, _pixelQuery);
         _counting = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -903,11 +913,13 @@ void Renderer::RenderUI(const UIDrawList& list) {
 
 void Renderer::EndFrame() {
     if (!_counting) return;
-    glEndQuery(GL_SAMPLES_PASSED);
+    glEndQuery(SAMPLES_QUERY);
     _counting = false;
+#ifndef SIEGEWORKS_GLES
     GLuint64 samples = 0;
     glGetQueryObjectui64v(_pixelQuery, GL_QUERY_RESULT, &samples);
     _stats.pixelsShaded = samples;
+#endif
 }
 
 void Renderer::Finish() const { glFinish(); }

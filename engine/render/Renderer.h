@@ -114,6 +114,7 @@ public:
     const RenderStats& Stats() const { return _stats; }
     int shadowMapSize = 1024;
     /// Count the pixels each frame shades (the benchmark's overdraw); costs a wait at EndFrame.
+    /// OpenGL ES (the browser) cannot count them: pixelsShaded stays 0 there.
     bool countPixels = false;
     /// What fills the framebuffer beside the placed area.
     Color barColor = Color::Hex(0x101418);

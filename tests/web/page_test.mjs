@@ -1,6 +1,7 @@
 // Drives the browser build in a real headless Chromium over its DevTools protocol: serves the
 // page from 127.0.0.1, waits for the loading box and then the game's first frame, lets the battle
-// run, and checks a screenshot of it. Exit 0 passed, 1 failed, 77 skipped (no browser or page).
+// run, checks a screenshot of it, buys an upgrade by a click and sees it and the gold survive a
+// reload, and moves the save through the settings' export and import. Exit 0 passed, 1 failed, 77 skipped (no browser or page).
 // With the desktop game's path as well, the page's save files are read by it too.
 //   node --experimental-websocket page_test.mjs PAGE_DIR OUT_DIR [DESKTOP_GAME]
 import { spawn, execFileSync } from 'node:child_process';
@@ -9,11 +10,12 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-const [pageDir, outDir, desktopGame] = process.argv.slice(2);
+const [pageDir, outDir, desktopGame] = process.argv.slice(2).map((a) => a && path.resolve(a));
 const SKIP = 77;
 const BATTLE_SECONDS = 4;      // of the page's own time after the first frame, before the picture
 const FIRST_FRAME_BUDGET = 5;  // seconds from navigation to the game's first frame
 const FIRST_FRAME_WAIT = 60;   // how long the test waits for it at all, to say how late it was
+const UPGRADE_WAIT = 60;       // seconds for the battle's gold to pay for a first upgrade
 const skip = (why) => { console.log(`web page test skipped: ${why}`); process.exit(SKIP); };
 const fail = (why) => { console.error(`web page test FAILED: ${why}`); process.exitCode = 1; };
 
@@ -115,6 +117,24 @@ async function connect() {
 const evaluate = async (cdp, expression) =>
   (await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true })).result.value;
 
+// What the game says of itself through the page (siegeworks_probe): gold, levels, UI boxes.
+const probe = async (cdp) => JSON.parse(await evaluate(cdp, `Module.ccall('siegeworks_probe', 'string', [], [])`));
+
+// A left click in the middle of a UI box of the probe `p` (game-area pixels from its bottom-left),
+// at the point of the page where the canvas shows it.
+async function click(cdp, p, box) {
+  if (!box || box.length !== 4) throw new Error(`nothing to click (${JSON.stringify(box)})`);
+  const [dw, dh] = p.drawable, [ax, ay] = p.area, [x, y, bw, bh] = box;
+  const at = await evaluate(cdp, `(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + ${ax + x + bw / 2} * r.width / ${dw}, y: r.top + ${dh - (ay + y + bh / 2)} * r.height / ${dh} };
+  })()`);
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: at.x, y: at.y });
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+  await new Promise((ok) => setTimeout(ok, 120));
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: at.x, y: at.y, button: 'left', clickCount: 1 });
+}
+
 // Writes a screenshot of the page to OUT_DIR/name and measures it in the page itself: colours
 // and brightness spread of the whole (a blank or single-colour canvas has few colours and almost
 // no spread), and the colours of its outer tenth on each side.
@@ -147,8 +167,9 @@ async function screenshot(cdp, name) {
   return stats;
 }
 
+let cdp = null;
 try {
-  const cdp = await connect();
+  cdp = await connect();
   const consoleLines = [];
   cdp.on((msg) => {
     if (msg.method === 'Runtime.consoleAPICalled')
@@ -184,30 +205,58 @@ try {
   const stats = await screenshot(cdp, 'web-battle.png');
   if (stats.colours < 64 || stats.spread < 10) fail(`the battle's picture is blank (${JSON.stringify(stats)})`);
 
-  // A wider browser window: the canvas follows it, and the game shows its tall picture centred
-  // between plain bars.
+  // A wider browser window: the canvas follows it, and the battle fills its whole width beside
+  // the tall middle, as on the desktop.
   await cdp.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 540, deviceScaleFactor: 1, mobile: false });
   await new Promise((ok) => setTimeout(ok, 1500));
   const wide = await screenshot(cdp, 'web-wide.png');
   if (wide.width !== 960) fail(`the wide screenshot is ${wide.width} pixels wide`);
-  if (wide.left.colours > 2 || wide.right.colours > 2) fail(`the wide window's sides are not plain bars (${JSON.stringify(wide)})`);
+  if (wide.left.colours < 16 || wide.right.colours < 16) fail(`the wide window's sides show no battle (${JSON.stringify(wide)})`);
   if (wide.colours < 64) fail(`the wide window's game is blank (${JSON.stringify(wide)})`);
   await cdp.send('Emulation.clearDeviceMetricsOverride');
+  await new Promise((ok) => setTimeout(ok, 500));
+
+  // The first upgrade the gold pays for, clicked as a player would: its level rises.
+  const bought = await waitFor(async () => {
+    const p = await probe(cdp);
+    const i = (p.affordable || []).indexOf(true);
+    return i >= 0 && p.upgrades[i].length ? { i, p } : null;
+  }, UPGRADE_WAIT, 'an affordable upgrade');
+  const card = bought.i;
+  await click(cdp, bought.p, bought.p.upgrades[card]);
+  const afterBuy = await waitFor(async () => {
+    const p = await probe(cdp);
+    return p.levels[card] > bought.p.levels[card] && p;
+  }, 5, `upgrade ${card + 1}'s level rising after its click`).catch((e) => { fail(e.message); return null; });
+  if (afterBuy)
+    console.log(`web page test: a click on upgrade ${card + 1} took it from level ${bought.p.levels[card]} to ${afterBuy.levels[card]}`);
+
   // A first visit starts from an empty save; the page stores the save when it is hidden, and a
-  // reload of the page starts from what was stored.
+  // reload of the page starts from what was stored: the upgrade's level and the gold with it.
   const entries = (n) => {
     const line = consoleLines.filter((l) => l.includes('the save holds'))[n];
     return line ? Number(line.match(/holds (\d+)/)[1]) : null;
   };
   if (entries(0) !== 0) fail(`a first visit found a save of ${entries(0)} entries`);
   const stored = () => consoleLines.filter((l) => l.includes('siegeworks: save stored')).length;
+  const firstFrames = () => consoleLines.filter((l) => l.includes('siegeworks: first frame')).length;
   const storedBefore = stored();
+  const beforeReload = await probe(cdp);
   await evaluate(cdp, `window.dispatchEvent(new Event('pagehide'))`);
   await waitFor(() => stored() > storedBefore, 10, 'the save stored in IndexedDB');
+  const framesBefore = firstFrames();
   await cdp.send('Page.reload');
-  await waitFor(() => entries(1) !== null, FIRST_FRAME_WAIT, 'the reloaded page opening its save');
+  await waitFor(() => entries(1) !== null && firstFrames() > framesBefore, FIRST_FRAME_WAIT, 'the reloaded page\'s first frame');
   console.log(`web page test: the save held ${entries(1)} entries after the reload`);
   if (!(entries(1) > 0)) fail('the reloaded page started from an empty save');
+  const reloaded = await probe(cdp);
+  console.log(`web page test: before the reload levels ${beforeReload.levels} gold ${beforeReload.gold}; ` +
+    `after it levels ${reloaded.levels} gold ${reloaded.gold}`);
+  if (reloaded.levels.join() !== beforeReload.levels.join()) fail('the upgrade levels did not survive the reload');
+  // Gold only grows while nothing is bought; the reloaded game may have earned a little more.
+  if (BigInt(reloaded.gold) < BigInt(beforeReload.gold) || BigInt(reloaded.gold) === 0n)
+    fail(`the gold did not survive the reload (${beforeReload.gold} before, ${reloaded.gold} after)`);
+
   if (desktopGame) {
     // The page's save is the desktop's store: its files, copied out, are a save the desktop
     // game reads (its export writes every entry of it).
@@ -237,16 +286,31 @@ try {
       fail(`the desktop game cannot read the page's save: ${e.stderr || e.message}`);
     }
 
-    // The page's export imports on the desktop, and the desktop's export imports in the page.
-    const fromPage = path.join(outDir, 'from-page.txt');
-    fs.writeFileSync(fromPage, await evaluate(cdp, 'siegeworks.exportSave()'));
+    // The settings' "Export save" downloads the save; the desktop imports the file.
+    const main = await waitFor(async () => { const p = await probe(cdp); return p.settings && p.settings.length && p; }, 10,
+      'the main screen\'s settings button');
+    await click(cdp, main, main.settings);
+    const open = await waitFor(async () => { const p = await probe(cdp); return p.export && p.export.length && p; }, 10,
+      'the settings with the save\'s buttons');
+    await new Promise((ok) => setTimeout(ok, 600));
+    await screenshot(cdp, 'web-settings.png');
+    console.log(`web page test: the settings say: ${open.storage}`);
+    if (!open.storage) fail('the settings say nothing of the browser keeping the save');
+    const downloads = path.join(outDir, 'downloads');
+    fs.rmSync(downloads, { recursive: true, force: true });
+    fs.mkdirSync(downloads, { recursive: true });
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    await click(cdp, open, open.export);
+    const fromPage = path.join(downloads, 'siegeworks-save.txt');
+    await waitFor(() => fs.existsSync(fromPage) && fs.readFileSync(fromPage, 'utf8').includes('\nentries '), 10,
+      'the export\'s download').catch((e) => fail(e.message));
     const desktopDir = path.join(outDir, 'desktop-save');
     fs.rmSync(desktopDir, { recursive: true, force: true });
     try {
       const said = execFileSync(desktopGame, ['--import-save', fromPage, '--data-dir', desktopDir], { encoding: 'utf8' });
-      console.log(`web page test: the page's export imported on the desktop: ${said.trim()}`);
+      console.log(`web page test: the page's download imported on the desktop: ${said.trim()}`);
     } catch (e) {
-      fail(`the page's export does not import on the desktop: ${e.stderr || e.message}`);
+      fail(`the page's download does not import on the desktop: ${e.stderr || e.message}`);
     }
     // A save the desktop game made itself, from a short run of its own (a new game saves fewer
     // records than the page's by now, so the page's count shows which save it runs on).
@@ -257,9 +321,15 @@ try {
     execFileSync(desktopGame, ['--export-save', fromDesktop, '--data-dir', desktopOwn], { encoding: 'utf8' });
     const refused = await evaluate(cdp, `siegeworks.importSave('siegeworks-save 1\\nbroken').then(() => 'taken', (e) => e.message)`);
     if (!/refused/.test(refused)) fail(`a broken save text was not refused by the page: ${refused}`);
+    // The settings' "Import save": the browser's file picker, given the desktop's export.
     const text = fs.readFileSync(fromDesktop, 'utf8');
+    await cdp.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    const chooser = new Promise((ok) => cdp.on((msg) => { if (msg.method === 'Page.fileChooserOpened') ok(msg.params); }));
     const before = consoleLines.length;
-    await evaluate(cdp, `siegeworks.importSave(${JSON.stringify(text)}).then(() => 'taken', (e) => e.message)`);
+    await click(cdp, await probe(cdp), (await probe(cdp)).import);
+    const picker = await Promise.race([chooser, new Promise((ok) => setTimeout(() => ok(null), 10000))]);
+    if (!picker) throw new Error('"Import save" opened no file picker');
+    await cdp.send('DOM.setFileInputFiles', { files: [fromDesktop], backendNodeId: picker.backendNodeId });
     await waitFor(() => consoleLines.slice(before).some((l) => l.includes('the save holds')), FIRST_FRAME_WAIT,
       'the page reloaded on the imported save');
     const took = consoleLines.slice(before).find((l) => l.includes('the save holds'));
@@ -277,6 +347,8 @@ try {
   fs.writeFileSync(path.join(outDir, 'web-siegeworks.log'), log);
 } catch (e) {
   fail(e.message);
+  // The page as it stood, to look at.
+  if (cdp) await screenshot(cdp, 'web-failed.png').catch(() => {});
   // The browser's own complaints about the session bus it has no use for here are left out.
   const log = browserLog.split('\n').filter((l) => l && !l.includes('dbus'));
   if (log.length) console.error(log.slice(-20).join('\n'));

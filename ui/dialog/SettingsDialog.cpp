@@ -5,15 +5,20 @@
 #include <iterator>
 #include <string>
 
+#include "data/language/LocalizationManager.h"
+#include "data/player/CounterInfo.h"
 #include "data/player/PlayerData.h"
+#include "data/player/SaveExport.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "numbers/NumberFormat.h"
 #include "res/GameSound.h"
 #include "res/SoundManager.h"
 #include "ui/effect/ReducedMotion.h"
+#include "ui/dialog/MessageBoxDialog.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/framework/DialogManager.h"
 #include "ui/main/KeyShortcuts.h"
@@ -22,6 +27,17 @@
 using BaseFramework::UI::DialogManager;
 
 namespace {
+
+// The language file's texts of the page's save row and its reminder.
+constexpr int KEY_STORAGE_KEPT = 143;       // the browser keeps the save
+constexpr int KEY_STORAGE_CLEARABLE = 144;  // the browser may clear it
+constexpr int KEY_STORAGE_ASKING = 145;     // no answer yet
+constexpr int KEY_REMINDER = 146;           // the last export is a week old: export now?
+constexpr int KEY_EXPORT = 141;             // "Export save", the reminder's first answer
+constexpr int KEY_NOT_NOW = 147;
+
+// The space between two rows of the list, as the layout has it.
+constexpr float ROW_GAP = 12;
 
 void ShowOn(engine::Transform* face, bool on) {
     if (face) face->GetSceneObject()->SetActive(on);
@@ -64,7 +80,12 @@ void SettingsDialog::Register(engine::ComponentRegistry& registry) {
         .Field("btnSaveUp", &SettingsDialog::btnSaveUp)
         .Field("txtSave", &SettingsDialog::txtSave)
         .Field("btnKeys", &SettingsDialog::btnKeys)
-        .Field("onKeys", &SettingsDialog::onKeys);
+        .Field("onKeys", &SettingsDialog::onKeys)
+        .Field("rows", &SettingsDialog::rows)
+        .Field("rowSave", &SettingsDialog::rowSave)
+        .Field("btnExport", &SettingsDialog::btnExport)
+        .Field("btnImport", &SettingsDialog::btnImport)
+        .Field("txtStorage", &SettingsDialog::txtStorage);
 }
 
 SettingsDialog* SettingsDialog::Show() { return DialogManager::Open<SettingsDialog>(LAYER); }
@@ -91,6 +112,41 @@ float SettingsDialog::StepAutosave(float seconds, bool up) {
     return AUTOSAVE_STEPS.front();
 }
 
+void SettingsDialog::ExportSave() {
+    PageSave::Download(SaveExport::Write(CounterInfo::LocalSeconds()));
+}
+
+bool SettingsDialog::RemindToExport(bool offered) {
+    if (!offered || !SaveExport::ReminderDue(PlayerData::optionsInfo(), CounterInfo::LocalSeconds()))
+        return false;
+    MessageBoxDialog* box = MessageBoxDialog::ShowMessage(LocalizationManager::Instance().Get(KEY_REMINDER),
+                                                          MessageBoxDialog::BtnType::OKCANCEL);
+    if (!box) return false;
+    // Shown is answered: a dismissed reminder stays away until the next export is a week old.
+    PlayerData::optionsInfo().exportReminderShown(true);
+    PlayerData::SaveAll();
+    box->SetOkBtn(LocalizationManager::Instance().Get(KEY_EXPORT));
+    box->SetCancelBtn(LocalizationManager::Instance().Get(KEY_NOT_NOW));
+    engine::Ref<MessageBoxDialog> self(box);
+    box->SetOkCallBack([self] {
+        ExportSave();
+        if (MessageBoxDialog* d = self.Get()) d->Close();
+    });
+    box->SetCancleCallBack([self] {
+        if (MessageBoxDialog* d = self.Get()) d->Close();
+    });
+    return true;
+}
+
+std::string SettingsDialog::StorageText(PageSave::Storage storage) {
+    switch (storage) {
+        case PageSave::Storage::Kept: return LocalizationManager::Instance().Get(KEY_STORAGE_KEPT);
+        case PageSave::Storage::MayBeCleared: return LocalizationManager::Instance().Get(KEY_STORAGE_CLEARABLE);
+        case PageSave::Storage::Asking: break;
+    }
+    return LocalizationManager::Instance().Get(KEY_STORAGE_ASKING);
+}
+
 void SettingsDialog::OnStart() {
     engine::Ref<SettingsDialog> self(this);
     auto bind = [&](engine::Button* button, auto action) {
@@ -115,6 +171,11 @@ void SettingsDialog::OnStart() {
     bind(btnSaveDown.Get(), [](SettingsDialog& d) { d.ChangeAutosave(false); });
     bind(btnSaveUp.Get(), [](SettingsDialog& d) { d.ChangeAutosave(true); });
     for (size_t i = 0; i < btnKeys.size(); ++i) bind(btnKeys[i].Get(), [i](SettingsDialog& d) { d.ToggleKeys(i); });
+    if (PageSave::Offered()) {
+        bind(btnExport.Get(), [](SettingsDialog&) { ExportSave(); });
+        bind(btnImport.Get(), [](SettingsDialog& d) { d.ImportSave(); });
+        OpenSaveRow();
+    }
     // Each notation button shows what it makes of the same number.
     const std::pair<engine::UIText*, NumberFormat::Notation> samples[] = {
         {txtUnits.Get(), NumberFormat::Notation::Units},       {txtUnitsSel.Get(), NumberFormat::Notation::Units},
@@ -169,6 +230,30 @@ void SettingsDialog::ToggleKeys(size_t index) {
     Changed();
 }
 
+void SettingsDialog::ImportSave() {
+    // What the player changed here reaches the save before the picker: a refused file leaves
+    // the game as it was, a taken one replaces the save whole.
+    PlayerData::SaveAllNow();
+    PageSave::PickFileToImport();
+}
+
+void SettingsDialog::OpenSaveRow() {
+    auto* row = static_cast<engine::UIRect*>(rowSave.Get());
+    auto* list = static_cast<engine::UIRect*>(rows.Get());
+    if (!row || !list || row->GetSceneObject()->IsActiveSelf()) return;
+    row->GetSceneObject()->SetActive(true);
+    // The rows hang from the list's top: those below the save row make room for it, and the
+    // list grows by as much (it scrolls when taller than its view).
+    const float room = row->GetSizeDelta().y + ROW_GAP;
+    const float rowY = row->GetAnchoredPosition().y;
+    for (engine::Transform* child : list->GetChildren()) {
+        auto* other = static_cast<engine::UIRect*>(child);
+        if (other == row || other->GetAnchoredPosition().y >= rowY) continue;
+        other->SetAnchoredPosition(other->GetAnchoredPosition() - engine::Vec2{0, room});
+    }
+    list->SetSizeDelta(list->GetSizeDelta() + engine::Vec2{0, room});
+}
+
 void SettingsDialog::Done() {
     PlayerData::SaveAll();
     Close();
@@ -198,6 +283,7 @@ void SettingsDialog::Refresh() {
         ShowOn(onKeys[i].Get(), (o.hotkeysOff() & KeyShortcuts::GROUPS[i]) == 0);
     if (engine::UIText* t = txtScale.Get()) t->SetText(std::to_string(o.uiScalePercent()) + "%");
     if (engine::UIText* t = txtSave.Get()) t->SetText(SecondsText(o.autosaveSeconds()));
+    if (engine::UIText* t = txtStorage.Get(); t && PageSave::Offered()) t->SetText(StorageText(PageSave::GetStorage()));
     // The steppers' ends: a button that cannot move its value further looks and acts disabled.
     if (engine::Button* b = btnScaleDown.Get()) b->SetInteractable(o.uiScalePercent() > OptionsInfo::MIN_UI_SCALE);
     if (engine::Button* b = btnScaleUp.Get()) b->SetInteractable(o.uiScalePercent() < OptionsInfo::MAX_UI_SCALE);

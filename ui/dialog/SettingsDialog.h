@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "platform/PageSave.h"
 #include "ui/framework/BaseDialog.h"
 
 namespace engine {
@@ -24,7 +26,10 @@ class UIText;
 /// "selDigits") and sample texts ("txtUnits", "txtScientific", "txtDigits", "txtUnitsSel",
 /// "txtScientificSel", "txtDigitsSel"); the steppers "btnScaleDown", "btnScaleUp", "txtScale",
 /// "btnSaveDown", "btnSaveUp", "txtSave"; the hotkey groups' switches "btnKeys" with their faces
-/// shown while on, "onKeys" (in the order of KeyShortcuts::GROUPS).
+/// shown while on, "onKeys" (in the order of KeyShortcuts::GROUPS). In the browser build only,
+/// the row "rowSave" (inactive in the layout) opens between the rows above and below it in the
+/// list "rows": "btnExport" downloads the save, "btnImport" picks a file to import, "txtStorage"
+/// says whether the browser keeps the save.
 class SettingsDialog : public BaseFramework::UI::BaseDialog {
 public:
     static void Register(engine::ComponentRegistry& registry);
@@ -46,6 +51,14 @@ public:
     /// The next autosave interval up (`up`) or down from `seconds` among AUTOSAVE_STEPS; the end
     /// steps stay where they are.
     static float StepAutosave(float seconds, bool up);
+    /// The page's export: the save's text as a download, its time kept in the options.
+    static void ExportSave();
+    /// Where the game can export (`offered`: the browser build), asks once the last export is a
+    /// week old whether to export now (SaveExport::ReminderDue); that it asked is kept in the
+    /// save, and "Export save" exports. True when it asked.
+    static bool RemindToExport(bool offered = PageSave::Offered());
+    /// What the storage line says for `storage` (a language text).
+    static std::string StorageText(PageSave::Storage storage);
 
     engine::Ref<engine::Button> btnClose, btnDone;
     engine::Ref<engine::Button> btnMusic, btnSound, btnMotion;
@@ -57,6 +70,9 @@ public:
     engine::Ref<engine::UIText> txtScale, txtSave;
     std::vector<engine::Ref<engine::Button>> btnKeys;  ///< a switch per hotkey group
     std::vector<engine::Ref<engine::Transform>> onKeys; ///< each switch's face while on
+    engine::Ref<engine::Transform> rows, rowSave;
+    engine::Ref<engine::Button> btnExport, btnImport;
+    engine::Ref<engine::UIText> txtStorage;
 
     void OnStart() override;  ///< binds the controls and shows the current settings
     void OnBackClick() override;  ///< the back key does what the done button does
@@ -70,6 +86,8 @@ public:
     void ChangeAutosave(bool up);
     /// Switches the `index`th hotkey group of KeyShortcuts::GROUPS on or off.
     void ToggleKeys(size_t index);
+    /// Opens the browser's file picker for a save to import.
+    void ImportSave();
     /// Closes the dialog and hands the records to the batch save.
     void Done();
 
@@ -77,6 +95,8 @@ public:
     void Refresh();
 
 private:
+    /// Shows the page's save row, moving the rows below it down by its height.
+    void OpenSaveRow();
     /// Applies the records, redraws the controls and the main screen's numbers and motion.
     void Changed();
 };

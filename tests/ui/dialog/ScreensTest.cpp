@@ -14,7 +14,12 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "ui/DialogFixture.h"
+#include "data/player/CounterInfo.h"
+#include "data/player/PlayerData.h"
+#include "data/player/SaveExport.h"
+#include "engine/store/KeyValueStore.h"
 #include "ui/dialog/MessageBoxDialog.h"
+#include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/ToastDialog.h"
 #include "ui/hud/HudDialog.h"
 #include "ui/hud/TextHUD.h"
@@ -87,6 +92,43 @@ TEST_F(Screens, MessageBoxButtonsCallTheirCallbacksThroughTheScreen) {
     EXPECT_EQ(okOnly, box) << "the kept box is shown again";
     EXPECT_TRUE(box->btnOk->GetSceneObject()->IsActiveSelf());
     EXPECT_FALSE(box->btnCancel->GetSceneObject()->IsActiveSelf());
+}
+
+// The page's reminder to export: asked once a week after the last export, "Not now" keeps it
+// away, "Export save" starts the week again; a build that cannot export never asks.
+TEST_F(Screens, TheExportReminderAsksOnceAndKeepsTheAnswer) {
+    PlayerData::Forget();
+    engine::KeyValueStore::Default().DeleteAll();
+    OptionsInfo& options = PlayerData::optionsInfo();
+    const std::int64_t weekAgo = CounterInfo::LocalSeconds() - SaveExport::REMIND_AFTER_SECONDS - 60;
+    options.lastExportSeconds(weekAgo);
+    EXPECT_FALSE(SettingsDialog::RemindToExport(false)) << "the desktop build has no export to remind of";
+
+    ASSERT_TRUE(SettingsDialog::RemindToExport(true));
+    auto* box = DialogManager::GetDialog<MessageBoxDialog>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->btnOk->GetSceneObject()->IsActiveSelf() && box->btnCancel->GetSceneObject()->IsActiveSelf());
+    Seconds(0.2f);
+    pointer.Click(ScreenPointOf(box->btnCancel->GetTransform()));
+    Seconds(0.5f);
+    EXPECT_FALSE(DialogManager::IsDialogShowing<MessageBoxDialog>()) << "\"Not now\" closes the box";
+    EXPECT_TRUE(options.exportReminderShown());
+    EXPECT_EQ(options.lastExportSeconds(), weekAgo);
+    EXPECT_FALSE(SettingsDialog::RemindToExport(true)) << "once answered, it does not ask again";
+
+    options.exportReminderShown(false);
+    ASSERT_TRUE(SettingsDialog::RemindToExport(true));
+    box = DialogManager::GetDialog<MessageBoxDialog>();
+    ASSERT_NE(box, nullptr);
+    Seconds(0.2f);
+    pointer.Click(ScreenPointOf(box->btnOk->GetTransform()));
+    Seconds(0.5f);
+    EXPECT_FALSE(DialogManager::IsDialogShowing<MessageBoxDialog>());
+    EXPECT_GE(options.lastExportSeconds(), weekAgo + SaveExport::REMIND_AFTER_SECONDS) << "the export is stamped";
+    EXPECT_FALSE(options.exportReminderShown());
+    EXPECT_FALSE(SettingsDialog::RemindToExport(true)) << "a fresh export is not a week old";
+    PlayerData::Forget();
+    engine::KeyValueStore::Default().DeleteAll();
 }
 
 TEST_F(Screens, TheAutomaticAnswerComesOnceAndStopsWithTheBox) {
