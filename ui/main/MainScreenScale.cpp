@@ -20,6 +20,8 @@
 namespace {
 // Units kept clear between the gold panel and the buttons beside it.
 constexpr float GOLD_GAP = 10;
+// The share of its box a shrunk text takes: its outline and the frames around keep clear.
+constexpr float FIT_SHARE = 0.92f;
 // How often the texts are fitted to their boxes again (their words change as the game runs).
 constexpr float FIT_SECONDS = 0.25f;
 
@@ -118,7 +120,7 @@ void MainScreenScale::FitTexts() {
         engine::UIText* text = a.text.Get();
         auto* rect = text ? RectOf(text->GetTransform()) : nullptr;
         if (!rect || !text->GetSceneObject()->IsActiveInHierarchy() || a.floor >= 1) continue;
-        const float box = rect->GetRect().width, wide = text->GetPreferredWidth();
+        const float box = rect->GetRect().width * FIT_SHARE, wide = text->GetPreferredWidth();
         const int least = static_cast<int>(std::ceil(static_cast<float>(a.size) * a.floor));
         const int size = text->GetFontSize();
         if (!(wide > box) || size <= least || box <= 0) continue;
