@@ -16,6 +16,7 @@
 #include "ui/framework/DialogManager.h"
 #include "battle/BattleSeams.h"
 #include "ui/dialog/SettleDialog.h"
+#include "ui/main/AchievementPage.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
@@ -107,7 +108,7 @@ protected:
     /// What the main screen shows at a scale: the top bar's gear and gold, a card, the map's
     /// panel and a tile, and the statistics' panel and a label.
     struct MainBoxes {
-        Box gear, gold, ad, card, map, tile, stats, label;
+        Box gear, gold, ad, card, map, tile, stats, label, achievement;
     };
     MainBoxes MainAt(int percent) {
         MainBoxes m{};
@@ -119,6 +120,8 @@ protected:
         PageAt(percent, 3, "map");
         m.map = BoxOf(main->mapPage->txtTitle->GetTransform()->GetParent());
         m.tile = BoxOf(main->mapPage->Tiles().front().Get());
+        PageAt(percent, 1, "achievements");
+        m.achievement = BoxOf(main->achievementPage->RowObjects().front().Get());
         PageAt(percent, 4, "stats");
         m.stats = BoxOf(main->statsPage->txtPlayTime->GetTransform()->GetParent()->GetParent()->GetParent()->GetParent());
         m.label = BoxOf(main->statsPage->txtPlayTime->GetTransform());
@@ -166,6 +169,9 @@ TEST_P(UIScaleShot, TheMainScreensPagesCardsAndTopBarGrowAt150PercentAndStayInTh
     EXPECT_LE(large.gear.x1, large.gold.x0) << "the gold stays clear of the gear";
     EXPECT_LE(large.gold.x1, large.ad.x0) << "and of the other button";
     EXPECT_GT(large.tile.Width(), small.tile.Width() * 1.4) << "the map's tiles grow";
+    EXPECT_GT(large.achievement.y1 - large.achievement.y0, (small.achievement.y1 - small.achievement.y0) * 1.4)
+        << "the achievements' rows grow";
+    EXPECT_TRUE(Inside(large.achievement, window));
     EXPECT_GT(large.label.y1 - large.label.y0, (small.label.y1 - small.label.y0) * 1.4) << "the statistics' rows grow";
     EXPECT_GE(large.map.Width(), small.map.Width()) << "the pages' panels keep the page's width";
     if (tall) {
