@@ -56,7 +56,7 @@ void MainScreenScale::OnUpdate() {
     engine::UIRect* rect = RectOf(GetTransform());
     if (!rect) return;
     const engine::Vec2 screen{rect->GetRect().width, rect->GetRect().height};
-    const float scale = BaseFramework::UI::BaseDialog::PanelScale();
+    const float scale = BaseFramework::UI::BaseDialog::LegiblePanelScale();
     if (scale != _scale || screen != _screen) {
         _scale = scale;
         _screen = screen;
