@@ -167,16 +167,9 @@ void CameraController::Reframe() {
     const Framing f = Fit(points, t->GetRotation(), _home, static_cast<float>(w) / static_cast<float>(h), _bandLow, _bandHigh,
                           SIDE_MARGIN);
     // Backed off, the camera keeps its haze and its far plane where they were from the view plane.
-    if (!_hasFog) {
-        _fog = {camera->fogStart, camera->fogEnd, camera->farClip};
-        _hasFog = true;
-    }
     const engine::Vec3 at = Unclipped(f, t->GetRotation());
-    const float back = engine::Vec3::Dot(f.position - at, t->GetRotation() * engine::Vec3::Forward());
+    camera->standBack = engine::Vec3::Dot(f.position - at, t->GetRotation() * engine::Vec3::Forward());
     t->SetPosition(at);
-    camera->fogStart = _fog.x + back;
-    camera->fogEnd = _fog.y + back;
-    camera->farClip = _fog.z + back;
     _framedSize = f.size;
     ApplySize();
     _framedBuilding = building;

@@ -70,8 +70,6 @@ public:
     float FramedSize() const { return _framedSize; }
 
 private:
-    engine::Vec3 _fog{};  // the camera's own haze start and end and far plane
-    bool _hasFog = false;
     void ApplySize();
     void EndShake();
     void Reframe();
