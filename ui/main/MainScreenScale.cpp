@@ -67,7 +67,7 @@ void MainScreenScale::OnUpdate() {
     if (_sinceFit >= FIT_SECONDS) FitTexts();
 }
 
-const MainScreenScale::Authored& MainScreenScale::Restore(engine::UIRect* rect) {
+MainScreenScale::Authored MainScreenScale::Restore(engine::UIRect* rect) {
     auto it = std::find_if(_authored.begin(), _authored.end(), [&](const Authored& a) { return a.rect.Get() == rect; });
     if (it == _authored.end()) {
         _authored.push_back({engine::Ref<engine::UIRect>(rect), rect->GetAnchoredPosition(), rect->GetSizeDelta(), rect->GetLocalScale()});
@@ -104,7 +104,7 @@ void MainScreenScale::Reflow(engine::UIRect* rect, float ratio, float floor) {
         if (achievements && c->GetParent() == achievements->rows.Get() && c != achievements->row.Get()) continue;
         const bool fixed = c->GetAnchorMin().x == c->GetAnchorMax().x;
         if (fixed) {
-            const Authored& a = Restore(c);
+            const Authored a = Restore(c);
             c->SetAnchoredPosition({a.position.x * ratio, a.position.y});
             c->SetSizeDelta({a.size.x * ratio, a.size.y});
         }
@@ -113,9 +113,17 @@ void MainScreenScale::Reflow(engine::UIRect* rect, float ratio, float floor) {
     }
 }
 
+void MainScreenScale::FitTextsUnder(engine::Transform* t, float floor) {
+    for (engine::Transform* child : t->GetChildren()) {
+        ReflowText(child, floor);
+        FitTextsUnder(child, floor);
+    }
+}
+
 // Shrinks the texts that run past their boxes, never below their size at 100 %.
 void MainScreenScale::FitTexts() {
     _sinceFit = 0;
+    std::erase_if(_texts, [](const AuthoredText& a) { return !a.text.Get(); });
     for (const AuthoredText& a : _texts) {
         engine::UIText* text = a.text.Get();
         auto* rect = text ? RectOf(text->GetTransform()) : nullptr;
@@ -144,14 +152,14 @@ void MainScreenScale::TopBar(MainDialog& main, float scale, float width) {
     for (engine::Button* button : {main.btnSetting.Get(), main.btnRemoveAD.Get()}) {
         engine::UIRect* r = button ? RectOf(button->GetTransform()) : nullptr;
         if (!r) continue;
-        const Authored& a = Restore(r);
+        const Authored a = Restore(r);
         r->SetAnchoredPosition(a.position * scale);
         r->SetLocalScale(a.scale * scale);
         side = std::max(side, (std::fabs(a.position.x) + a.size.x * 0.5f) * scale);
     }
     engine::UIRect* gold = main.txtGold ? RectOf(main.txtGold->GetTransform()->GetParent()) : nullptr;
     if (!gold) return;
-    const Authored& a = Restore(gold);
+    const Authored a = Restore(gold);
     const float across = std::clamp((width - 2 * (side + GOLD_GAP)) / scale, a.size.x * 0.5f, a.size.x);
     gold->SetAnchoredPosition({a.position.x, a.position.y * scale});
     gold->SetLocalScale(a.scale * scale);
@@ -166,7 +174,7 @@ void MainScreenScale::Pages(MainDialog& main, float scale, float height) {
     auto* scroll = view ? view->GetSceneObject()->GetComponent<engine::ScrollRect>() : nullptr;
     engine::UIRect* pages = scroll ? scroll->GetContent() : nullptr;
     if (!view || !collect || !pages) return;
-    const Authored& a = Restore(view);
+    const Authored a = Restore(view);
     const float authoredHeight = a.size.y;
     const float bars = -collect->GetAnchoredPosition().y + collect->GetSizeDelta().y + a.position.y;
     const float grown = authoredHeight * PageGrowth(scale, height, bars, authoredHeight);
@@ -175,7 +183,7 @@ void MainScreenScale::Pages(MainDialog& main, float scale, float height) {
     for (engine::Transform* page : pages->GetChildren()) {
         engine::UIRect* panel = RectOf(page->Find("Panel"));
         if (!panel) continue;
-        const Authored& p = Restore(panel);
+        const Authored p = Restore(panel);
         const float across = std::min(p.size.x, pageWidth * PAGE_SHARE / scale);
         const float high = std::min(p.size.y, (grown - (authoredHeight - p.size.y)) / scale);
         panel->SetLocalScale(p.scale * scale);
@@ -196,7 +204,7 @@ void MainScreenScale::Pages(MainDialog& main, float scale, float height) {
     for (AtkBtn* card : {main.atkPower.Get(), main.atkSpeed.Get(), main.atkNum.Get()}) {
         engine::UIRect* r = card ? RectOf(card->GetTransform()) : nullptr;
         if (!r) continue;
-        const Authored& c = Restore(r);
+        const Authored c = Restore(r);
         const float grow = std::min(scale, std::max(1.0f, (grown - (authoredHeight - c.size.y)) / c.size.y));
         const float across = std::min(c.size.x, CARD_ROOM / grow);
         r->SetLocalScale(c.scale * grow);
@@ -204,6 +212,11 @@ void MainScreenScale::Pages(MainDialog& main, float scale, float height) {
         Reflow(r, across / c.size.x, 1 / grow);
     }
     if (StatsPage* stats = main.statsPage.Get()) ScrollOnlyWhenTaller(stats->Rows());
-    if (AchievementPage* achievements = main.achievementPage.Get()) achievements->Rebuild();
+    if (AchievementPage* achievements = main.achievementPage.Get()) {
+        achievements->Rebuild();
+        // The rows made again from the template fit their texts as it does.
+        for (const engine::Ref<engine::UIRect>& row : achievements->RowObjects())
+            if (engine::UIRect* r = row.Get()) FitTextsUnder(r, 1 / scale);
+    }
     if (MapPage* map = main.mapPage.Get()) map->RefreshNumbers();
 }

@@ -59,12 +59,14 @@ private:
     };
     MainDialog* Main() const;
     /// The layout the rectangle had before this first changed it, put back.
-    const Authored& Restore(engine::UIRect* rect);
+    Authored Restore(engine::UIRect* rect);
     /// Narrows `rect`'s children across by `ratio` (positions and widths), and theirs, but not the
     /// clones the pages lay out themselves; their texts fit their boxes at no less than `floor`
     /// times their size.
     void Reflow(engine::UIRect* rect, float ratio, float floor);
     void ReflowText(engine::Transform* t, float floor);
+    /// ReflowText on every text under `t`.
+    void FitTextsUnder(engine::Transform* t, float floor);
     void FitTexts();
     void TopBar(MainDialog& main, float scale, float width);
     void Pages(MainDialog& main, float scale, float height);
