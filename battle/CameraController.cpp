@@ -95,6 +95,16 @@ CameraController::Framing CameraController::Fit(const std::vector<engine::Vec3>&
     return out;
 }
 
+// A band high in the view (large pages below it) shifts the view down its plane until the bottom
+// edge of the view starts under the ground, which then shows as sky. Backing off along the view
+// changes nothing an orthographic camera shows but puts that edge back above the ground.
+engine::Vec3 CameraController::Unclipped(const Framing& f, engine::Quat rotation) {
+    const engine::Vec3 up = rotation * engine::Vec3::Up(), forward = rotation * engine::Vec3::Forward();
+    const float bottom = (f.position - up * f.size).y;
+    if (!(forward.y < -1e-3f) || bottom >= GROUND_CLEARANCE) return f.position;
+    return f.position - forward * ((GROUND_CLEARANCE - bottom) / -forward.y);
+}
+
 void CameraController::SetBand(float low, float high) {
     _bandLow = std::clamp(low, 0.0f, 1.0f);
     _bandHigh = std::clamp(high, _bandLow, 1.0f);
@@ -156,7 +166,10 @@ void CameraController::Reframe() {
     }
     const Framing f = Fit(points, t->GetRotation(), _home, static_cast<float>(w) / static_cast<float>(h), _bandLow, _bandHigh,
                           SIDE_MARGIN);
-    t->SetPosition(f.position);
+    // Backed off, the camera keeps its haze and its far plane where they were from the view plane.
+    const engine::Vec3 at = Unclipped(f, t->GetRotation());
+    camera->standBack = engine::Vec3::Dot(f.position - at, t->GetRotation() * engine::Vec3::Forward());
+    t->SetPosition(at);
     _framedSize = f.size;
     ApplySize();
     _framedBuilding = building;

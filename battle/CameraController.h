@@ -23,6 +23,11 @@ public:
     /// keeps its rotation and moves only within its view plane from `from`.
     static Framing Fit(const std::vector<engine::Vec3>& points, engine::Quat rotation, engine::Vec3 from, float aspect,
                        float bandLow, float bandHigh, float side);
+    /// The framing's position, backed off along the view where the view's bottom edge would
+    /// start less than GROUND_CLEARANCE above the ground (the same picture, nothing clipped).
+    static engine::Vec3 Unclipped(const Framing& f, engine::Quat rotation);
+    /// World units the view's bottom edge keeps above the ground.
+    static constexpr float GROUND_CLEARANCE = 1.0f;
     /// Half extents around a catapult slot that its machine and its swing take up.
     static constexpr float CATAPULT_HALF_WIDTH = 1.2f, CATAPULT_HEIGHT = 2.6f;
     /// Room kept around each fragment's centre.

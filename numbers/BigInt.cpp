@@ -197,6 +197,10 @@ std::string BigInt::BigInt2UnitFormat(std::string_view text) {
     if (length == 0) return "0";
     if (length < 4) return std::string(text);
     const size_t groups = (length - 1) / 3;  // whole thousands after the head
+    // Past the last unit the head alone would read as a small number ("1.2" for 10^1575): the
+    // scientific form stays short and keeps the size.
+    const auto unit = UnitFor(groups);
+    if (!unit) return NumberFormat::Scientific(text);
     const size_t head = length - 3 * groups;  // 1, 2 or 3 digits
     std::string out(text.substr(0, head));
     const char next = text[head];
@@ -204,7 +208,7 @@ std::string BigInt::BigInt2UnitFormat(std::string_view text) {
         out += '.';
         out += next;
     }
-    if (auto unit = UnitFor(groups)) out += *unit;
+    out += *unit;
     return out;
 }
 
@@ -213,11 +217,13 @@ std::string BigInt::BigInt2UnitFormat2(std::string_view text) {
     if (length == 0) return "0";
     if (length < 4) return std::string(text);
     const size_t groups = (length - 1) / 3;
+    const auto unit = UnitFor(groups - 1);
+    if (!unit) return NumberFormat::Scientific(text);
     const size_t head = length - 3 * groups;
     std::string out(text.substr(0, head));
     out += ',';
     out += text.substr(head, 3);
-    if (auto unit = UnitFor(groups - 1)) out += *unit;
+    out += *unit;
     return out;
 }
 

@@ -37,9 +37,11 @@ struct BigInt {
     /// The digits (no sign) in the player's notation (NumberFormat): by default the unit-suffix
     /// short form; "0" when there is no text.
     std::string ToUnitFormat() const;
-    /// Short form: head digits, at most one decimal and the unit ("1.2K", "7aj ").
+    /// Short form: head digits, at most one decimal and the unit ("1.2K", "7aj "); past the last
+    /// unit the scientific form ("1.20e1575").
     static std::string BigInt2UnitFormat(std::string_view text);
-    /// Grouped form: head digits, "," and the next three, one unit lower ("1,234K").
+    /// Grouped form: head digits, "," and the next three, one unit lower ("1,234K"); past the
+    /// last unit the scientific form.
     static std::string BigInt2UnitFormat2(std::string_view text);
 
     /// Same digit text character for character (leading zeros count) and same sign; isNull is

@@ -67,7 +67,7 @@ Projection Camera::GetProjection() const {
     p.orthographicSize = orthographicSize;
     p.fieldOfView = fieldOfView;
     p.nearClip = nearClip;
-    p.farClip = farClip;
+    p.farClip = farClip + standBack;
     p.viewport = {viewport.x, viewport.y, viewport.z, viewport.w};
     return p;
 }

@@ -34,6 +34,9 @@ public:
     /// fading to `skyHorizon` so that far ground meets the sky; no haze when end <= start.
     float fogStart = 0.0f;
     float fogEnd = 0.0f;
+    /// World units the camera stands behind the place its haze and its far plane are measured
+    /// from (an orthographic camera backed off along its view draws the same picture); not content.
+    float standBack = 0.0f;
     int cullingMask = -1;            ///< content "cullingMask": layers drawn (bit per layer)
     Vec4 viewport{0, 0, 1, 1};       ///< content "viewport": x, y, width, height in 0..1 of the screen
 

@@ -159,8 +159,8 @@ void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& li
     }
     if (camera.fogEnd > camera.fogStart) {
         LightSetup hazy = light;
-        hazy.fogStart = camera.fogStart;
-        hazy.fogEnd = camera.fogEnd;
+        hazy.fogStart = camera.fogStart + camera.standBack;
+        hazy.fogEnd = camera.fogEnd + camera.standBack;
         hazy.fogColor = camera.skyHorizon;
         _renderer.RenderCamera(setup, _list, hazy);
     } else {

@@ -353,6 +353,25 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"a_point_and_a_level_camera", 0, 1.0f, 0.4f, 0.6f, {{2, 3, 4}, {2, 3.5f, 4}}}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// A frame whose view would start under the ground backs off along the view, to the same picture
+// with its bottom edge above the ground; one clear of the ground stays where it is.
+TEST(CameraControllerTest, AFrameStartingUnderTheGroundBacksOffAlongTheView) {
+    const engine::Quat rotation = engine::Quat::Euler(18, 0, 0);
+    const engine::Vec3 up = rotation * engine::Vec3::Up(), forward = rotation * engine::Vec3::Forward();
+    ASSERT_LT(forward.y, 0) << "the camera looks down";
+    const CameraController::Framing low{14, {0, 6, -40}}, high{4, {0, 20, -40}};
+    const engine::Vec3 at = CameraController::Unclipped(low, rotation);
+    EXPECT_NEAR((at - up * low.size).y, CameraController::GROUND_CLEARANCE, 1e-3f) << "the bottom edge is back above the ground";
+    const engine::Vec3 moved = at - low.position;
+    EXPECT_NEAR(engine::Vec3::Dot(moved, up), 0, 1e-3f) << "the same picture: only along the view";
+    EXPECT_NEAR(engine::Vec3::Dot(moved, rotation * engine::Vec3::Right()), 0, 1e-3f);
+    EXPECT_LT(engine::Vec3::Dot(moved, forward), 0) << "backwards";
+    const engine::Vec3 kept = CameraController::Unclipped(high, rotation);
+    EXPECT_EQ(kept.x, high.position.x);
+    EXPECT_EQ(kept.y, high.position.y);
+    EXPECT_EQ(kept.z, high.position.z);
+}
+
 TEST(CameraControllerTest, UnderReducedMotionAnExplosionLeavesTheCameraStill) {
     CameraController::Register(engine::ComponentRegistry::Global());
     ExplosionGo::Register(engine::ComponentRegistry::Global());

@@ -14,8 +14,11 @@
 #include "data/player/CounterInfo.h"
 #include "data/player/PlayerData.h"
 #include "data/player/UserInfo.h"
+#include "engine/math/Rect.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "res/SoundManager.h"
 #include "ui/dialog/SettingsDialog.h"
 #include "ui/dialog/SettleDialog.h"
@@ -152,6 +155,44 @@ TEST_F(Focus, TabReachesEveryButtonOfTheDialogOnTopDrawsTheFocusAndEnterPressesI
     Tap(KeyCode::Return);
     Seconds(0.5);
     EXPECT_FALSE(DialogManager::IsDialogShowing<SettingsDialog>()) << "Enter pressed Done";
+}
+
+// In a low window at the largest scale the settings' rows are cut by their view: Tab onto a row
+// below it scrolls it into view, and Tab round to the first row scrolls back up.
+TEST_F(Focus, TabOntoARowOutsideTheSettingsViewScrollsItIntoView) {
+    CounterInfo::instance().guideStep = GuideModule::ALL_STEPS;
+    engine::Screen::SetSize(1280, 720);
+    input.SetScreen(1280, 720);
+    Seconds(0.1);  // laid out for the new size
+    PlayerData::optionsInfo().uiScalePercent(150);
+    SettingsDialog::ApplySettings();
+    SettingsDialog* settings = SettingsDialog::Show();
+    Seconds(0.5);
+    ASSERT_NE(settings, nullptr);
+    auto box = [](engine::Transform* t) {
+        engine::Vec3 c[4];
+        static_cast<engine::UIRect*>(t)->GetWorldCorners(c);
+        return engine::Rect::MinMax({c[0].x, c[0].y}, {c[2].x, c[2].y});
+    };
+    engine::Transform* view = settings->content->Find("View");
+    auto shows = [&](engine::Button* b) {
+        const engine::Rect r = box(b->GetTransform()), v = box(view);
+        return r.YMin() >= v.YMin() - 0.5f && r.YMax() <= v.YMax() + 0.5f;
+    };
+    engine::Button* last = settings->btnKeys.back().Get();
+    ASSERT_LT(box(last->GetTransform()).YMax(), box(view).YMin()) << "the last row starts below the view";
+    for (int i = 0; i < 40 && KeyFocus::Focused() != last; ++i) Tap(KeyCode::Tab);
+    ASSERT_EQ(KeyFocus::Focused(), last) << "Tab reaches the row below the view";
+    Seconds(0.5);
+    EXPECT_TRUE(shows(last)) << "the focused row is scrolled into view, and stays there";
+    engine::Button* first = settings->btnMusic.Get();
+    EXPECT_FALSE(shows(first));
+    for (int i = 0; i < 40 && KeyFocus::Focused() != first; ++i) Tap(KeyCode::Tab);
+    ASSERT_EQ(KeyFocus::Focused(), first);
+    Seconds(0.5);
+    EXPECT_TRUE(shows(first)) << "back up to the first row";
+    PlayerData::optionsInfo().uiScalePercent(100);
+    SettingsDialog::ApplySettings();
 }
 
 }  // namespace

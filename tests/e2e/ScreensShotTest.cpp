@@ -4,6 +4,7 @@
 // game's singletons and dialogs live for the whole session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "ui/dialog/ToastDialog.h"
 #include "ui/dialog/WelcomeBackDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/DialogRoot.h"
 #include "ui/main/AchievementPage.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
@@ -228,7 +230,14 @@ TEST_F(Shots, LoadingMainBattleGuideToastWelcomeBackAndSettlementAt540x960) {
         EXPECT_TRUE(Inside(collect, panel));
         EXPECT_LT(collect.y1, BoxOf(welcome->txtHp->GetTransform()->GetParent()).y0) << "the button stands below the factors";
         // The collect button is the one way out: pressing it closes the dialog.
-        engine::Transform* layer = welcome->GetTransform()->GetParent();
+        // The coins fly on the layer right above the main screen's, so they are seen over the
+        // counter once the dialog is gone (and not over what opens above the main screen).
+        const auto nodes = BaseFramework::UI::DialogRoot::nodes();
+        const auto mainNode = std::find_if(nodes.begin(), nodes.end(),
+                                           [&](const auto& n) { return n.Get() == main->GetTransform()->GetParent(); });
+        ASSERT_TRUE(mainNode != nodes.end() && mainNode + 1 != nodes.end());
+        engine::Transform* layer = (mainNode + 1)->Get();
+        ASSERT_NE(layer, welcome->GetTransform()->GetParent());
         EXPECT_EQ(main->txtGold->GetText(), shownOwned) << "the counter leaves out the gold not yet collected";
         welcome->OnBtnCollect();
         Seconds(0.2);

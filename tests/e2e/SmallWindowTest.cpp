@@ -17,6 +17,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
+#include "data/player/PlayerData.h"
+#include "ui/dialog/SettingsDialog.h"
 #include "ui/ext/UtilHelper.h"
 #include "ui/fit/ScreenSetting.h"
 
@@ -28,7 +30,19 @@ const engine::Canvas* RootCanvasOf(engine::Component* c) {
     return nullptr;
 }
 
-TEST(SmallWindow, At400x600TheSmallestTextKeepsElevenPixelsAndTheUIsWidthFits) {
+// Each text's letters in pixels: its size in its own units times how large those units show.
+float PixelsOf(engine::UIText& text) {
+    auto* rect = dynamic_cast<engine::UIRect*>(text.GetTransform());
+    if (!rect || !(rect->GetRect().height > 0)) return -1;
+    engine::Vec3 c[4];
+    rect->GetWorldCorners(c);
+    return static_cast<float>(text.GetFontSize()) * std::fabs(c[1].y - c[0].y) / rect->GetRect().height;
+}
+
+// At every UI scale: a smaller one shrinks nothing past the floor, a larger one keeps it too.
+class SmallWindow : public ::testing::TestWithParam<int> {};
+
+TEST_P(SmallWindow, At400x600TheSmallestTextKeepsElevenPixelsAndTheUIsWidthFits) {
     const auto data = e2e::Scratch("small_window_data");
     AppOptions options;
     options.windowWidth = 400;
@@ -46,24 +60,33 @@ TEST(SmallWindow, At400x600TheSmallestTextKeepsElevenPixelsAndTheUIsWidthFits) {
     engine::Screen::SetSize(area.width, area.height);
     ASSERT_TRUE(session.Start());
     for (int i = 0; i < 30 * 6; ++i) session.Step(1.0 / 30);
+    PlayerData::optionsInfo().uiScalePercent(GetParam());
+    SettingsDialog::ApplySettings();
+    SettingsDialog::Show();
+    for (int i = 0; i < 30; ++i) session.Step(1.0 / 30);
 
     int texts = 0;
     for (engine::Component* c : session.GetWorld().ComponentsOfExactType<engine::UIText>()) {
         auto* text = static_cast<engine::UIText*>(c);
         if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
         const engine::Canvas* canvas = RootCanvasOf(text);
-        if (!canvas) continue;
+        const float pixels = PixelsOf(*text);
+        if (!canvas || pixels < 0) continue;
         ++texts;
-        EXPECT_GE(text->GetFontSize() * canvas->GetScaleFactor(), ScreenSetting::MIN_TEXT_PIXELS - 0.05f)
-            << text->GetSceneObject()->GetName() << " \"" << text->GetText() << "\"";
+        EXPECT_GE(pixels, ScreenSetting::MIN_TEXT_PIXELS - 0.05f) << text->GetSceneObject()->GetName() << " "" << text->GetText() << """;
         const auto* rect = dynamic_cast<const engine::UIRect*>(canvas->GetTransform());
         ASSERT_NE(rect, nullptr);
         EXPECT_GE(rect->GetSize().x, UtilHelper::uisize.x - 0.5f) << "the layout's whole width fits across";
     }
-    EXPECT_GT(texts, 10) << "the main screen shows";
+    EXPECT_GT(texts, 10) << "the main screen and the settings show";
+    PlayerData::optionsInfo().uiScalePercent(100);
+    SettingsDialog::ApplySettings();
     session.Shutdown();
     engine::Screen::SetSize(540, 960);
     std::filesystem::remove_all(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(UIScales, SmallWindow, ::testing::Values(90, 100, 150),
+                         [](const auto& info) { return std::to_string(info.param) + "Percent"; });
 
 }  // namespace

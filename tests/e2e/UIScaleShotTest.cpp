@@ -16,7 +16,14 @@
 #include "ui/framework/DialogManager.h"
 #include "battle/BattleSeams.h"
 #include "ui/dialog/SettleDialog.h"
+#include "ui/main/AchievementPage.h"
+#include "ui/main/AtkBtn.h"
+#include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/MapPage.h"
+#include "ui/main/StatsPage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIText.h"
 #include "data/player/PlayerData.h"
 
 namespace {
@@ -87,6 +94,39 @@ protected:
         Seconds(0.5);
         return b;
     }
+    /// The main screen at a scale on the tab's page, and a picture of it.
+    void PageAt(int percent, int tab, const char* what) {
+        PlayerData::optionsInfo().uiScalePercent(percent);
+        SettingsDialog::ApplySettings();
+        Seconds(0.2);
+        auto* menu = main->GetTransform()->Find("Bottom")->GetSceneObject()->GetComponent<BottomMenu>();
+        const Box b = BoxOf(menu->tbs[static_cast<size_t>(tab)]->GetTransform());
+        pointer.Click({(b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f});
+        Seconds(1.0);
+        Shot(Name(what, percent));
+    }
+    /// What the main screen shows at a scale: the top bar's gear and gold, a card, the map's
+    /// panel and a tile, and the statistics' panel and a label.
+    struct MainBoxes {
+        Box gear, gold, ad, card, map, tile, stats, label, achievement;
+    };
+    MainBoxes MainAt(int percent) {
+        MainBoxes m{};
+        PageAt(percent, 2, "cards");
+        m.gear = BoxOf(main->btnSetting->GetTransform());
+        m.ad = BoxOf(main->btnRemoveAD->GetTransform());
+        m.gold = BoxOf(main->txtGold->GetTransform()->GetParent());
+        m.card = BoxOf(main->atkSpeed->GetTransform());
+        PageAt(percent, 3, "map");
+        m.map = BoxOf(main->mapPage->txtTitle->GetTransform()->GetParent());
+        m.tile = BoxOf(main->mapPage->Tiles().front().Get());
+        PageAt(percent, 1, "achievements");
+        m.achievement = BoxOf(main->achievementPage->RowObjects().front().Get());
+        PageAt(percent, 4, "stats");
+        m.stats = BoxOf(main->statsPage->txtPlayTime->GetTransform()->GetParent()->GetParent()->GetParent()->GetParent());
+        m.label = BoxOf(main->statsPage->txtPlayTime->GetTransform());
+        return m;
+    }
     MainDialog* main = nullptr;
     engine::ManualPointerSource pointer;
 };
@@ -112,6 +152,36 @@ TEST_P(UIScaleShot, DialogsGrowAt150PercentAndStayInTheWindow) {
     if (!low) {
         EXPECT_GT(grown.Width(), settle.Width() * 1.08) << "the settlement is larger";
     }
+}
+
+// The main screen's top bar, upgrade cards and pages grow too, inside the window: the top bar and
+// the pages' content at both sizes; the cards and the pages' height where the window's height
+// leaves the battle room for them (the tall window).
+TEST_P(UIScaleShot, TheMainScreensPagesCardsAndTopBarGrowAt150PercentAndStayInTheWindow) {
+    const Box window{0, 0, GetParam().width, GetParam().height};
+    const bool tall = GetParam().height > GetParam().width;
+    const MainBoxes small = MainAt(100), large = MainAt(150);
+    for (const MainBoxes* m : {&small, &large})
+        for (const Box& b : {m->gear, m->gold, m->ad, m->card, m->map, m->stats})
+            EXPECT_TRUE(Inside(b, window)) << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+    EXPECT_GT(large.gear.Width(), small.gear.Width() * 1.4) << "the top bar's buttons grow";
+    EXPECT_GT(large.gold.y1 - large.gold.y0, (small.gold.y1 - small.gold.y0) * 1.4) << "and the gold panel";
+    EXPECT_LE(large.gear.x1, large.gold.x0) << "the gold stays clear of the gear";
+    EXPECT_LE(large.gold.x1, large.ad.x0) << "and of the other button";
+    EXPECT_GT(large.tile.Width(), small.tile.Width() * 1.4) << "the map's tiles grow";
+    EXPECT_GT(large.achievement.y1 - large.achievement.y0, (small.achievement.y1 - small.achievement.y0) * 1.4)
+        << "the achievements' rows grow";
+    EXPECT_TRUE(Inside(large.achievement, window));
+    EXPECT_GT(large.label.y1 - large.label.y0, (small.label.y1 - small.label.y0) * 1.4) << "the statistics' rows grow";
+    EXPECT_GE(large.map.Width(), small.map.Width()) << "the pages' panels keep the page's width";
+    if (tall) {
+        EXPECT_GT(large.card.y1 - large.card.y0, (small.card.y1 - small.card.y0) * 1.4) << "the cards grow";
+        EXPECT_GT(large.map.y1 - large.map.y0, (small.map.y1 - small.map.y0) * 1.4) << "the pages grow upwards";
+    } else {
+        EXPECT_GE(large.card.y1 - large.card.y0, small.card.y1 - small.card.y0) << "the cards never shrink";
+    }
+    PlayerData::optionsInfo().uiScalePercent(100);
+    SettingsDialog::ApplySettings();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, UIScaleShot, ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}),

@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Table, UnitFormat, ::testing::Values(
     UnitCase{Lead("70", 43), "7aj ", "7,000ai"},     // the row with the trailing space
     UnitCase{Lead("1234", 45), "123.4aj ", "123,400ai"},
     UnitCase{Lead("1", 1575), "100tz", "100,000ty"},  // the last row
-    UnitCase{Lead("12", 1576), "1.2", "1,200tz"}));     // beyond the table: digits alone
+    UnitCase{Lead("999", 1575), "999tz", "999,000ty"},
+    // Past the last unit the size still shows, in the scientific form.
+    UnitCase{Lead("12", 1576), "1.20e1575", "1,200tz"},
+    UnitCase{Lead("1234", 1578), "1.23e1577", "123,400tz"},
+    UnitCase{Lead("567", 1579), "5.67e1578", "5.67e1578"},
+    UnitCase{Lead("0012", 1578), "1.20e1575", "001,200tz"}));
 
 TEST(UnitFormat, BigIntAndTextFormsIgnoreTheSign) {
     ErrorLines errors;

@@ -6,10 +6,12 @@
 #include "data/language/LocalizationManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "ui/ext/ButtonExtension.h"
 #include "ui/effect/ReducedMotion.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/DialogRoot.h"
 #include "ui/hud/HudDialog.h"
 #include "ui/main/MainDialog.h"
 
@@ -89,12 +91,14 @@ void WelcomeBackDialog::Refresh() {
 }
 
 // The coins fly from the receipt's gold to the counter while it counts up; the close releases it.
+// They fly on the layer right above the main screen's: seen over the counter they land in once
+// this dialog is gone, and under whatever opens above the main screen meanwhile.
 void WelcomeBackDialog::OnBtnCollect() {
     MainDialog* main = Main();
     engine::UIText* from = txtGold.Get();
     if (main && main->txtGold && from && !ReducedMotion::On())
-        HudDialog::FlyCoins(GetTransform()->GetParent(), from->GetTransform()->GetPosition(), main->txtGold->GetTransform()->GetPosition(),
-                            COINS, MainDialog::COUNT_UP_SECONDS);
+        HudDialog::FlyCoins(BaseFramework::UI::DialogRoot::NodeAbove(main), from->GetTransform()->GetPosition(),
+                            main->txtGold->GetTransform()->GetPosition(), COINS, MainDialog::COUNT_UP_SECONDS);
     Close();
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/platform/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRect.h"
 #include "ui/framework/DialogRoot.h"
@@ -44,6 +46,17 @@ float BaseDialog::FittedPanelScale(engine::Vec2 panel, engine::Vec2 canvas, floa
     return std::min(wanted, std::max(1.0f, fit));
 }
 
+// Below 100 % the panels shrink only while the smallest text keeps its pixels: a window small
+// enough to hold the canvas at its floor already shows that text at the fewest it may take.
+float BaseDialog::LegiblePanelScale() {
+    if (_panelScale >= 1) return _panelScale;
+    const DialogRoot* root = DialogRoot::Instance();
+    const auto* canvas = root ? root->GetComponent<engine::Canvas>() : nullptr;
+    const float factor = canvas ? canvas->GetScaleFactor() : 0;
+    if (!(factor > 0)) return _panelScale;
+    return std::clamp(engine::Screen::SmallestUIScale() / factor, _panelScale, 1.0f);
+}
+
 // The panel's vertical scroll view among its children, if it has one.
 engine::ScrollRect* BaseDialog::PanelScroll() const {
     engine::UIRect* panel = content.Get();
@@ -66,7 +79,7 @@ void BaseDialog::ApplyPanelScale() {
     if (DialogRoot* root = DialogRoot::Instance())
         if (auto* rect = dynamic_cast<engine::UIRect*>(root->GetTransform())) canvas = rect->GetSizeDelta();
     if (!fixed) {
-        panel->SetLocalScale(originScale * std::min(_panelScale, 1.0f));
+        panel->SetLocalScale(originScale * std::min(LegiblePanelScale(), 1.0f));
         return;
     }
     // The panel grows about its place, which may be off the canvas's middle: the room is twice the
@@ -74,13 +87,13 @@ void BaseDialog::ApplyPanelScale() {
     const engine::Vec2 at{panel->GetAnchorMin().x * canvas.x + originPos.x, panel->GetAnchorMin().y * canvas.y + originPos.y};
     canvas = {2 * std::min(at.x, canvas.x - at.x), 2 * std::min(at.y, canvas.y - at.y)};
     if (!PanelScroll() || canvas.y <= 0) {
-        panel->SetLocalScale(originScale * FittedPanelScale(size, canvas, _panelScale));
+        panel->SetLocalScale(originScale * FittedPanelScale(size, canvas, LegiblePanelScale()));
         return;
     }
     // A panel that scrolls gives up height rather than size: it takes the scale as far as its width
     // fits and, when it is then too tall, is cut to the canvas's height, its scroll view showing
     // the rest.
-    const float scale = FittedPanelScale({size.x, 1}, canvas, _panelScale);
+    const float scale = FittedPanelScale({size.x, 1}, canvas, LegiblePanelScale());
     panel->SetLocalScale(originScale * scale);
     if (size.y * scale <= canvas.y * FIT_SHARE) return;
     panel->SetSizeDelta({originSize.x, canvas.y * SCROLL_SHARE / (scale * originScale.y)});

@@ -30,6 +30,9 @@ public:
     /// The scale every dialog panel is drawn at from its next activation (1 by default).
     static void SetPanelScale(float scale) { _panelScale = scale; }
     static float PanelScale() { return _panelScale; }
+    /// The panel scale as far down as the smallest text stays legible on the UI root's canvas
+    /// (Screen::SmallestUIScale); a scale of 1 or more as it is.
+    static float LegiblePanelScale();
     /// The scale a panel of `panel` canvas units gets on a canvas of `canvas` units for the scale
     /// `wanted`: shrinking always; growing as far as the panel keeps a margin inside the canvas;
     /// a panel too large for the canvas even at 1 comes down until it keeps that margin.

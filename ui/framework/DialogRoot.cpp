@@ -113,4 +113,11 @@ void DialogRoot::SetDialogLayer(Dialog* dialog, int layer) {
     t->SetAsLastSibling();
 }
 
+engine::UIRect* DialogRoot::NodeAbove(const Dialog* dialog) {
+    const engine::Transform* parent = dialog ? dialog->GetTransform()->GetParent() : nullptr;
+    for (size_t i = 0; parent && i < _nodes.size(); ++i)
+        if (_nodes[i].Get() == parent) return _nodes[std::min(i + 1, _nodes.size() - 1)].Get();
+    return nullptr;
+}
+
 }  // namespace BaseFramework::UI

@@ -38,6 +38,9 @@ public:
     /// Puts the dialog on layer node `layer` (clamped to the nodes there are), above the dialogs
     /// already there; the dialog keeps its local position, rotation and scale.
     static void SetDialogLayer(Dialog* dialog, int layer);
+    /// The layer node right above the one the dialog is on (the top node stays the top one);
+    /// nullptr when the dialog is on no layer node.
+    static engine::UIRect* NodeAbove(const Dialog* dialog);
     /// Sets the UI camera so that it sees the UI plane as the screen: orthographic, looking at
     /// the screen's centre, one world unit a pixel (done at set-up and every frame).
     static void FitCamera();

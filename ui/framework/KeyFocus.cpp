@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/math/Rect.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
@@ -45,6 +47,63 @@ bool ReachableNow(engine::UISystem& ui, engine::Button* button) {
     return ui.ClickTargetAt(m) == button->GetSceneObject();
 }
 
+// Where a UI rectangle stands on the screen, in pixels.
+engine::Rect ScreenBox(const engine::UIRect& rect) {
+    engine::Vec3 c[4];
+    rect.GetWorldCorners(c);
+    return engine::Rect::MinMax({c[0].x, c[0].y}, {c[2].x, c[2].y});
+}
+
+bool Under(const engine::Transform* t, const engine::Transform* ancestor) {
+    for (; t; t = t->GetParent())
+        if (t == ancestor) return true;
+    return false;
+}
+
+// The vertical scroll view whose content holds the button, or nullptr.
+engine::ScrollRect* ListOf(engine::Button* button) {
+    for (engine::Transform* t = button->GetTransform()->GetParent(); t; t = t->GetParent())
+        if (auto* scroll = t->GetSceneObject()->GetComponent<engine::ScrollRect>())
+            if (scroll->IsEnabled() && scroll->IsVertical() && scroll->GetContent() && scroll->GetViewport() &&
+                Under(button->GetTransform(), scroll->GetContent()))
+                return scroll;
+    return nullptr;
+}
+
+// A button scrolled out of its list's view is a scroll away: it counts when it is shown and
+// usable, lies across the view's width, and a tap on the view's middle would land in the list.
+bool ScrolledAway(engine::UISystem& ui, engine::Button* button) {
+    if (!button || !button->GetSceneObject()->IsActiveInHierarchy() || !button->IsInteractable()) return false;
+    engine::ScrollRect* list = ListOf(button);
+    engine::Vec2 m;
+    if (!list || !Middle(button, m)) return false;
+    const engine::Rect view = ScreenBox(*list->GetViewport());
+    if (m.x < view.XMin() || m.x > view.XMax() || (m.y >= view.YMin() && m.y <= view.YMax())) return false;
+    const engine::Vec2 middle{view.x + view.width * 0.5f, view.y + view.height * 0.5f};
+    std::vector<engine::RaycastResult> hits;
+    return ui.Raycast(middle, hits) && Under(hits.front().object->GetTransform(), list->GetTransform());
+}
+
+// Moves the list so that the whole button shows in its view (the nearer edge first).
+void ScrollIntoView(engine::Button* button) {
+    engine::ScrollRect* list = ListOf(button);
+    auto* rect = dynamic_cast<engine::UIRect*>(button->GetTransform());
+    if (!list || !rect) return;
+    engine::UIRect* viewport = list->GetViewport();
+    engine::UIRect* content = list->GetContent();
+    const engine::Rect view = ScreenBox(*viewport), box = ScreenBox(*rect);
+    float shift = 0;  // pixels the content moves up
+    if (box.YMax() > view.YMax()) shift = view.YMax() - box.YMax();
+    else if (box.YMin() < view.YMin()) shift = view.YMin() - box.YMin();
+    const float pixels = view.height, units = viewport->GetRect().height;
+    if (shift == 0 || !(pixels > 0) || !(units > 0)) return;
+    const engine::Vec2 at = content->GetAnchoredPosition();
+    content->SetAnchoredPosition({at.x, at.y + shift * units / pixels});
+    list->StopMovement();
+    // Never past the content's ends, where the spring would pull it back off the button.
+    list->SetVerticalNormalizedPosition(std::clamp(list->GetVerticalNormalizedPosition(), 0.0f, 1.0f));
+}
+
 }  // namespace
 
 std::vector<engine::Button*> KeyFocus::Reachable(engine::World& world) {
@@ -54,7 +113,7 @@ std::vector<engine::Button*> KeyFocus::Reachable(engine::World& world) {
     std::vector<engine::Button*> all;
     world.FindObjectsOfType(all);
     for (engine::Button* b : all)
-        if (ReachableNow(*ui, b)) out.push_back(b);
+        if (ReachableNow(*ui, b) || ScrolledAway(*ui, b)) out.push_back(b);
     // Reading order: the screen's y grows upwards, so higher rows come first.
     auto key = [](engine::Button* b) {
         engine::Vec2 m;
@@ -94,7 +153,8 @@ void KeyFocus::FocusOn(engine::World& world, engine::Button* button) {
 bool KeyFocus::HandleKeys(engine::World& world) {
     engine::UISystem* ui = engine::UISystem::For(world);
     if (!ui) return false;
-    if (engine::Button* focused = _focused.Get(); focused && !ReachableNow(*ui, focused)) FocusOn(world, nullptr);
+    if (engine::Button* focused = _focused.Get(); focused && !ReachableNow(*ui, focused) && !ScrolledAway(*ui, focused))
+        FocusOn(world, nullptr);
     else if (!focused && _ring) FocusOn(world, nullptr);
     if (engine::Input::GetKeyDown(KeyCode::Tab)) {
         const std::vector<engine::Button*> order = Reachable(world);
@@ -105,6 +165,7 @@ bool KeyFocus::HandleKeys(engine::World& world) {
             long i = at == order.end() ? (back ? n - 1 : 0) : (at - order.begin()) + (back ? -1 : 1);
             i = (i % n + n) % n;
             FocusOn(world, order[static_cast<size_t>(i)]);
+            ScrollIntoView(order[static_cast<size_t>(i)]);
         }
     }
     engine::Button* focused = _focused.Get();

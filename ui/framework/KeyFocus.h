@@ -14,7 +14,9 @@ namespace BaseFramework::UI {
 /// The keyboard's way to every button of every dialog: Tab moves a focus (Shift+Tab back) over
 /// the buttons a tap could reach now, in reading order (top to bottom, then left to right), and
 /// Enter presses the focused one exactly as a tap on its middle would. The focused button wears
-/// a drawn ring; the focus drops (and the ring goes) once a tap could no longer reach it.
+/// a drawn ring; the focus drops (and the ring goes) once a tap could no longer reach it. A
+/// button scrolled out of a vertical scroll view is in the order too: focused, it is scrolled
+/// into the view.
 class KeyFocus {
 public:
     KeyFocus() = delete;
@@ -26,7 +28,7 @@ public:
     /// (the key then means nothing else).
     static bool HandleKeys(engine::World& world);
     /// The buttons a tap could reach now (shown, usable, on screen, not under another dialog),
-    /// in reading order.
+    /// or once its scroll view brings it into view, in reading order.
     static std::vector<engine::Button*> Reachable(engine::World& world);
     /// The focused button, or nullptr.
     static engine::Button* Focused() { return _focused.Get(); }

@@ -64,6 +64,13 @@ void AchievementPage::OnUpdate() {
     Refresh();
 }
 
+void AchievementPage::Rebuild() {
+    for (const engine::Ref<engine::UIRect>& r : _rows)
+        if (engine::UIRect* rect = r.Get()) GetWorld().Destroy(rect->GetSceneObject());
+    _rows.clear();
+    Refresh();
+}
+
 void AchievementPage::Refresh() {
     _sinceRefresh = 0;
     if (!row || !rows) return;

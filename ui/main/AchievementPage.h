@@ -45,6 +45,8 @@ public:
     void OnUpdate() override;  ///< and again every REFRESH_SECONDS
     /// Writes the rows, making the row objects that are missing.
     void Refresh();
+    /// Makes the rows again from the row template (its layout changed) and shows them.
+    void Rebuild();
     /// The row objects shown, in order.
     const std::vector<engine::Ref<engine::UIRect>>& RowObjects() const { return _rows; }
 

@@ -38,9 +38,11 @@
 #include "ui/ext/NumberText.h"
 #include "ui/ext/UtilHelper.h"
 #include "ui/input/ButtonLongPress.h"
+#include "ui/main/AchievementPage.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/BetterSlider.h"
 #include "ui/main/MapPage.h"
+#include "ui/main/StatsPage.h"
 #include "ui/tip/NumberTip.h"
 
 using BaseFramework::EventCallback;
@@ -112,7 +114,9 @@ void MainDialog::Register(engine::ComponentRegistry& registry) {
         .Field("atkPower", &MainDialog::atkPower)
         .Field("atkSpeed", &MainDialog::atkSpeed)
         .Field("atkNum", &MainDialog::atkNum)
-        .Field("mapPage", &MainDialog::mapPage);
+        .Field("mapPage", &MainDialog::mapPage)
+        .Field("achievementPage", &MainDialog::achievementPage)
+        .Field("statsPage", &MainDialog::statsPage);
 }
 
 void MainDialog::OnStart() {

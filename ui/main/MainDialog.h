@@ -12,7 +12,9 @@ class UIText;
 }  // namespace engine
 class AtkBtn;
 class BetterSlider;
+class AchievementPage;
 class MapPage;
+class StatsPage;
 
 /// The screen that stays open during play: gold, the three upgrade buttons, the collection bar
 /// and its bomb, settings (which open the settings dialog) and remove-ads. Opened once on layer 0,
@@ -32,6 +34,8 @@ public:
     engine::Ref<engine::UIText> txtBombHint;  ///< beside the bar: how to charge the bomb, or that it is ready
     engine::Ref<AtkBtn> atkPower, atkSpeed, atkNum;  ///< the upgrade buttons
     engine::Ref<MapPage> mapPage;                    ///< the map tab's page, whose rewards follow the notation
+    engine::Ref<AchievementPage> achievementPage;    ///< the achievements tab's page
+    engine::Ref<StatsPage> statsPage;                ///< the statistics tab's page
     /// Language keys of the tutorial's hints on this screen, and the sizes of their focus.
     static constexpr int HINT_UPGRADE = 201, HINT_BOMB = 202, HINT_WATCH = 205;
     static constexpr int NEXT_CATAPULT_TEXT = 500;  ///< "+{0} % damage", what the next catapult adds

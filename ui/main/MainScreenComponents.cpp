@@ -9,6 +9,7 @@
 #include "ui/main/BetterSlider.h"
 #include "ui/main/BottomMenu.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/MainScreenScale.h"
 #include "ui/main/MapPage.h"
 #include "ui/main/PageView.h"
 #include "ui/main/StatsPage.h"
@@ -25,5 +26,6 @@ void RegisterMainScreenComponents(engine::ComponentRegistry& registry) {
     MapPage::Register(registry);
     AchievementPage::Register(registry);
     AutoToggle::Register(registry);
+    MainScreenScale::Register(registry);
     MainDialog::Register(registry);
 }

@@ -1,5 +1,7 @@
 #include "ui/main/MapPage.h"
 
+#include <algorithm>
+
 #include "battle/BattleModule.h"
 #include "battle/CatapultModule.h"
 #include "battle/travel/TravelModule.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
+#include "ui/main/MainScreenScale.h"
 #include "ui/tip/NumberTip.h"
 
 namespace {
@@ -115,9 +118,6 @@ void MapPage::BuildChips() {
     for (size_t i = 0; i < _chipMaps.size(); ++i) {
         engine::SceneObject* clone = world.Instantiate(*mapChip->GetSceneObject(), maps.Get());
         clone->SetActive(true);
-        auto* rect = dynamic_cast<engine::UIRect*>(clone->GetTransform());
-        const float offset = (static_cast<float>(i) - (static_cast<float>(_chipMaps.size()) - 1) * 0.5f) * chipSpacing;
-        if (rect) rect->SetAnchoredPosition({offset, 0});
         SetChildText(clone->GetTransform(), "TxtName",
                      BaseFramework::Format(LocalizationManager::Instance().Get(CHIP_KEY), _chipMaps[i]));
         auto* button = clone->GetComponent<engine::Button>();
@@ -133,10 +133,25 @@ void MapPage::BuildChips() {
     if (txtTravel) txtTravel->SetText(LocalizationManager::Instance().Get(TRAVEL_KEY));
 }
 
+// The chips share their row's width, closer together and smaller where it is narrow.
+void MapPage::PlaceChips() {
+    if (!maps || _chips.empty()) return;
+    const float n = static_cast<float>(_chips.size());
+    const float step = std::min(chipSpacing, maps->GetSizeDelta().x / n);
+    const float size = std::min(1.0f, step / chipSpacing);
+    for (size_t i = 0; i < _chips.size(); ++i)
+        if (engine::Button* chip = _chips[i].Get())
+            if (auto* rect = dynamic_cast<engine::UIRect*>(chip->GetTransform())) {
+                rect->SetAnchoredPosition({(static_cast<float>(i) - (n - 1) * 0.5f) * step, 0});
+                rect->SetLocalScale({size, size, 1});
+            }
+}
+
 void MapPage::View(std::int32_t mapID) {
     _viewed = mapID;
     const auto* table = GameLogic::Battle::BattleModule::instance()->mapBeanList;
     if (!table || !tile || !tiles) return;
+    PlaceChips();
     const MapsInfo& record = PlayerData::mapsInfo();
     const std::int32_t current = TravelModule::instance()->CurrentMap();
     const TravelModule::MapState standing = TravelModule::StateOf(record, mapID, current);
@@ -160,8 +175,12 @@ void MapPage::View(std::int32_t mapID) {
         engine::SceneObject* clone = world.Instantiate(*tile->GetSceneObject(), tiles.Get());
         _tiles.emplace_back(dynamic_cast<engine::UIRect*>(clone->GetTransform()));
     }
-    const int cols = std::max(1, columns);
+    // As many tiles a row as the width holds, the rows from the top; what is below the view is
+    // a scroll away.
+    const int cols = std::clamp(static_cast<int>(tiles->GetSizeDelta().x / spacing.x), 1, std::max(1, columns));
     const int lines = (static_cast<int>(rows.size()) + cols - 1) / cols;
+    tiles->SetSizeDelta({tiles->GetSizeDelta().x, static_cast<float>(lines) * spacing.y});
+    MainScreenScale::ScrollOnlyWhenTaller(tiles.Get());
     int place = 0;
     for (size_t i = 0; i < _tiles.size(); ++i) {
         engine::UIRect* t = _tiles[i].Get();
@@ -192,8 +211,10 @@ void MapPage::View(std::int32_t mapID) {
     // The travel button shares the title's line: the title moves left to make room for it.
     const bool travel = TravelModule::instance()->Destination(mapID) >= 0;
     if (btnTravel) btnTravel->GetSceneObject()->SetActive(travel);
-    if (auto* title = txtTitle ? dynamic_cast<engine::UIRect*>(txtTitle->GetTransform()) : nullptr)
-        title->SetAnchoredPosition({travel ? TITLE_SHIFT : 0.0f, title->GetAnchoredPosition().y});
+    if (auto* title = txtTitle ? dynamic_cast<engine::UIRect*>(txtTitle->GetTransform()) : nullptr) {
+        const float shift = TITLE_SHIFT * std::min(1.0f, title->GetSizeDelta().x / TITLE_WIDTH);
+        title->SetAnchoredPosition({travel ? shift : 0.0f, title->GetAnchoredPosition().y});
+    }
 }
 
 void MapPage::OnBtnTravel() {

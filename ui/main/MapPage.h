@@ -62,6 +62,7 @@ public:
     engine::Vec2 spacing{108, 118};  ///< reference units between tile centres
     float chipSpacing = 108;         ///< reference units between chip centres
     static constexpr float TITLE_SHIFT = -100;  ///< the title's x while the travel button shows
+    static constexpr float TITLE_WIDTH = 640;   ///< the title's authored width, which that shift is for
 
     void OnEnable() override;  ///< builds the tiles for the current location
     void OnUpdate() override;  ///< rebuilds them when the location or the open maps change; travel waits while a building is down
@@ -85,6 +86,7 @@ public:
 
 private:
     void BuildChips();
+    void PlaceChips();
     std::vector<engine::Ref<engine::UIRect>> _tiles;
     std::vector<engine::Ref<engine::Button>> _chips;
     std::vector<std::int32_t> _chipMaps;  // the map of each chip

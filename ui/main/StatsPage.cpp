@@ -9,6 +9,7 @@
 #include "engine/scene/Clock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UIText.h"
 #include "numbers/DigitGroups.h"
 #include "ui/tip/NumberTip.h"
@@ -37,6 +38,11 @@ std::string StatsPage::FormatPlayTime(double seconds) {
 }
 
 void StatsPage::OnEnable() { Refresh(); }
+
+engine::UIRect* StatsPage::Rows() const {
+    engine::Transform* row = txtPlayTime ? txtPlayTime->GetTransform()->GetParent() : nullptr;
+    return row ? dynamic_cast<engine::UIRect*>(row->GetParent()) : nullptr;
+}
 
 void StatsPage::OnUpdate() {
     _sinceRefresh += engine::Time::unscaledDeltaTime();

@@ -6,6 +6,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class UIRect;
 class UIText;
 }  // namespace engine
 
@@ -29,6 +30,8 @@ public:
     void OnUpdate() override;  ///< and again every REFRESH_SECONDS
     /// Writes the record into the texts.
     void Refresh();
+    /// The scrolling rectangle that holds the rows (nullptr without them).
+    engine::UIRect* Rows() const;
 
 private:
     float _sinceRefresh = 0;
