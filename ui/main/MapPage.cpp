@@ -23,11 +23,11 @@
 #include "ui/tip/NumberTip.h"
 
 namespace {
-// The tile's colour and its number's mark by state.
+// The tile's colour by state, deep enough for its white words to read on it.
 engine::Color TileColor(MapPage::State s) {
     switch (s) {
-        case MapPage::State::Done: return {0.30f, 0.69f, 0.31f, 1};
-        case MapPage::State::Current: return {1.0f, 0.76f, 0.23f, 1};
+        case MapPage::State::Done: return {0.16f, 0.48f, 0.18f, 1};
+        case MapPage::State::Current: return {0.86f, 0.44f, 0.05f, 1};
         case MapPage::State::Ahead: break;
     }
     return {0.35f, 0.38f, 0.46f, 1};
