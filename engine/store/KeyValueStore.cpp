@@ -175,7 +175,10 @@ private:
             _due = false;
             _running = true;
             lock.unlock();
-            if (!db && sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            // A connection checkpoints only once it has read the file and found it in
+            // write-ahead mode: the schema is read at once.
+            if (!db && (sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+                        !Exec(db, "SELECT count(*) FROM sqlite_master"))) {
                 sqlite3_close(db);
                 db = nullptr;
             }

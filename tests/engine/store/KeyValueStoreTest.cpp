@@ -331,15 +331,23 @@ TEST_F(StoreTest, TheLogIsFoldedIntoTheFileBesideTheSavesAndStaysSmall) {
     const fs::path file = dir / "prefs.db";
     KeyValueStore store;
     ASSERT_TRUE(store.Open(file));
-    int mostPages = 0;
-    for (int save = 0; save < 200; ++save) {
-        for (int i = 0; i < 20; ++i) store.SetString("Fragment_" + std::to_string(i), std::string(300, 'a' + save % 26));
-        store.SetInt("save", save);
-        ASSERT_TRUE(store.Save());
-        mostPages = std::max(mostPages, store.LogPages());
-    }
+    // Saves apart in time, as the game's are (the wait stands for the time between them), and
+    // saves back to back (a headless run): the log stays under its bound of 16 pages in the
+    // first case, and at most one save past it in the second.
+    auto saveRun = [&](int first, int count, bool apart) {
+        int mostPages = 0;
+        for (int save = first; save < first + count; ++save) {
+            for (int i = 0; i < 20; ++i) store.SetString("Fragment_" + std::to_string(i), std::string(300, 'a' + save % 26));
+            store.SetInt("save", save);
+            EXPECT_TRUE(store.Save());
+            mostPages = std::max(mostPages, store.LogPages());
+            if (apart) store.WaitForCheckpoint();
+        }
+        return mostPages;
+    };
+    EXPECT_LT(saveRun(0, 100, true), 16) << "the thread folds the log in before it reaches its bound";
+    EXPECT_LE(saveRun(100, 100, false), 16 + 8) << "a log of at most its bound and one save";
     store.WaitForCheckpoint();
-    EXPECT_LE(mostPages, 16 + 8) << "a log of at most a checkpoint's worth and one save";
     // The file alone, its log left unread, already holds a recent save.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &db,
