@@ -310,15 +310,16 @@ bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     if (existed && entriesKind.empty()) return fail(OpenFailure::Damaged, "it holds no table of saved entries");
     if (!entriesKind.empty() && entriesKind != "table")
         return fail(OpenFailure::Unavailable, "its entries are a " + entriesKind + ", not a table");
-    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+    // The table (on a first start), the read and a change written and taken back, in one
+    // transaction: the change proves that saves can land (rights, space, the table's columns)
+    // before any play depends on them, and before the switch to write-ahead mode touches the
+    // file; one commit rather than two waits for the disk once less at start.
+    if (!Exec(db, "BEGIN IMMEDIATE") ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
         return failed();
     Entries loaded;
     if (!ReadEntries(db, loaded)) return failed();
-    // A change written and taken back proves that saves can land (rights, space, the table's
-    // columns) before any play depends on them, and before the switch to write-ahead mode
-    // touches the file.
-    if (!Exec(db, "BEGIN IMMEDIATE") || !Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT"))
-        return failed();
+    if (!Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT")) return failed();
     // The log is folded into the file every WAL_PAGES pages rather than SQLite's 1000, so that it
     // never claims megabytes of a disk that is nearly full, and outside the save (the commit hook
     // replaces SQLite's own checkpoint at commit; see Checkpointer).
