@@ -140,6 +140,12 @@ bool ReadEntries(sqlite3* db, KeyValueStore::Entries& out) {
 // a thread with a connection of its own does it while the game goes on; a passive checkpoint
 // takes no lock that a save waits for, and one cut short by a save is simply done again at the
 // next request. A page has no threads: there the save does it at once (CheckpointIfDue).
+#ifdef __EMSCRIPTEN__
+class KeyValueStore::Checkpointer {
+public:
+    void Wait() {}
+};
+#else
 class KeyValueStore::Checkpointer {
 public:
     explicit Checkpointer(std::filesystem::path file) : _file(std::move(file)), _thread([this] { Run(); }) {}
@@ -197,6 +203,7 @@ private:
     bool _due = false, _running = false, _stop = false;
     std::thread _thread;  // last: it starts once everything above is made
 };
+#endif
 
 KeyValueStore::KeyValueStore() = default;
 
