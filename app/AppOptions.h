@@ -14,6 +14,7 @@ struct AppOptions {
     std::string autoplayStrategy = "cheapest";  ///< --autoplay=NAME: "cheapest" or "value"
     bool mute = false;
     bool verbose = false;            ///< the engine log stays on standard error after the game switches it off
+    bool saveTimes = false;          ///< headless: one line on the autosaves' times at the end
     bool help = false;               ///< print the usage to standard output and exit 0
     int windowWidth = 540;
     int windowHeight = 960;

@@ -120,6 +120,7 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
                                                       const double start = RealSeconds();
                                                       const bool written = PlayerData::Autosave();
                                                       const double took = RealSeconds() - start;
+                                                      _saveTimes.push_back(took);
                                                       if (took > SLOW_SAVE_SECONDS)
                                                           engine::EngineLog::Warning("[Autosave] the save took " +
                                                                                      std::to_string(took * 1000.0) + " ms");

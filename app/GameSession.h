@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/GameWorld.h"
@@ -29,6 +30,8 @@ public:
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
     void Shutdown();
+    /// The autosaves' times so far, in seconds of the steady clock, in the order they ran.
+    const std::vector<double>& SaveTimes() const { return _saveTimes; }
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
 
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<engine::World> _world;
     SaveRecovery::Outcome _recovery;
     std::unique_ptr<AutosaveTimer> _autosave;
+    std::vector<double> _saveTimes;
     bool _saveFailed = false;
     std::string _saveFailureText;  ///< what the box says while saves fail; empty once one lands
     bool _shutDown = false;

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
@@ -30,6 +32,21 @@ void PrintBattle() {
 }
 }  // namespace
 
+namespace {
+
+// A save slower than this shows as a hitch in the frame that waited for it.
+constexpr double SLOW_SAVE_MS = 4.0;
+
+void PrintSaveTimes(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const auto slow = std::count_if(seconds.begin(), seconds.end(), [](double s) { return s * 1000.0 > SLOW_SAVE_MS; });
+    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td\n", seconds.size(),
+                seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0,
+                seconds.empty() ? 0.0 : seconds.back() * 1000.0, slow);
+}
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options) {
     // Screen positions (the UI, the camera) use the size a window would have.
     engine::Screen::SetSize(options.windowWidth, options.windowHeight);
@@ -57,6 +74,7 @@ int RunHeadless(const AppOptions& options) {
         }
     }
     session.Shutdown();
+    if (options.saveTimes) PrintSaveTimes(session.SaveTimes());
     // Progress that did not reach the disk is a failed run, whatever else went well.
     return session.LastSaveFailed() ? 1 : 0;
 }

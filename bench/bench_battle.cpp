@@ -13,6 +13,9 @@
 //                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
 //                    with the game's screens over it), overdraw and overdraw_with_screens (pixels
 //                    shaded ÷ pixels on screen)
+//   BM_BattleAutosave autosave_ms (the game's autosave of the busy battle: every record written
+//                    to the store and flushed, one frame of play between saves) and
+//                    allocs_per_autosave (heap allocations of a save, SQLite's own not counted)
 // SIEGEWORKS_BENCH_SIZE=WxH draws at another size (e.g. 1080x1920).
 #include <benchmark/benchmark.h>
 
@@ -46,6 +49,7 @@
 #include "battle/SceneManager.h"
 #include "core/event/EventID.h"
 #include "core/event/EventManager.h"
+#include "data/player/PlayerData.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -363,6 +367,31 @@ void BM_BattleFrame(benchmark::State& state) {
     b.Report(state);
 }
 BENCHMARK(BM_BattleFrame)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
+
+void BM_BattleAutosave(benchmark::State& state) {
+    Battle& b = TheBattle();
+    if (!Ready(state, b)) return;
+    b.Begin();
+    std::vector<double> saves;
+    long long allocations = 0;
+    for (auto _ : state) {
+        if (!ReadyUntimed(state, b)) break;
+        state.PauseTiming();
+        b.session->Step(FRAME);  // the fragments hit in it are what the save writes
+        state.ResumeTiming();
+        const long long before = g_allocations.load();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(PlayerData::Autosave());
+        const auto end = Clock::now();
+        allocations += g_allocations.load() - before;
+        saves.push_back(Ms(start, end));
+    }
+    state.counters["autosave_ms"] = Median(saves);
+    state.counters["allocs_per_autosave"] =
+        saves.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(saves.size());
+    b.Report(state);
+}
+BENCHMARK(BM_BattleAutosave)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);
 
 void BM_BattlePhysics(benchmark::State& state) {
     Battle& b = TheBattle();

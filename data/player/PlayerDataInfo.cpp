@@ -1,6 +1,15 @@
 #include "data/player/PlayerDataInfo.h"
 
-void PlayerDataInfo::Save() { engine::KeyValueStore::Default().SetString(prefsKey, Serialized()); }
+void PlayerDataInfo::Save() {
+    std::string& text = SaveScratch();
+    SerializeTo(text);
+    engine::KeyValueStore::Default().SetString(prefsKey, text);
+}
+
+std::string& PlayerDataInfo::SaveScratch() {
+    static std::string text;
+    return text;
+}
 
 // A damaged or foreign entry must not keep the game from starting: the record starts over, and
 // the old text stays in the store (and reaches the file at the next flush) for recovery by hand.

@@ -22,7 +22,9 @@ public:
     /// Writes the record t under key (not flushed).
     template <class T>
     static void DoSave(const std::string& key, const T& t) {
-        engine::KeyValueStore::Default().SetString(key, BaseFramework::SerializeUtil::SerializeToString(t));
+        std::string& text = SaveScratch();
+        BaseFramework::SerializeUtil::SerializeToString(t, text);
+        engine::KeyValueStore::Default().SetString(key, text);
     }
     /// Called after every load or creation; checks nothing.
     virtual void CheckValue() {}
@@ -82,8 +84,11 @@ protected:
     /// Sets the defaults of a record that did not exist yet (its fields' initial values are
     /// those of a freshly read record).
     virtual void InitDefaults() {}
-    /// The record as stored text.
-    virtual std::string Serialized() const = 0;
+    /// The record as stored text, into `out` (its memory reused).
+    virtual void SerializeTo(std::string& out) const = 0;
+    /// The text a record is written through before the store copies it into its own entry: one
+    /// buffer for every record, so that a save makes no text of its own once warm.
+    static std::string& SaveScratch();
 
     std::string prefsKey;
 
@@ -108,8 +113,8 @@ public:
     static bool IsLoaded() { return _instance != nullptr; }
 
 protected:
-    std::string Serialized() const override {
-        return BaseFramework::SerializeUtil::SerializeToString(static_cast<const T&>(*this));
+    void SerializeTo(std::string& out) const override {
+        BaseFramework::SerializeUtil::SerializeToString(static_cast<const T&>(*this), out);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -24,6 +25,14 @@ struct Image {
     static Image LoadFile(const std::string& path);
     /// Writes a PNG; `opaque` drops the alpha channel (RGB). False on failure.
     bool WritePng(const std::string& path, bool opaque = true) const;
+
+    /// What a pixel file's name ends with: the picture's RGBA bytes as they lie in memory, after a
+    /// short header, so that loading it is one read and no decoding.
+    static constexpr const char* PIXEL_FILE_EXTENSION = ".pixels";
+    /// The picture in a pixel file's bytes; empty (with one log line) when they are not one whole.
+    static Image FromPixelFile(std::string_view bytes, const std::string& nameForLog);
+    /// Writes the picture as a pixel file, through a temporary file beside it. False on failure.
+    bool WritePixelFile(const std::string& path) const;
 };
 
 }  // namespace engine

@@ -31,6 +31,22 @@ E ParseName(LoadContext& ctx, const nlohmann::json& j, std::string_view field, c
     detail::FieldFail(ctx, field, "expected one of " + allowed);
 }
 
+// A pixel file that does not read whole is passed over for the picture it was made from.
+Image LoadImage(const AssetLoadRequest& request) {
+    auto bytes = request.Read();
+    if (!bytes) return {};
+    if (request.file.extension() == Image::PIXEL_FILE_EXTENSION) {
+        Image image = Image::FromPixelFile(*bytes, request.path);
+        if (!image.Empty()) return image;
+        static const std::vector<std::string> PICTURES = {".png", ".jpg"};
+        const auto picture = request.resources.Resolve(request.path, PICTURES);
+        if (!picture) return {};
+        bytes = request.resources.ReadResolved(*picture);
+        if (!bytes) return {};
+    }
+    return Image::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), request.path);
+}
+
 }  // namespace
 
 std::shared_ptr<Material> ParseMaterial(const nlohmann::json& j, LoadContext& ctx, std::string_view field) {
@@ -128,10 +144,10 @@ void RegisterRenderAssetLoaders() {
     static bool done = false;
     if (done) return;
     done = true;
-    Resources::RegisterLoader<TextureAsset>({".png", ".jpg"}, [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
-        auto bytes = request.Read();
-        if (!bytes) return nullptr;
-        Image image = Image::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), request.path);
+    // A pixel file built beside a picture is taken first: it loads without decoding.
+    Resources::RegisterLoader<TextureAsset>({Image::PIXEL_FILE_EXTENSION, ".png", ".jpg"},
+                                            [](const AssetLoadRequest& request) -> std::unique_ptr<Asset> {
+        Image image = LoadImage(request);
         if (image.Empty()) return nullptr;
         auto texture = std::make_shared<Texture>(std::move(image));
         texture->name = request.path;

@@ -61,26 +61,10 @@ void RenderSystem::Tick(World& world, double) {
         break;
     }
 
-    std::vector<Camera*>& cameras = _cameraScratch;
-    cameras.clear();
-    for (Component* c : world.ComponentsOfExactType<Camera>()) {
-        auto* camera = static_cast<Camera*>(c);
-        if (Visible(*camera)) cameras.push_back(camera);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty()) {
-        // Nothing looks at the world: show an even background rather than last frame's pixels.
-        CameraSetup none;
-        none.viewport[2] = width;
-        none.viewport[3] = height;
-        none.clear = ClearMode::SolidColor;
-        none.background = Color::Black();
-        _list.Reset({});
-        _renderer.RenderCamera(none, _list, light);
-    }
-    for (Camera* camera : cameras) DrawCamera(world, *camera, light);
-
+    // The UI first: a plain opaque screen over everything (the loading screen) hides the world,
+    // which is then not drawn, so that the very first frame costs only the UI.
     _ui.Clear();
+    _ui.SetCoverArea(static_cast<float>(width), static_cast<float>(height));
     // A builder may add or remove builders; walk a snapshot of the handles.
     std::vector<int>& handles = _handleScratch;
     handles.clear();
@@ -92,8 +76,38 @@ void RenderSystem::Tick(World& world, double) {
             build(_ui);
         }
     }
+    // Beside a placed area the world shows in the bars, which the UI does not reach. The world is
+    // still drawn once under the cover, in the frame after the first: the driver prepares its
+    // shaders then, while the cover shows, rather than in the frame the cover goes away.
+    const bool hidden = _ui.Covered() && !_renderer.LeavesBars();
+    if (!hidden || (!_worldDrawn && _framesDrawn > 0)) {
+        DrawCameras(world, light);
+        _worldDrawn = true;
+    }
+    ++_framesDrawn;
     _renderer.RenderUI(_ui);
     _renderer.EndFrame();
+}
+
+void RenderSystem::DrawCameras(World& world, const LightSetup& light) {
+    std::vector<Camera*>& cameras = _cameraScratch;
+    cameras.clear();
+    for (Component* c : world.ComponentsOfExactType<Camera>()) {
+        auto* camera = static_cast<Camera*>(c);
+        if (Visible(*camera)) cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) {
+        // Nothing looks at the world: show an even background rather than last frame's pixels.
+        CameraSetup none;
+        none.viewport[2] = Screen::Width();
+        none.viewport[3] = Screen::Height();
+        none.clear = ClearMode::SolidColor;
+        none.background = Color::Black();
+        _list.Reset({});
+        _renderer.RenderCamera(none, _list, light);
+    }
+    for (Camera* camera : cameras) DrawCamera(world, *camera, light);
 }
 
 void RenderSystem::DrawCamera(World& world, Camera& camera, const LightSetup& light) {

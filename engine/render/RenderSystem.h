@@ -35,6 +35,7 @@ public:
     const UIDrawList& GetUIDrawList() const { return _ui; }
 
 private:
+    void DrawCameras(World& world, const LightSetup& light);
     void DrawCamera(World& world, Camera& camera, const LightSetup& light);
 
     struct Builder {
@@ -51,6 +52,8 @@ private:
     std::vector<int> _handleScratch;
     std::vector<Vec3> _pointScratch;
     int _nextHandle = 1;
+    uint64_t _framesDrawn = 0;
+    bool _worldDrawn = false;  // the cameras have drawn at least once
     Material _defaultLit{"Lit"};
     Material _defaultParticles{"Particles/Alpha"};
     Material _defaultLine{"Line"};

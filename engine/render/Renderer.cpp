@@ -96,28 +96,12 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-    for (const char* name : {"Lit", "Unlit"}) {
-        if (!GetProgram(VertexPath::Instanced, name, std::string_view(name) == "Lit" ? 0u : static_cast<uint32_t>(VARIANT_UNLIT))) {
-            error = std::string("the built-in shader ") + name + " does not compile on this driver";
-            return false;
-        }
-    }
-    for (auto [name, variant] : {std::pair{"Particles/Alpha", VARIANT_SPOT}, std::pair{"UI/Default", VARIANT_TEXTURE}}) {
-        if (!GetProgram(VertexPath::Direct, name, variant | VARIANT_UNLIT)) {
-            error = std::string("the built-in shader ") + name + " does not compile on this driver";
-            return false;
-        }
-    }
-    _shadowProgram = Build(VertexPath::Instanced, "Hidden/ShadowDepth", VertexShaderSource(VertexPath::Instanced),
-                           FragmentShaderSource("Hidden/ShadowDepth"), VARIANT_UNLIT);
-    _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"), 0);
-    _planarProgram = Build(VertexPath::Instanced, "Hidden/PlanarShadow", VertexShaderSource(VertexPath::Instanced),
-                           FragmentShaderSource("Hidden/PlanarShadow"), VARIANT_PLANAR | VARIANT_UNLIT);
-    if (!_shadowProgram || !_skyProgram || !_planarProgram) {
-        error = "the built-in sky or shadow shader does not compile on this driver";
+    // The UI's shader alone proves the driver here: the first frame of a start is the loading
+    // screen, drawn with nothing else. The world's shaders are built at the world's first draw.
+    if (!GetProgram(VertexPath::Direct, "UI/Default", VARIANT_TEXTURE | VARIANT_UNLIT | VARIANT_UI)) {
+        error = "the built-in shader UI/Default does not compile on this driver";
         return false;
     }
-
     GLuint buffers[5];
     glGenBuffers(5, buffers);
     _instanceBuffer = buffers[0];
@@ -139,6 +123,24 @@ bool Renderer::Init(std::string& error) {
     glBindVertexArray(0);
     glFrontFace(GL_CCW);
     return true;
+}
+
+bool Renderer::PrepareWorldShaders() {
+    if (_worldShaders != WorldShaders::Unbuilt) return _worldShaders == WorldShaders::Built;
+    bool built = true;
+    for (const char* name : {"Lit", "Unlit"})
+        built = GetProgram(VertexPath::Instanced, name, std::string_view(name) == "Lit" ? 0u : static_cast<uint32_t>(VARIANT_UNLIT)) && built;
+    built = GetProgram(VertexPath::Direct, "Particles/Alpha", VARIANT_SPOT | VARIANT_UNLIT) && built;
+    _shadowProgram = Build(VertexPath::Instanced, "Hidden/ShadowDepth", VertexShaderSource(VertexPath::Instanced),
+                           FragmentShaderSource("Hidden/ShadowDepth"), VARIANT_UNLIT);
+    _skyProgram = Build(VertexPath::Direct, "Hidden/Sky", SkyVertexSource(), FragmentShaderSource("Hidden/Sky"), 0);
+    _planarProgram = Build(VertexPath::Instanced, "Hidden/PlanarShadow", VertexShaderSource(VertexPath::Instanced),
+                           FragmentShaderSource("Hidden/PlanarShadow"), VARIANT_PLANAR | VARIANT_UNLIT);
+    built = built && _shadowProgram && _skyProgram && _planarProgram;
+    // A driver that refuses them draws the UI alone; each failing shader has logged its line.
+    if (!built) EngineLog::Error("[Renderer] the built-in world shaders do not compile on this driver; the world is not drawn");
+    _worldShaders = built ? WorldShaders::Built : WorldShaders::Failed;
+    return built;
 }
 
 Renderer::Program* Renderer::Build(VertexPath path, std::string_view shaderName, std::string_view vs,
@@ -709,6 +711,7 @@ void Renderer::DrawPlanarShadows(const DrawList& list, const LightSetup& light) 
 }
 
 void Renderer::RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light) {
+    if (!PrepareWorldShaders()) return;
     _light = &light;
     _viewProj = camera.projection * camera.view;
     _cameraPos = camera.position;
@@ -874,7 +877,11 @@ void Renderer::RenderUI(const UIDrawList& list) {
     const Material* lastMaterial = nullptr;
     Program* program = nullptr;
     int lastClip = -2;
+    // What lies under the list's last full cover would be painted over at once.
+    const uint32_t start = list.CoverStart();
     for (const UIDrawList::Item& item : list.Items()) {
+        if (item.firstIndex + item.indexCount <= start) continue;
+        const uint32_t first = std::max(item.firstIndex, start), count = item.firstIndex + item.indexCount - first;
         const Material* material = item.material ? item.material : &defaultMaterial;
         if (material != lastMaterial) {
             program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE | VARIANT_UNLIT | VARIANT_UI);
@@ -901,10 +908,10 @@ void Renderer::RenderUI(const UIDrawList& list) {
             }
             lastClip = item.clip;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
         ++_stats.drawCalls;
-        _stats.triangles += static_cast<int>(item.indexCount / 3);
+        _stats.triangles += static_cast<int>(count / 3);
     }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);

@@ -82,7 +82,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Compiles the built-in shaders; false with a sentence in `error` when the driver refuses.
+    /// Compiles the UI's built-in shader (the world's follow at its first draw); false with a
+    /// sentence in `error` when the driver refuses.
     bool Init(std::string& error);
     /// Where frames go in the window's framebuffer of `framebufferWidth` × `framebufferHeight`
     /// pixels: into `area` (a tall game on a wide window). Each frame then first fills the rest with
@@ -99,7 +100,8 @@ public:
     /// Clears as the camera says, then draws the opaque meshes (batched and instanced by material
     /// and mesh), the sky, and the blended meshes, particles and lines back to front.
     void RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light);
-    /// Draws the UI over everything, in its order, with alpha blending.
+    /// Draws the UI over everything, in its order, with alpha blending, from the list's cover on
+    /// (UIDrawList::CoverStart: what lies under it would not show).
     void RenderUI(const UIDrawList& list);
     /// Ends the frame begun by BeginFrame: with `countPixels` on, waits for the frame's pixel
     /// count and stores it in the stats.
@@ -121,6 +123,10 @@ public:
 
 private:
     struct Program;
+    /// Builds the world's built-in shaders once; false (logged once) when the driver refuses them.
+    bool PrepareWorldShaders();
+    enum class WorldShaders : uint8_t { Unbuilt, Built, Failed };
+    WorldShaders _worldShaders = WorldShaders::Unbuilt;
     Program* GetProgram(VertexPath path, std::string_view shaderName, uint32_t variant);
     Program* Build(VertexPath path, std::string_view shaderName, std::string_view vs, std::string_view fs,
                    uint32_t variant);

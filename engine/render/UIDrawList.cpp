@@ -12,6 +12,8 @@ void UIDrawList::Clear() {
     _indices.clear();
     _clips.clear();
     _clipStack.clear();
+    _coverStart = 0;
+    _covered = false;
 }
 
 // Every UI shader multiplies its alpha by the vertex colour's and blends by that alpha: a clear
@@ -30,6 +32,21 @@ bool UIDrawList::ClippedAway(const Vec2* corners, size_t count) const {
         y1 = std::max(y1, corners[i].y);
     }
     return x1 <= clip.x || x0 >= clip.x + clip.width || y1 <= clip.y || y0 >= clip.y + clip.height;
+}
+
+// Only an untextured quad of the default material is known to be opaque where its colour is: a
+// texture or a material may let the picture under it through. The quad must be axis-aligned and
+// reach past every edge of the area, and no clip rectangle may cut it.
+bool UIDrawList::Covers(const Vec2 corners[4], uint32_t packedColor, const Texture* texture,
+                        const Material* material) const {
+    if (_coverWidth <= 0 || _coverHeight <= 0 || texture || material || (packedColor >> 24) != 0xff) return false;
+    if (!_clipStack.empty()) return false;
+    const bool axisAligned = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                             corners[0].x == corners[3].x && corners[1].x == corners[2].x;
+    if (!axisAligned) return false;
+    const float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
+    const float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+    return x0 <= 0 && y0 <= 0 && x1 >= _coverWidth && y1 >= _coverHeight;
 }
 
 void UIDrawList::PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture) {
@@ -72,6 +89,10 @@ void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, 
     if (Invisible(packed) || ClippedAway(corners, 4)) return;
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());
+    if (Covers(corners, packed, texture, material)) {
+        _coverStart = first;
+        _covered = true;
+    }
     Vec3 flag{texture ? 0.0f : 1.0f, 0, 0};
     for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, flag, uvs[i], packed});
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

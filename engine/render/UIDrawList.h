@@ -33,6 +33,14 @@ public:
     };
 
     void Clear();
+    /// The area (pixels, origin bottom-left) that a plain opaque rectangle must span to hide what
+    /// is drawn before it; zero (the default) tracks no such cover. Kept across Clear.
+    void SetCoverArea(float width, float height) { _coverWidth = width; _coverHeight = height; }
+    /// The first index of the last plain opaque rectangle spanning the cover area: nothing drawn
+    /// before it (the world, earlier UI) shows. Zero when no item covers the area.
+    uint32_t CoverStart() const { return _coverStart; }
+    /// Whether an item spans the whole cover area opaquely.
+    bool Covered() const { return _covered; }
     /// A quad given by its corners (bottom-left, bottom-right, top-right, top-left), texture
     /// coordinates for the same corners, and one colour.
     void AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture = nullptr,
@@ -60,11 +68,15 @@ private:
     void PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture);
     static bool Invisible(uint32_t packedColor);
     bool ClippedAway(const Vec2* corners, size_t count) const;
+    bool Covers(const Vec2 corners[4], uint32_t packedColor, const Texture* texture, const Material* material) const;
     std::vector<Item> _items;
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<PixelRect> _clips;
     std::vector<int> _clipStack;
+    float _coverWidth = 0, _coverHeight = 0;
+    uint32_t _coverStart = 0;
+    bool _covered = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
+#include "engine/core/FileBytes.h"
 #include "engine/resources/Resources.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -24,14 +23,6 @@ struct LoaderEntry {
 std::unordered_map<std::type_index, LoaderEntry>& Loaders() {
     static std::unordered_map<std::type_index, LoaderEntry> loaders;
     return loaders;
-}
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 void RegisterBuiltIns() {
@@ -110,7 +101,7 @@ std::optional<std::string> Resources::ReadFile(std::string_view pathWithExtensio
 }
 
 std::optional<std::string> Resources::ReadResolved(const std::filesystem::path& file) const {
-    if (!_files) return ReadWhole(file);
+    if (!_files) return ReadFileBytes(file);
     auto it = _files->find(file.generic_string());
     if (it == _files->end()) return std::nullopt;
     return it->second;

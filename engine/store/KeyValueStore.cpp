@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -25,6 +27,9 @@ constexpr int KIND_TEXT = 2;
 constexpr int LOCK_POLL_MS = 10;
 // The pages the write-ahead log may hold before they are copied into the file: a few saves.
 constexpr int WAL_PAGES = 16;
+// The pages from which a checkpoint is started beside the game: halfway, so that the thread is
+// done long before the log reaches WAL_PAGES.
+constexpr int CHECKPOINT_PAGES = WAL_PAGES / 2;
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -130,9 +135,109 @@ bool ReadEntries(sqlite3* db, KeyValueStore::Entries& out) {
 
 }  // namespace
 
+// A checkpoint copies the log's pages into the file and waits for the disk twice: tens of
+// milliseconds on a slow disk, where a save without it takes a twentieth of one. On the desktop
+// a thread with a connection of its own does it while the game goes on; a passive checkpoint
+// takes no lock that a save waits for, and one cut short by a save is simply done again at the
+// next request. A page has no threads: there the save does it at once (CheckpointIfDue).
+#ifdef __EMSCRIPTEN__
+class KeyValueStore::Checkpointer {
+public:
+    void Wait() {}
+};
+#else
+class KeyValueStore::Checkpointer {
+public:
+    explicit Checkpointer(std::filesystem::path file) : _file(std::move(file)), _thread([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+    /// Starts a checkpoint on the thread and returns.
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _due = true;
+        }
+        _wake.notify_one();
+    }
+    /// Returns once no checkpoint is asked for or under way.
+    void Wait() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _idle.wait(lock, [this] { return !_due && !_running; });
+    }
+
+private:
+    void Run() {
+        sqlite3* db = nullptr;  // the checkpoint's own connection, used on this thread only
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (true) {
+            _wake.wait(lock, [this] { return _due || _stop; });
+            if (_stop) break;
+            _due = false;
+            _running = true;
+            lock.unlock();
+            // A connection checkpoints only once it has read the file and found it in
+            // write-ahead mode: the schema is read at once.
+            if (!db && (sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+                        !Exec(db, "SELECT count(*) FROM sqlite_master"))) {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+            if (db) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+            _running = false;
+            _idle.notify_all();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    std::filesystem::path _file;
+    std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    bool _due = false, _running = false, _stop = false;
+    std::thread _thread;  // last: it starts once everything above is made
+};
+#endif
+
+KeyValueStore::KeyValueStore() = default;
+
 KeyValueStore::~KeyValueStore() {
+    _checkpointer.reset();
     FinalizeStatements();
     if (_db) sqlite3_close(_db);
+}
+
+int KeyValueStore::OnCommit(void* self, sqlite3*, const char*, int pages) {
+    static_cast<KeyValueStore*>(self)->_logPages = pages;
+    return SQLITE_OK;
+}
+
+void KeyValueStore::CheckpointIfDue() {
+#ifdef __EMSCRIPTEN__
+    if (_logPages < WAL_PAGES) return;
+#else
+    if (_logPages < CHECKPOINT_PAGES) return;
+    // Saves faster than the thread's checkpoints (a headless run) would let the log grow past
+    // what it takes on a disk that may be nearly full: at WAL_PAGES the save waits for the
+    // thread and folds the log in itself, as SQLite would.
+    if (_logPages < WAL_PAGES) {
+        if (!_checkpointer) _checkpointer = std::make_unique<Checkpointer>(_file);
+        _checkpointer->Request();
+        return;
+    }
+    if (_checkpointer) _checkpointer->Wait();
+#endif
+    sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void KeyValueStore::WaitForCheckpoint() {
+    if (_checkpointer) _checkpointer->Wait();
 }
 
 sqlite3_stmt* KeyValueStore::Prepared(sqlite3_stmt*& slot, const char* sql) {
@@ -212,20 +317,22 @@ bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     if (existed && entriesKind.empty()) return fail(OpenFailure::Damaged, "it holds no table of saved entries");
     if (!entriesKind.empty() && entriesKind != "table")
         return fail(OpenFailure::Unavailable, "its entries are a " + entriesKind + ", not a table");
-    if (!Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
+    // The table (on a first start), the read and a change written and taken back, in one
+    // transaction: the change proves that saves can land (rights, space, the table's columns)
+    // before any play depends on them, and before the switch to write-ahead mode touches the
+    // file; one commit rather than two waits for the disk once less at start.
+    if (!Exec(db, "BEGIN IMMEDIATE") ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
         return failed();
     Entries loaded;
     if (!ReadEntries(db, loaded)) return failed();
-    // A change written and taken back proves that saves can land (rights, space, the table's
-    // columns) before any play depends on them, and before the switch to write-ahead mode
-    // touches the file.
-    if (!Exec(db, "BEGIN IMMEDIATE") || !Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT"))
-        return failed();
+    if (!Exec(db, PROBE_WRITE) || !Exec(db, PROBE_TAKE_BACK) || !Exec(db, "COMMIT")) return failed();
     // The log is folded into the file every WAL_PAGES pages rather than SQLite's 1000, so that it
-    // never claims megabytes of a disk that is nearly full.
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(WAL_PAGES)).c_str()))
-        return failed();
+    // never claims megabytes of a disk that is nearly full, and outside the save (the commit hook
+    // replaces SQLite's own checkpoint at commit; see Checkpointer).
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL")) return failed();
+    sqlite3_wal_hook(db, &KeyValueStore::OnCommit, this);
+    _logPages = 0;
     _db = db;
     _file = file;
     _values = std::move(loaded);
@@ -250,6 +357,7 @@ int KeyValueStore::OnBusy(void* self, int attempt) {
 }
 
 void KeyValueStore::Close() {
+    _checkpointer.reset();
     FinalizeStatements();
     if (_db) sqlite3_close(_db);
     _db = nullptr;
@@ -450,6 +558,7 @@ bool KeyValueStore::Save() {
     _deleted.clear();
     _clearAll = false;
     _saveCause.clear();
+    CheckpointIfDue();
 #ifdef __EMSCRIPTEN__
     // A page's files live in memory; the page copies them to the browser's own storage.
     EM_ASM(if (Module.onSaved) Module.onSaved(););

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,7 +36,7 @@ public:
         Unavailable,  ///< it cannot be opened, created or written (rights, a folder in its place, a full disk)
     };
 
-    KeyValueStore() = default;
+    KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -96,7 +97,16 @@ public:
     /// Renames a database file together with its write-ahead log and shared-memory files.
     static bool MoveFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+    /// Pages the write-ahead log held after the last save; the file takes them in a checkpoint
+    /// outside the save (on a thread of its own on the desktop) once there are a few saves' worth.
+    int LogPages() const { return _logPages; }
+    /// Waits until no checkpoint is under way (tests, a copy of the file taken by hand).
+    void WaitForCheckpoint();
+
 private:
+    class Checkpointer;
+    static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
+    void CheckpointIfDue();
     bool Load();
     /// The key is written by the next save.
     void MarkDirty(std::string_view key);
@@ -123,6 +133,8 @@ private:
     std::string _openCause;
     std::string _saveCause;
     int _lockWaited = 0;  // milliseconds, for the lock being waited for now
+    int _logPages = 0;
+    std::unique_ptr<Checkpointer> _checkpointer;
 };
 
 }  // namespace engine

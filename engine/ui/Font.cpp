@@ -1,12 +1,11 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 #include <stb_truetype.h>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -26,13 +25,12 @@ struct Font::Info {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) {
         EngineLog::Error("[Font] cannot read '" + path + "'");
         return nullptr;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(std::move(bytes), path);
+    return FromBytes(std::move(*bytes), path);
 }
 
 std::shared_ptr<Font> Font::FromBytes(std::string bytes, std::string name) {

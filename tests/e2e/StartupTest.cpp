@@ -39,11 +39,17 @@ std::set<std::string> StoredKeys(const fs::path& dataDir) {
 }
 
 // A copy of the built content with one file changed.
+// A copy of the built content with `file` edited; a picture is edited in both the forms the
+// game reads it in (its PNG and the pixel file beside it, which falls back to the PNG).
 fs::path BrokenCopy(const std::string& name, const std::string& file, const std::function<std::string(std::string)>& edit) {
     fs::path dir = Scratch("content_" + name);
     fs::copy(SIEGEWORKS_CONTENT_DIR, dir, fs::copy_options::recursive);
-    std::string bytes = ReadAll(dir / file);
-    std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << edit(bytes);
+    std::vector<fs::path> files = {dir / file};
+    if (files[0].extension() == ".png") files.push_back(fs::path(files[0]).replace_extension(".pixels"));
+    for (const fs::path& f : files) {
+        std::string bytes = ReadAll(f);
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << edit(bytes);
+    }
     return dir;
 }
 

@@ -109,6 +109,50 @@ TEST(UIDrawListTest, ItemsThatChangeNoPixelAreLeftOut) {
     EXPECT_EQ(ui.Vertices().size(), 7u);
 }
 
+// Which quads hide everything drawn before them on a 540 x 960 screen.
+struct CoverCase {
+    const char* what;
+    PixelRect rect;
+    Color color;
+    bool textured, clipped, covers;
+};
+
+class UIDrawListCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(UIDrawListCover, OnlyAPlainOpaqueRectangleOverTheWholeAreaCovers) {
+    const CoverCase& c = GetParam();
+    Texture picture(Image::Filled(2, 2, Color::White()));
+    UIDrawList ui;
+    ui.SetCoverArea(540, 960);
+    ui.AddRect({10, 10, 50, 50}, Color::White(), &picture);  // something under it
+    if (c.clipped) ui.PushClip({0, 0, 540, 960});
+    ui.AddRect(c.rect, c.color, c.textured ? &picture : nullptr);
+    if (c.clipped) ui.PopClip();
+    ui.AddRect({20, 20, 10, 10}, Color::White(), &picture);  // something over it
+    EXPECT_EQ(ui.Covered(), c.covers) << c.what;
+    EXPECT_EQ(ui.CoverStart(), c.covers ? 6u : 0u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Quads, UIDrawListCover, ::testing::Values(
+    CoverCase{"exactly the area", {0, 0, 540, 960}, Color(0.1f, 0.2f, 0.3f, 1), false, false, true},
+    CoverCase{"past its edges", {-10, -10, 600, 1000}, Color::White(), false, false, true},
+    CoverCase{"a row short", {0, 1, 540, 959}, Color::White(), false, false, false},
+    CoverCase{"almost opaque", {0, 0, 540, 960}, Color(0, 0, 0, 0.98f), false, false, false},
+    CoverCase{"a picture, which may be see-through", {0, 0, 540, 960}, Color::White(), true, false, false},
+    CoverCase{"under a clip", {0, 0, 540, 960}, Color::White(), false, true, false}));
+
+TEST(UIDrawListTest, NoCoverAreaTracksNoCover) {
+    UIDrawList ui;
+    ui.AddRect({0, 0, 540, 960}, Color::White());
+    EXPECT_FALSE(ui.Covered());
+    ui.SetCoverArea(540, 960);
+    ui.AddRect({0, 0, 540, 960}, Color::White());
+    EXPECT_TRUE(ui.Covered());
+    ui.Clear();
+    EXPECT_FALSE(ui.Covered()) << "a new frame starts uncovered";
+    EXPECT_EQ(ui.CoverStart(), 0u);
+}
+
 TEST(MeshTest, LowPrimitivesKeepTheShapeAndSizeWithFewerTriangles) {
     const std::pair<const char*, const char*> pairs[] = {{"LowSphere", "Sphere"}, {"LowCylinder", "Cylinder"}};
     for (auto [lowName, fullName] : pairs) {
@@ -152,6 +196,32 @@ TEST(MaterialAssetTest, LoadsNamedValuesAndRejectsUnknownFields) {
         EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("Shader/Bad"), std::string::npos) << e.what();
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureAssetTest, APixelFileLoadsAsItsPictureAndAPartialOneFallsBackToThePicture) {
+    RegisterRenderComponents(engine::ComponentRegistry::Global());
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("siegeworks-pixels-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Texture");
+    Image picture = Image::Filled(3, 2, Color(0.2f, 0.4f, 0.6f, 0.8f));
+    picture.SetPixel(2, 1, Color(1, 0, 0, 1));
+    ASSERT_TRUE(picture.WritePng((dir / "Texture" / "Both.png").string(), false));
+    ASSERT_TRUE(picture.WritePixelFile((dir / "Texture" / "Both.pixels").string()));
+    ASSERT_TRUE(picture.WritePng((dir / "Texture" / "Cut.png").string(), false));
+    ASSERT_TRUE(picture.WritePixelFile((dir / "Texture" / "Cut.pixels").string()));
+    std::filesystem::resize_file(dir / "Texture" / "Cut.pixels", 20);
+    World world;
+    world.GetResources().SetRoot(dir);
+    for (const char* path : {"Texture/Both", "Texture/Cut"}) {
+        auto* asset = world.GetResources().Load<TextureAsset>(path);
+        ASSERT_NE(asset, nullptr) << path;
+        const Image& loaded = asset->texture->GetImage();
+        EXPECT_EQ(loaded.width, 3) << path;
+        EXPECT_EQ(loaded.height, 2) << path;
+        EXPECT_EQ(loaded.pixels, picture.pixels) << path;
+    }
+    EXPECT_TRUE(Image::FromPixelFile("SWPIXEL1\x01\0\0\0\x01\0\0\0", "short").Empty()) << "no pixel after the header";
     std::filesystem::remove_all(dir);
 }
 

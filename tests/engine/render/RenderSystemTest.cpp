@@ -181,6 +181,34 @@ TEST_F(SceneRenderTest, UIQuadsCoverTheirRectanglesInOrder) {
     EXPECT_GT(grey.r, 0.3f);
 }
 
+TEST_F(SceneRenderTest, AWorldUnderAFullCoverIsDrawnOnlyToPrepareItsShaders) {
+    Camera* camera = AddCamera({0, 0, -6}, {0, 0, 0});
+    camera->clear = ClearMode::SolidColor;
+    camera->backgroundColor = Color::Black();
+    AddBox({0, 0, 0}, Color(1, 0, 0, 1));
+    bool covered = true;
+    system->AddUIBuilder(0, [&](UIDrawList& ui) {
+        if (covered) ui.AddRect({0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
+                                Color(0, 0, 1, 1));
+        ui.AddRect({10, 10, 20, 20}, Color::White());
+    });
+    auto worldDraws = [&] {
+        world.Step(1.0f / 30);
+        return ctx->renderer->Stats().drawCalls - 1;  // the UI is one draw
+    };
+    EXPECT_EQ(worldDraws(), 0) << "the first frame draws the cover alone";
+    EXPECT_GT(worldDraws(), 0) << "the second draws the world once under it";
+    EXPECT_EQ(worldDraws(), 0);
+    Image image = ctx->renderer->ReadPixels();
+    Color centre = image.GetPixel(image.width / 2, image.height / 2);
+    EXPECT_GT(centre.b, 0.95f) << "the cover shows";
+    EXPECT_LT(centre.r, 0.05f);
+    covered = false;
+    EXPECT_GT(worldDraws(), 0);
+    image = ctx->renderer->ReadPixels();
+    EXPECT_GT(image.GetPixel(image.width / 2, image.height / 2).r, 0.3f) << "the box shows again";
+}
+
 TEST_F(SceneRenderTest, ContentBuildsTheSameComponents) {
     nlohmann::json scene = nlohmann::json::parse(R"({
         "name": "Root",

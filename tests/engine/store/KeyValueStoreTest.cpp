@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -321,4 +322,44 @@ TEST_F(StoreTest, ABackupReadsWithNothingMadeBesideIt) {
         EXPECT_EQ(std::get<int>(entries->at("level")), 4);
         EXPECT_EQ(listing(), two);
     }
+}
+
+// The log reaches the file beside the saves: each save only commits, and once a few saves' pages
+// lie in the log a checkpoint folds them in while the saves go on; the log never holds more
+// than it did when SQLite folded it in at commit.
+TEST_F(StoreTest, TheLogIsFoldedIntoTheFileBesideTheSavesAndStaysSmall) {
+    const fs::path file = dir / "prefs.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    // Saves apart in time, as the game's are (the wait stands for the time between them), and
+    // saves back to back (a headless run): the log stays under its bound of 16 pages in the
+    // first case, and at most one save past it in the second.
+    auto saveRun = [&](int first, int count, bool apart) {
+        int mostPages = 0;
+        for (int save = first; save < first + count; ++save) {
+            for (int i = 0; i < 20; ++i) store.SetString("Fragment_" + std::to_string(i), std::string(300, 'a' + save % 26));
+            store.SetInt("save", save);
+            EXPECT_TRUE(store.Save());
+            mostPages = std::max(mostPages, store.LogPages());
+            if (apart) store.WaitForCheckpoint();
+        }
+        return mostPages;
+    };
+    EXPECT_LT(saveRun(0, 100, true), 16) << "the thread folds the log in before it reaches its bound";
+    EXPECT_LE(saveRun(100, 100, false), 16 + 8) << "a log of at most its bound and one save";
+    store.WaitForCheckpoint();
+    // The file alone, its log left unread, already holds a recent save.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'save'", -1, &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_GT(sqlite3_column_int(q, 0), 150);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    store.Close();
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("save"), 199);
 }
