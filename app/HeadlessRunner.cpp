@@ -30,7 +30,7 @@ void PrintBattle() {
 }
 }  // namespace
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& options, AllocationCounter allocations) {
     // Screen positions (the UI, the camera) use the size a window would have.
     engine::Screen::SetSize(options.windowWidth, options.windowHeight);
     GameSession session(options);
@@ -42,10 +42,18 @@ int RunHeadless(const AppOptions& options) {
     // in frames from the double step, not the float clock, so 50 steps of 0.02 are one second and
     // every run prints the same lines.
     auto frameOfSecond = [dt](long k) { return static_cast<long>(std::ceil(static_cast<double>(k) / dt - 1e-6)); };
+    const bool countAllocations = options.reportAllocs && allocations;
+    // The count leaves out the start (content, save, first scene) and the shutdown: it is what
+    // steady play costs, frame by frame; the progress lines below are printed outside it.
+    long long allocated = 0;
+    long framesRun = 0;
     long nextReport = 1;
     long reportFrame = frameOfSecond(nextReport);
     for (long frame = 1; frame <= frames && !engine::Application::IsQuitRequested(); ++frame) {
+        const long long before = countAllocations ? allocations() : 0;
         session.Step(static_cast<float>(dt));
+        if (countAllocations) allocated += allocations() - before;
+        ++framesRun;
         if (frame == reportFrame) {
             std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu", nextReport,
                         world.GetClock().frameCount, world.GetClock().time, world.LiveObjectCount(),
@@ -56,6 +64,9 @@ int RunHeadless(const AppOptions& options) {
             reportFrame = frameOfSecond(++nextReport);
         }
     }
+    if (countAllocations)
+        std::printf("allocations: total=%lld frames=%ld per_frame=%.3f\n", allocated, framesRun,
+                    framesRun > 0 ? static_cast<double>(allocated) / static_cast<double>(framesRun) : 0.0);
     session.Shutdown();
     // Progress that did not reach the disk is a failed run, whatever else went well.
     return session.LastSaveFailed() ? 1 : 0;

@@ -24,7 +24,7 @@
 
 // Every heap allocation is counted, Bullet's own allocator included.
 #define SIEGEWORKS_COUNT_BULLET
-#include "CountingAllocator.h"
+#include "engine/core/CountingAllocator.h"
 
 // --- the scene -----------------------------------------------------------------------------------
 

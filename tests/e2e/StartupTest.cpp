@@ -75,6 +75,7 @@ TEST(Startup, ARunPrintsALineAtEachWholeSecondOfFrames) {
         {"--seconds 2 --dt 0.3", {"t=1s frame=4 ", "t=2s frame=7 "}},  // 7 frames: 2.1 s of game
         {"--seconds 1.5 --dt 0.1", {"t=1s frame=10 "}},
         {"--seconds 3", {"t=1s frame=30 ", "t=2s frame=60 ", "t=3s frame=90 "}},
+        {"--seconds 2 --report-allocs", {"t=1s frame=30 ", "t=2s frame=60 ", "allocations: total="}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -139,6 +140,7 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--data-dir", "--data-dir needs a folder"},
         {"--idle-after 0", "--idle-after: '0' must be above 0"},
         {"--headless --seconds 1 --screenshot a.png", "--screenshot needs a window"},
+        {"--report-allocs", "--report-allocs needs --headless"},
         {"--bogus", "unknown flag '--bogus'"},
         {"--clock-offset", "--clock-offset needs a number of hours"},
         {"--clock-offset 1h", "--clock-offset: '1h' is not a number of hours"},

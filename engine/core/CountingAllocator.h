@@ -1,6 +1,7 @@
-// Counts every heap allocation of a benchmark program: include it in exactly one source file of
-// the program (it replaces the global operator new and delete). With Bullet in the program,
-// define SIEGEWORKS_COUNT_BULLET before including it to count Bullet's own allocator too.
+// Counts every heap allocation of a program (the game, a benchmark): include it in exactly one
+// source file of the program (it replaces the global operator new and delete). With Bullet in the
+// program, define SIEGEWORKS_COUNT_BULLET before including it to count Bullet's own allocator too.
+// The count is one relaxed atomic add per allocation, cheap enough to leave on in the game.
 #pragma once
 #include <atomic>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+
+/// Heap allocations made so far by the program.
+[[maybe_unused]] long long CountedAllocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
