@@ -231,7 +231,10 @@ void MainDialog::UpdateCollectedNum() {
         // (whose occasion comes again with the next gold), not from the settlement's.
         GuideModule* guide = GuideModule::instance();
         // The top bar's buttons stay uncovered: the finger comes from below the bomb instead.
-        if (bomb && guide->Showing() != GuideModule::STEP_SETTLE && !PlayerIsElsewhere())
+        // Asked at every fragment: the hint's text and the kept-clear list are made only when
+        // the step can still show.
+        const bool canShow = guide->Showing() != GuideModule::STEP_BOMB && !guide->IsDone(GuideModule::STEP_BOMB);
+        if (bomb && canShow && guide->Showing() != GuideModule::STEP_SETTLE && !PlayerIsElsewhere())
             guide->Point(GuideModule::STEP_BOMB, bomb->GetTransform(), LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS,
                          {btnRemoveAD ? btnRemoveAD->GetTransform() : nullptr, btnSetting ? btnSetting->GetTransform() : nullptr});
         return;
