@@ -256,6 +256,7 @@ void KeyValueStore::Close() {
     _file.clear();
     _values.clear();
     _dirty.clear();
+    _spareDirty.clear();
     _deleted.clear();
     _clearAll = false;
 }
@@ -334,10 +335,24 @@ void KeyValueStore::Set(std::string_view key, Value value) {
     MarkDirty(key);
 }
 
-// A key already waiting for the save costs nothing more: emplace would make its node first.
+// A key already waiting for the save costs nothing more: emplace would make its node first. The
+// same keys (a fragment's hit points, the records) come back after every save, so a new one
+// takes the node and the text memory of one already saved.
 void KeyValueStore::MarkDirty(std::string_view key) {
     if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
-    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
+    if (_dirty.find(key) != _dirty.end()) return;
+    if (_spareDirty.empty()) {
+        _dirty.emplace(key);
+        return;
+    }
+    auto node = std::move(_spareDirty.back());
+    _spareDirty.pop_back();
+    node.value().assign(key);
+    _dirty.insert(std::move(node));
+}
+
+void KeyValueStore::ForgetDirty() {
+    while (!_dirty.empty()) _spareDirty.push_back(_dirty.extract(_dirty.begin()));
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
@@ -394,7 +409,7 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!_db) {
-        _dirty.clear();
+        ForgetDirty();
         _deleted.clear();
         _clearAll = false;
         return true;
@@ -446,7 +461,7 @@ bool KeyValueStore::Save() {
         Exec(_db, "ROLLBACK");
         return false;
     }
-    _dirty.clear();
+    ForgetDirty();
     _deleted.clear();
     _clearAll = false;
     _saveCause.clear();
