@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -89,6 +90,39 @@ TEST(Startup, ARunPrintsALineAtEachWholeSecondOfFrames) {
         for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
         fs::remove_all(data);
     }
+}
+
+// A long busy run: the battle's pools (bombs, dust, gold texts, coins) reach their size within a
+// few volleys of a location, and from then on the live objects hold still there; a location left
+// behind takes its objects with it.
+TEST(Startup, ALongAutoplayRunKeepsTheLiveObjectsBoundedAtEveryLocation) {
+    fs::path data = Scratch("long");
+    Outcome run = RunGame("--headless --seconds 900 --autoplay --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto field = [](const std::string& line, const std::string& name) {
+        const size_t at = line.find(" " + name + "=");
+        return at == std::string::npos ? -1L : std::stol(line.substr(at + name.size() + 2));
+    };
+    std::istringstream in(run.out);
+    long location = -1, seconds = 0, settled = 0;
+    int locations = 0;
+    for (std::string line; std::getline(in, line);) {
+        const long here = field(line, "location"), objects = field(line, "objects");
+        ASSERT_GE(here, 0) << line;
+        if (here != location) {
+            location = here, seconds = 0, settled = 0;
+            ++locations;
+        }
+        // The fall's settlement (coins, dialog, the next scene loading) comes and goes: the fight
+        // is what must hold still.
+        if (field(line, "battle") != 0) continue;
+        if (++seconds == 20) settled = objects;  // the pools have their size
+        if (settled > 0) {
+            EXPECT_LE(objects, settled + 12) << "objects gather at location " << location << ": " << line;
+        }
+    }
+    EXPECT_GE(locations, 4) << "the run moves on through the locations";
+    fs::remove_all(data);
 }
 
 TEST(Startup, HelpListsEveryFlagOnItsOwnLineAndTheReadmeDoesToo) {
