@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -46,13 +47,18 @@ int RunHeadless(const AppOptions& options, AllocationCounter allocations) {
     // The count leaves out the start (content, save, first scene) and the shutdown: it is what
     // steady play costs, frame by frame; the progress lines below are printed outside it.
     long long allocated = 0;
+    double stepSeconds = 0;  // the frames' own time, the progress lines left out
     long framesRun = 0;
     long nextReport = 1;
     long reportFrame = frameOfSecond(nextReport);
     for (long frame = 1; frame <= frames && !engine::Application::IsQuitRequested(); ++frame) {
         const long long before = countAllocations ? allocations() : 0;
+        const auto start = std::chrono::steady_clock::now();
         session.Step(static_cast<float>(dt));
-        if (countAllocations) allocated += allocations() - before;
+        if (countAllocations) {
+            allocated += allocations() - before;
+            stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         ++framesRun;
         if (frame == reportFrame) {
             std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu", nextReport,
@@ -65,8 +71,9 @@ int RunHeadless(const AppOptions& options, AllocationCounter allocations) {
         }
     }
     if (countAllocations)
-        std::printf("allocations: total=%lld frames=%ld per_frame=%.3f\n", allocated, framesRun,
-                    framesRun > 0 ? static_cast<double>(allocated) / static_cast<double>(framesRun) : 0.0);
+        std::printf("allocations: total=%lld frames=%ld per_frame=%.3f frame_ms=%.4f\n", allocated, framesRun,
+                    framesRun > 0 ? static_cast<double>(allocated) / static_cast<double>(framesRun) : 0.0,
+                    framesRun > 0 ? stepSeconds * 1000.0 / static_cast<double>(framesRun) : 0.0);
     session.Shutdown();
     // Progress that did not reach the disk is a failed run, whatever else went well.
     return session.LastSaveFailed() ? 1 : 0;

@@ -28,7 +28,7 @@ std::string UsageText(const char* program) {
            "  --headless          run the game without a window; needs --seconds\n"
            "  --seconds N         headless: game seconds to run (at most 10000000), N/S frames rounded; a line at each whole second\n"
            "  --dt S              headless and screenshot runs: frame step, from 0.0001 to 1/3 s (default 1/30)\n"
-           "  --report-allocs     headless: at the end, print the heap allocations of the run's frames (total and per frame)\n"
+           "  --report-allocs     headless: at the end, print the heap allocations of the run's frames (total and per frame) and their mean time\n"
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed); =value buys the most damage per gold\n"
            "  --idle-after S      windowed: seconds untouched before it draws 10 frames a second, as unfocused (default 60)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
