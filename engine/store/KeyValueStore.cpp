@@ -257,6 +257,7 @@ void KeyValueStore::Close() {
     _values.clear();
     _dirty.clear();
     _spareDirty.clear();
+    _spareValues.clear();
     _deleted.clear();
     _clearAll = false;
 }
@@ -326,12 +327,19 @@ bool KeyValueStore::MoveFile(const std::filesystem::path& from, const std::files
     return true;
 }
 
+// The settlement empties the store and the next building's hits write the same kind of keys
+// again: a new key comes in the node (and the text memory) of an entry emptied before.
+KeyValueStore::Value& KeyValueStore::Entry(std::string_view key) {
+    if (auto it = _values.find(key); it != _values.end()) return it->second;
+    if (_spareValues.empty()) return _values.emplace(std::string(key), Value{}).first->second;
+    auto node = std::move(_spareValues.back());
+    _spareValues.pop_back();
+    node.key().assign(key);
+    return _values.insert(std::move(node)).position->second;
+}
+
 void KeyValueStore::Set(std::string_view key, Value value) {
-    auto it = _values.find(key);
-    if (it == _values.end())
-        _values.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    Entry(key) = std::move(value);
     MarkDirty(key);
 }
 
@@ -360,13 +368,12 @@ void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     // A text written over a text reuses its memory: a fragment's hit points change at every hit.
-    if (auto it = _values.find(key); it != _values.end())
-        if (auto* text = std::get_if<std::string>(&it->second)) {
-            text->assign(value);
-            MarkDirty(key);
-            return;
-        }
-    Set(key, std::string(value));
+    Value& entry = Entry(key);
+    if (auto* text = std::get_if<std::string>(&entry))
+        text->assign(value);
+    else
+        entry = std::string(value);
+    MarkDirty(key);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
@@ -401,7 +408,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
-    _values.clear();
+    while (!_values.empty()) _spareValues.push_back(_values.extract(_values.begin()));
     _dirty.clear();
     _deleted.clear();
     _clearAll = true;

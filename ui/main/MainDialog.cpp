@@ -269,7 +269,13 @@ void MainDialog::RefreshNumbers() {
 
 void MainDialog::OnGold_Changed() {
     const BigInt& gold = UserInfo::instance().Gold;
-    NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
+    // Asked at every landing fragment: with nothing held back or counting up the counter shows
+    // the purse itself, without a difference worked out into a new number.
+    const bool nothingBehind = heldGold == BigInt(0) && !(BigInt(0) < countingGold) && BigInt(0) < gold;
+    if (nothingBehind)
+        NumberTip::Show(txtGold.Get(), gold, goldFontSize);
+    else
+        NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
     GuideModule* guide = GuideModule::instance();
