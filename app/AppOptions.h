@@ -16,6 +16,7 @@ struct AppOptions {
     bool verbose = false;            ///< the engine log stays on standard error after the game switches it off
     bool saveTimes = false;          ///< headless: one line on the autosaves' times at the end
     bool help = false;               ///< print the usage to standard output and exit 0
+    bool reportAllocs = false;       ///< headless: print the heap allocations of the run's frames at the end
     int windowWidth = 540;
     int windowHeight = 960;
     bool windowGiven = false;        ///< --window was given: that size, not the remembered one
@@ -42,5 +43,8 @@ int RunWindowed(const AppOptions& options);
 /// The page's runner (app/WebRunner.cpp, browser build only): opens the canvas and schedules
 /// one frame per animation frame of the browser, then returns; exit code of the start.
 int RunInPage(const AppOptions& options);
+/// Heap allocations the program has made so far.
+using AllocationCounter = long long (*)();
 /// The headless runner (app/HeadlessRunner.cpp): runs the loop without a window; exit code.
-int RunHeadless(const AppOptions& options);
+/// With `reportAllocs`, `allocations` (non-null) counts the frames' heap allocations.
+int RunHeadless(const AppOptions& options, AllocationCounter allocations = nullptr);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -30,9 +31,6 @@ void PrintBattle() {
                 counters.atkSpeedLevel() + 1, counters.atkNumLevel() + 1);
     std::printf(" achievements=%zu", PlayerData::achievementInfo().earned.size());
 }
-}  // namespace
-
-namespace {
 
 // A save slower than this shows as a hitch in the frame that waited for it.
 constexpr double SLOW_SAVE_MS = 4.0;
@@ -47,7 +45,7 @@ void PrintSaveTimes(std::vector<double> seconds) {
 
 }  // namespace
 
-int RunHeadless(const AppOptions& options) {
+int RunHeadless(const AppOptions& options, AllocationCounter allocations) {
     // Screen positions (the UI, the camera) use the size a window would have.
     engine::Screen::SetSize(options.windowWidth, options.windowHeight);
     GameSession session(options);
@@ -59,10 +57,23 @@ int RunHeadless(const AppOptions& options) {
     // in frames from the double step, not the float clock, so 50 steps of 0.02 are one second and
     // every run prints the same lines.
     auto frameOfSecond = [dt](long k) { return static_cast<long>(std::ceil(static_cast<double>(k) / dt - 1e-6)); };
+    const bool countAllocations = options.reportAllocs && allocations;
+    // The count leaves out the start (content, save, first scene) and the shutdown: it is what
+    // steady play costs, frame by frame; the progress lines below are printed outside it.
+    long long allocated = 0;
+    double stepSeconds = 0;  // the frames' own time, the progress lines left out
+    long framesRun = 0;
     long nextReport = 1;
     long reportFrame = frameOfSecond(nextReport);
     for (long frame = 1; frame <= frames && !engine::Application::IsQuitRequested(); ++frame) {
+        const long long before = countAllocations ? allocations() : 0;
+        const auto start = std::chrono::steady_clock::now();
         session.Step(static_cast<float>(dt));
+        if (countAllocations) {
+            allocated += allocations() - before;
+            stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        ++framesRun;
         if (frame == reportFrame) {
             std::printf("t=%lds frame=%d game_time=%.3f objects=%zu timers=%zu", nextReport,
                         world.GetClock().frameCount, world.GetClock().time, world.LiveObjectCount(),
@@ -73,6 +84,10 @@ int RunHeadless(const AppOptions& options) {
             reportFrame = frameOfSecond(++nextReport);
         }
     }
+    if (countAllocations)
+        std::printf("allocations: total=%lld frames=%ld per_frame=%.3f frame_ms=%.4f\n", allocated, framesRun,
+                    framesRun > 0 ? static_cast<double>(allocated) / static_cast<double>(framesRun) : 0.0,
+                    framesRun > 0 ? stepSeconds * 1000.0 / static_cast<double>(framesRun) : 0.0);
     session.Shutdown();
     if (options.saveTimes) PrintSaveTimes(session.SaveTimes());
     // Progress that did not reach the disk is a failed run, whatever else went well.

@@ -12,6 +12,9 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/scene/Clock.h"
 
+// The game counts its heap allocations (for --report-allocs), Bullet's included through the engine's block pool.
+#include "engine/core/CountingAllocator.h"
+
 std::string UsageText(const char* program) {
     std::string p = program;
     return "usage: " + p + " [flags]   (a window by default; --headless runs without one)\n"
@@ -25,6 +28,7 @@ std::string UsageText(const char* program) {
            "  --headless          run the game without a window; needs --seconds\n"
            "  --seconds N         headless: game seconds to run (at most 10000000), N/S frames rounded; a line at each whole second\n"
            "  --dt S              headless and screenshot runs: frame step, from 0.0001 to 1/3 s (default 1/30)\n"
+           "  --report-allocs     headless: at the end, print the heap allocations of the run's frames (total and per frame) and their mean time\n"
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed); =value buys the most damage per gold\n"
            "  --idle-after S      windowed: seconds untouched before it draws 10 frames a second, as unfocused (default 60)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
@@ -127,6 +131,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
             o.help = true;
         } else if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--report-allocs") {
+            o.reportAllocs = true;
         } else if (flag == "--autoplay") {
             o.autoplay = true;
         } else if (flag.rfind("--autoplay=", 0) == 0) {
@@ -213,6 +219,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, std::string& er
     if (o.headless && std::lround(o.seconds / o.dt) < 1)
         return fail("--seconds: the run is shorter than one frame step; give at least " + std::to_string(o.dt) + " s");
     if (o.headless && !o.screenshotFile.empty()) return fail("--screenshot needs a window; drop --headless");
+    if (o.reportAllocs && !o.headless) return fail("--report-allocs needs --headless");
     return o;
 }
 
@@ -239,6 +246,6 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     return RunInPage(*options);
 #else
-    return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+    return options->headless ? RunHeadless(*options, CountedAllocations) : RunWindowed(*options);
 #endif
 }

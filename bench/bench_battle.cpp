@@ -63,8 +63,7 @@
 #include "engine/store/KeyValueStore.h"
 
 // Every heap allocation is counted, Bullet's own allocator included.
-#define SIEGEWORKS_COUNT_BULLET
-#include "CountingAllocator.h"
+#include "engine/core/CountingAllocator.h"
 // The busy battle's content copy.
 #include "BusyBattle.h"
 

@@ -25,7 +25,7 @@
 #include "engine/scene/World.h"
 
 // Every heap allocation is counted.
-#include "CountingAllocator.h"
+#include "engine/core/CountingAllocator.h"
 
 // --- the pieces of a frame of play ---------------------------------------------------------------
 

@@ -23,8 +23,7 @@
 #include "engine/scene/World.h"
 
 // Every heap allocation is counted, Bullet's own allocator included.
-#define SIEGEWORKS_COUNT_BULLET
-#include "CountingAllocator.h"
+#include "engine/core/CountingAllocator.h"
 
 // --- the scene -----------------------------------------------------------------------------------
 

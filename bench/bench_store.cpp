@@ -20,7 +20,7 @@
 
 #include "engine/store/KeyValueStore.h"
 
-#include "CountingAllocator.h"
+#include "engine/core/CountingAllocator.h"
 
 namespace {
 

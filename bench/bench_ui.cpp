@@ -43,7 +43,7 @@
 #include "engine/ui/UIToolkit.h"
 
 // Every heap allocation is counted.
-#include "CountingAllocator.h"
+#include "engine/core/CountingAllocator.h"
 // The busy battle the game-frame benchmark runs under the screens.
 #include "BusyBattle.h"
 

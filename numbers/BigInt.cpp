@@ -278,6 +278,26 @@ BigInt operator-(const BigInt& a, const BigInt& b) {
     return BigInt::FromDigits(std::move(digits), negative);
 }
 
+BigInt& BigInt::operator+=(const BigInt& b) {
+    if (isNull || !value || isNegative || b.isNegative || this == &b) return *this = *this + b;
+    NumberHelper::AddTo(*value, b.Digits());
+    if (value->empty()) value->assign("0");
+    return *this;
+}
+
+BigInt& BigInt::operator-=(const BigInt& b) {
+    if (isNull || !value || isNegative || b.isNegative || this == &b) return *this = *this - b;
+    const int c = NumberHelper::CompareTwoStringNum(*value, b.Digits());
+    if (c < 0) return *this = *this - b;
+    if (c == 0) {
+        value->assign("0");
+        return *this;
+    }
+    NumberHelper::SubFrom(*value, b.Digits());
+    if (value->empty()) value->assign("0");
+    return *this;
+}
+
 BigInt operator*(const BigInt& a, const BigInt& b) {
     return BigInt::FromDigits(NumberHelper::Mut(a.Digits(), b.Digits()), a.isNegative != b.isNegative);
 }

@@ -60,6 +60,10 @@ struct BigInt {
 
     friend BigInt operator+(const BigInt& a, const BigInt& b);
     friend BigInt operator-(const BigInt& a, const BigInt& b);
+    /// The same values as *this = *this + b and *this = *this - b; for the common cases (both
+    /// non-negative, and for - the result too) the digits are written into this value's own text.
+    BigInt& operator+=(const BigInt& b);
+    BigInt& operator-=(const BigInt& b);
     /// Product; the sign is the exclusive or of the signs (so 0 × −5 is "-0").
     friend BigInt operator*(const BigInt& a, const BigInt& b);
     /// Truncated quotient, remainder dropped; dividing by zero logs "除数不能为0" and gives 0.

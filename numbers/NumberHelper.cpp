@@ -449,6 +449,35 @@ std::string NumberHelper::Sub(std::string_view num1, std::string_view num2) {
     return out;
 }
 
+// Gold is added to at every landing fragment: the running total keeps its text and only the
+// digits that change are rewritten, from the right, until the carry stops.
+void NumberHelper::AddTo(std::string& sum, std::string_view num) {
+    if (num.size() > sum.size()) sum.insert(0, num.size() - sum.size(), '0');
+    unsigned carry = 0;
+    size_t j = num.size();
+    for (size_t i = sum.size(); i-- > 0;) {
+        if (j == 0 && carry == 0) break;
+        const unsigned s = Digit(sum[i]) + carry + (j > 0 ? Digit(num[--j]) : 0u);
+        carry = s > 9 ? 1u : 0u;
+        sum[i] = static_cast<char>('0' + (s - 10 * carry));
+    }
+    if (carry) sum.insert(0, 1, '1');
+}
+
+void NumberHelper::SubFrom(std::string& diff, std::string_view num) {
+    num.remove_prefix(std::min(num.size(), LeadingZeros(num)));
+    unsigned borrow = 0;
+    size_t j = num.size();
+    for (size_t i = diff.size(); i-- > 0;) {
+        if (j == 0 && borrow == 0) break;
+        const unsigned take = borrow + (j > 0 ? Digit(num[--j]) : 0u);
+        const unsigned have = Digit(diff[i]);
+        borrow = have < take ? 1u : 0u;
+        diff[i] = static_cast<char>('0' + (have + 10 * borrow - take));
+    }
+    diff.erase(0, LeadingZeros(diff));
+}
+
 std::string NumberHelper::Mut(std::string_view num1, std::string_view num2) {
     num1.remove_prefix(LeadingZeros(num1));
     num2.remove_prefix(LeadingZeros(num2));

@@ -18,6 +18,10 @@ public:
     static std::string Sub(std::string_view num1, std::string_view num2, bool& isnegative);
     /// num1 − num2 for num1 not smaller than num2, without leading zeros; a zero difference is "".
     static std::string Sub(std::string_view num1, std::string_view num2);
+    /// sum = Add(sum, num), written into sum's own text (no new text while its capacity lasts).
+    static void AddTo(std::string& sum, std::string_view num);
+    /// diff = Sub(diff, num) for diff numerically at least num, written into diff's own text.
+    static void SubFrom(std::string& diff, std::string_view num);
 
     /// Product text without leading zeros; a zero product is "".
     static std::string Mut(std::string_view num1, std::string_view num2);

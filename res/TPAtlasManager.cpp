@@ -41,11 +41,15 @@ TPAtlasManager::TextureEntry* TPAtlasManager::FindTextureSet(std::string_view pa
 }
 
 std::shared_ptr<engine::Sprite> TPAtlasManager::GetSprite(std::string_view path, std::string_view sprName) {
+    // Asked for each gold text and coin: the cached case builds its key in a buffer kept from the
+    // last call instead of two new strings.
+    static std::string spriteKey;
+    spriteKey.assign(ATLAS_ROOT).append(path).append(sprName);
+    auto& sprites = SptMap();
+    if (auto it = sprites.find(spriteKey); it != sprites.end()) return it->second;
+    const std::string key = spriteKey;  // the loads below may ask for other sprites
     std::string atlasKey = std::string(ATLAS_ROOT) + std::string(path);
-    std::string spriteKey = atlasKey + std::string(sprName);
     try {
-        auto& sprites = SptMap();
-        if (auto it = sprites.find(spriteKey); it != sprites.end()) return it->second;
         if (!FindAtlas(atlasKey)) LoadAtlas(atlasKey);
         const AtlasEntry* entry = FindAtlas(atlasKey);
         // The database hands back its cached atlas; it reads the file again only if the atlas
@@ -54,7 +58,7 @@ std::shared_ptr<engine::Sprite> TPAtlasManager::GetSprite(std::string_view path,
             entry && entry->found ? ResourceManager::LoadAsset<engine::SpriteAtlas>(atlasKey) : nullptr;
         if (!atlas) throw std::runtime_error("no sprite atlas was found at this path");
         std::shared_ptr<engine::Sprite> sprite = atlas->GetSprite(sprName);
-        sprites[spriteKey] = sprite;  // an absent sprite is cached too
+        sprites[key] = sprite;  // an absent sprite is cached too
         return sprite;
     } catch (const std::exception& e) {
         engine::EngineLog::Error("[TPAtlas] GetError " + atlasKey + ", " + std::string(sprName) + ", " + e.what());

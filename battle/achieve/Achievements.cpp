@@ -85,8 +85,12 @@ double Achievements::Progress(const AchievementDef& def, const AchievementFacts&
         case M::HoursAway: now = static_cast<double>(f.awaySeconds / 3600); break;
         case M::MapCleared: now = Felled(maps, def.mapID, f.highestFelled); break;
         case M::Ending:
-            for (std::int32_t map : MapIDs(maps))
-                if (Felled(maps, map, f.highestFelled) >= LocationsOf(maps, map)) ++now;
+            // Asked every frame: each map is counted at its first row, without a list of them.
+            for (auto it = maps.begin(); it != maps.end(); ++it) {
+                const std::int32_t map = it->MapID;
+                const bool first = std::none_of(maps.begin(), it, [map](const MapBean& b) { return b.MapID == map; });
+                if (first && Felled(maps, map, f.highestFelled) >= LocationsOf(maps, map)) ++now;
+            }
             break;
     }
     return std::clamp(now, 0.0, def.target);

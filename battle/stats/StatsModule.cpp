@@ -50,26 +50,29 @@ void StatsModule::OnUpdate() { Tick(Global::deltaTime); }
 
 // The gold event carries no amount: the difference from the last one seen is the change, and
 // only a rise is gold earned (spending lowers it).
+// Called at every landing fragment: the sums are added to in place and the gain is worked out
+// in a value kept between calls, so that a steady battle's gold costs no new digit texts.
 void StatsModule::OnGoldChanged() {
-    const BigInt gold = PlayerData::userInfo().Gold;
-    const BigInt gain = gold - _lastGold;
+    const BigInt& gold = PlayerData::userInfo().Gold;
+    _gain = gold;
+    _gain -= _lastGold;
     _lastGold = gold;
-    if (!(gain > BigInt(0))) return;
+    if (!(_gain > BigInt(0))) return;
     StatsInfo& stats = PlayerData::statsInfo();
-    stats.goldEarned = stats.goldEarned + gain;
-    BigInt rated = gain;
+    stats.goldEarned += _gain;
+    BigInt& rated = _gain;
     if (_unrated > BigInt(0)) {
-        const BigInt taken = _unrated < gain ? _unrated : gain;
-        _unrated = _unrated - taken;
-        rated = rated - taken;
+        const BigInt taken = _unrated < rated ? _unrated : rated;
+        _unrated -= taken;
+        rated -= taken;
     }
     if (!(rated > BigInt(0))) return;
     Gain* newest = _count > 0 ? &_ring[(_oldest + _count - 1) % RING] : nullptr;
     if (newest && std::floor(newest->stamp) == std::floor(_clock)) {
-        newest->gold = newest->gold + rated;
+        newest->gold += rated;
     } else {
         if (_count == RING) {  // not reached with a minute's window; the oldest gives way
-            _windowSum = _windowSum - _ring[_oldest].gold;
+            _windowSum -= _ring[_oldest].gold;
             _oldest = (_oldest + 1) % RING;
             --_count;
         }
@@ -78,7 +81,7 @@ void StatsModule::OnGoldChanged() {
         slot.gold = rated;
         ++_count;
     }
-    _windowSum = _windowSum + rated;
+    _windowSum += rated;
     if (_windowSum > stats.bestGoldPerMinute) stats.bestGoldPerMinute = _windowSum;
 }
 

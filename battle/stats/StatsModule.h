@@ -40,6 +40,7 @@ private:
     StatsModule() = default;
 
     BigInt _lastGold = BigInt("0");
+    BigInt _gain;  ///< the last gold change, kept for its text's memory
     std::int32_t _lastCollected = 0;
     BigInt _unrated = BigInt("0");
     double _clock = 0;  // play seconds since the module was made

@@ -9,7 +9,7 @@
 using BaseFramework::EventManager;
 
 void UserInfo::AddGold(const BigInt& gold) {
-    Gold = Gold + gold;
+    Gold += gold;  // in place: paid at every landing fragment
     EventManager::InvokeEvent(EventID::GOLD_CHANGED);
 }
 

@@ -364,6 +364,8 @@ void KeyValueStore::Close() {
     _file.clear();
     _values.clear();
     _dirty.clear();
+    _spareDirty.clear();
+    _spareValues.clear();
     _deleted.clear();
     _clearAll = false;
 }
@@ -433,19 +435,40 @@ bool KeyValueStore::MoveFile(const std::filesystem::path& from, const std::files
     return true;
 }
 
+// The settlement empties the store and the next building's hits write the same kind of keys
+// again: a new key comes in the node (and the text memory) of an entry emptied before.
+KeyValueStore::Value& KeyValueStore::Entry(std::string_view key) {
+    if (auto it = _values.find(key); it != _values.end()) return it->second;
+    if (_spareValues.empty()) return _values.emplace(std::string(key), Value{}).first->second;
+    auto node = std::move(_spareValues.back());
+    _spareValues.pop_back();
+    node.key().assign(key);
+    return _values.insert(std::move(node)).position->second;
+}
+
 void KeyValueStore::Set(std::string_view key, Value value) {
-    auto it = _values.find(key);
-    if (it == _values.end())
-        _values.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    Entry(key) = std::move(value);
     MarkDirty(key);
 }
 
-// A key already waiting for the save costs nothing more: emplace would make its node first.
+// A key already waiting for the save costs nothing more: emplace would make its node first. The
+// same keys (a fragment's hit points, the records) come back after every save, so a new one
+// takes the node and the text memory of one already saved.
 void KeyValueStore::MarkDirty(std::string_view key) {
     if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
-    if (_dirty.find(key) == _dirty.end()) _dirty.emplace(key);
+    if (_dirty.find(key) != _dirty.end()) return;
+    if (_spareDirty.empty()) {
+        _dirty.emplace(key);
+        return;
+    }
+    auto node = std::move(_spareDirty.back());
+    _spareDirty.pop_back();
+    node.value().assign(key);
+    _dirty.insert(std::move(node));
+}
+
+void KeyValueStore::ForgetDirty() {
+    while (!_dirty.empty()) _spareDirty.push_back(_dirty.extract(_dirty.begin()));
 }
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
@@ -453,13 +476,12 @@ void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     // A text written over a text reuses its memory: a fragment's hit points change at every hit.
-    if (auto it = _values.find(key); it != _values.end())
-        if (auto* text = std::get_if<std::string>(&it->second)) {
-            text->assign(value);
-            MarkDirty(key);
-            return;
-        }
-    Set(key, std::string(value));
+    Value& entry = Entry(key);
+    if (auto* text = std::get_if<std::string>(&entry))
+        text->assign(value);
+    else
+        entry = std::string(value);
+    MarkDirty(key);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
@@ -494,7 +516,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
-    _values.clear();
+    while (!_values.empty()) _spareValues.push_back(_values.extract(_values.begin()));
     _dirty.clear();
     _deleted.clear();
     _clearAll = true;
@@ -502,7 +524,7 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!_db) {
-        _dirty.clear();
+        ForgetDirty();
         _deleted.clear();
         _clearAll = false;
         return true;
@@ -554,7 +576,7 @@ bool KeyValueStore::Save() {
         Exec(_db, "ROLLBACK");
         return false;
     }
-    _dirty.clear();
+    ForgetDirty();
     _deleted.clear();
     _clearAll = false;
     _saveCause.clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -110,11 +111,18 @@ private:
     bool Load();
     /// The key is written by the next save.
     void MarkDirty(std::string_view key);
+    /// The value under `key`, made (in a kept node when there is one) when absent; a made one
+    /// holds whatever its node held: the caller assigns it.
+    Value& Entry(std::string_view key);
+    /// Empties the keys to write, keeping their nodes for the next MarkDirty.
+    void ForgetDirty();
     /// SQLite's busy handler: true (1) to try again after a wait, 0 to give up.
     static int OnBusy(void* self, int attempt);
 
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
+    std::vector<std::set<std::string, std::less<>>::node_type> _spareDirty;  ///< nodes of saved keys, reused
+    std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareValues;  ///< nodes of emptied entries, reused
     std::set<std::string, std::less<>> _deleted;
     bool _clearAll = false;
     sqlite3* _db = nullptr;

@@ -81,6 +81,7 @@ TEST(Startup, ARunPrintsALineAtEachWholeSecondOfFrames) {
         {"--seconds 2 --dt 0.3", {"t=1s frame=4 ", "t=2s frame=7 "}},  // 7 frames: 2.1 s of game
         {"--seconds 1.5 --dt 0.1", {"t=1s frame=10 "}},
         {"--seconds 3", {"t=1s frame=30 ", "t=2s frame=60 ", "t=3s frame=90 "}},
+        {"--seconds 2 --report-allocs", {"t=1s frame=30 ", "t=2s frame=60 ", "allocations: total="}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -94,6 +95,39 @@ TEST(Startup, ARunPrintsALineAtEachWholeSecondOfFrames) {
         for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.lines[i], 0), 0u) << lines[i];
         fs::remove_all(data);
     }
+}
+
+// A long busy run: the battle's pools (bombs, dust, gold texts, coins) reach their size within a
+// few volleys of a location, and from then on the live objects hold still there; a location left
+// behind takes its objects with it.
+TEST(Startup, ALongAutoplayRunKeepsTheLiveObjectsBoundedAtEveryLocation) {
+    fs::path data = Scratch("long");
+    Outcome run = RunGame("--headless --seconds 900 --autoplay --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto field = [](const std::string& line, const std::string& name) {
+        const size_t at = line.find(" " + name + "=");
+        return at == std::string::npos ? -1L : std::stol(line.substr(at + name.size() + 2));
+    };
+    std::istringstream in(run.out);
+    long location = -1, seconds = 0, settled = 0;
+    int locations = 0;
+    for (std::string line; std::getline(in, line);) {
+        const long here = field(line, "location"), objects = field(line, "objects");
+        ASSERT_GE(here, 0) << line;
+        if (here != location) {
+            location = here, seconds = 0, settled = 0;
+            ++locations;
+        }
+        // The fall's settlement (coins, dialog, the next scene loading) comes and goes: the fight
+        // is what must hold still.
+        if (field(line, "battle") != 0) continue;
+        if (++seconds == 20) settled = objects;  // the pools have their size
+        if (settled > 0) {
+            EXPECT_LE(objects, settled + 12) << "objects gather at location " << location << ": " << line;
+        }
+    }
+    EXPECT_GE(locations, 4) << "the run moves on through the locations";
+    fs::remove_all(data);
 }
 
 TEST(Startup, HelpListsEveryFlagOnItsOwnLineAndTheReadmeDoesToo) {
@@ -145,6 +179,7 @@ TEST(Startup, ABadValueNamesTheFlagAndWhatIsWrong) {
         {"--data-dir", "--data-dir needs a folder"},
         {"--idle-after 0", "--idle-after: '0' must be above 0"},
         {"--headless --seconds 1 --screenshot a.png", "--screenshot needs a window"},
+        {"--report-allocs", "--report-allocs needs --headless"},
         {"--bogus", "unknown flag '--bogus'"},
         {"--clock-offset", "--clock-offset needs a number of hours"},
         {"--clock-offset 1h", "--clock-offset: '1h' is not a number of hours"},

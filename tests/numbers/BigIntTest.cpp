@@ -128,6 +128,14 @@ TEST_P(BigIntArithmetic, MatchesRules) {
     }
     EXPECT_EQ(r.ToString(), c.result) << c.a << " op " << c.b;
     EXPECT_FALSE(r.isNull);
+    // The compound forms give the same text, digit for digit (leading zeros and signs too).
+    if (c.op == Op::Add || c.op == Op::Sub) {
+        BigInt x = a;
+        if (c.op == Op::Add) x += b;
+        else x -= b;
+        EXPECT_TRUE(x.Equals(r)) << c.a << " op= " << c.b << " gave " << x.ToString();
+        EXPECT_FALSE(x.isNull);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BigIntArithmetic, ::testing::Values(
@@ -140,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Rules, BigIntArithmetic, ::testing::Values(
     ArithCase{"3", Op::Sub, "5", "-2"},
     ArithCase{"007", Op::Sub, "7", "0"},
     ArithCase{"0010", Op::Sub, "3", "7"},       // subtraction never leaves leading zeros
+    ArithCase{"1000", Op::Sub, "0999", "1"},
+    ArithCase{"12", Op::Sub, "0000012", "0"},
+    ArithCase{"99999999999999999999", Op::Add, "1", "100000000000000000000"},
+    ArithCase{"1", Op::Add, "99999999999999999999", "100000000000000000000"},
+    ArithCase{"100000000000000000000", Op::Sub, "1", "99999999999999999999"},
+    ArithCase{"123456789012345678901", Op::Add, "98765", "123456789012345777666"},
     ArithCase{"-3", Op::Add, "5", "2"},
     ArithCase{"3", Op::Add, "-5", "-2"},
     ArithCase{"-3", Op::Add, "-5", "-8"},
@@ -340,6 +354,29 @@ TEST(BigIntArithmetic, AnEmptyValueAddsAndSubtractsAsZero) {
     EXPECT_EQ((BigInt("12") + BigInt()).ToString(), "12");
     EXPECT_EQ((BigInt() + BigInt("7")).ToString(), "7");
     EXPECT_EQ((BigInt() - BigInt("7")).ToString(), "-7");
+    BigInt empty;
+    empty += BigInt("7");
+    EXPECT_EQ(empty.ToString(), "7");
+    BigInt twelve("12");
+    twelve -= BigInt();
+    EXPECT_EQ(twelve.ToString(), "12");
+}
+
+// A running total (the purse, gold earned) is added to at every landing fragment: while its
+// text has room, the sum is written where the digits already are.
+TEST(BigIntArithmetic, CompoundFormsWriteIntoTheValuesOwnText) {
+    BigInt total("123456789012345678901234");
+    total.value->reserve(64);
+    const char* digits = total.value->data();
+    total += BigInt("999999999999");
+    total -= BigInt("1");
+    EXPECT_EQ(total.ToString(), "123456789013345678901232");
+    EXPECT_EQ(total.value->data(), digits) << "no new text";
+    BigInt same("55");
+    same += same;
+    EXPECT_EQ(same.ToString(), "110") << "an operand that is the value itself";
+    same -= same;
+    EXPECT_EQ(same.ToString(), "0");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ class UIText;
 }  // namespace engine
 
 /// The achievements page behind the "Bag" tab: every achievement, earned and ahead, with its
-/// progress, in a vertical list that scrolls; refreshed twice a second while the page is active.
+/// progress, in a vertical list that scrolls; refreshed twice a second while the page is on
+/// screen, and at once when it comes into view.
 /// Content: "txtTitle", "list" (the scroll view), "rows" (its content), "row" (the row the others
 /// are cloned from: an image with "TxtName", "TxtDesc", "TxtState" and "Bar/Fill"), "rowHeight".
 class AchievementPage : public engine::Behaviour {
@@ -42,15 +43,25 @@ public:
     float rowHeight = 70;  ///< reference units from one row's top to the next
 
     void OnEnable() override;  ///< shows the rows at once
-    void OnUpdate() override;  ///< and again every REFRESH_SECONDS
-    /// Writes the rows, making the row objects that are missing.
+    void OnUpdate() override;  ///< and again every REFRESH_SECONDS while on screen
+    /// Writes the rows that changed since the last refresh, making the row objects that are missing.
     void Refresh();
     /// Makes the rows again from the row template (its layout changed) and shows them.
     void Rebuild();
+    /// True when some of the page lies on the screen (the page view keeps its other pages aside).
+    bool OnScreen() const;
     /// The row objects shown, in order.
     const std::vector<engine::Ref<engine::UIRect>>& RowObjects() const { return _rows; }
 
 private:
+    /// Writes row i's state and bar, and with `withName` its tint, name and description too.
+    void WriteRow(std::size_t i, bool withName);
+    void WriteTitle();
+
     std::vector<engine::Ref<engine::UIRect>> _rows;
+    std::vector<Row> _shown;        ///< what the row objects show, in order
+    std::vector<double> _progress;  ///< the progress each shown state was written from
+    std::size_t _earned = 0;
     float _sinceRefresh = 0;
+    bool _wasOnScreen = false;
 };

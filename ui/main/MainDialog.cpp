@@ -235,7 +235,10 @@ void MainDialog::UpdateCollectedNum() {
         // (whose occasion comes again with the next gold), not from the settlement's.
         GuideModule* guide = GuideModule::instance();
         // The top bar's buttons stay uncovered: the finger comes from below the bomb instead.
-        if (bomb && guide->Showing() != GuideModule::STEP_SETTLE && !PlayerIsElsewhere())
+        // Asked at every fragment: the hint's text and the kept-clear list are made only when
+        // the step can still show.
+        const bool canShow = guide->Showing() != GuideModule::STEP_BOMB && !guide->IsDone(GuideModule::STEP_BOMB);
+        if (bomb && canShow && guide->Showing() != GuideModule::STEP_SETTLE && !PlayerIsElsewhere())
             guide->Point(GuideModule::STEP_BOMB, bomb->GetTransform(), LocalizationManager::Instance().Get(HINT_BOMB), BOMB_FOCUS,
                          {btnRemoveAD ? btnRemoveAD->GetTransform() : nullptr, btnSetting ? btnSetting->GetTransform() : nullptr});
         return;
@@ -270,7 +273,13 @@ void MainDialog::RefreshNumbers() {
 
 void MainDialog::OnGold_Changed() {
     const BigInt& gold = UserInfo::instance().Gold;
-    NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
+    // Asked at every landing fragment: with nothing held back or counting up the counter shows
+    // the purse itself, without a difference worked out into a new number.
+    const bool nothingBehind = heldGold == BigInt(0) && !(BigInt(0) < countingGold) && BigInt(0) < gold;
+    if (nothingBehind)
+        NumberTip::Show(txtGold.Get(), gold, goldFontSize);
+    else
+        NumberTip::Show(txtGold.Get(), ShownGold(), goldFontSize);
     for (AtkBtn* b : {atkNum.Get(), atkPower.Get(), atkSpeed.Get()})
         if (b) b->OnGold_Changed(gold);
     GuideModule* guide = GuideModule::instance();

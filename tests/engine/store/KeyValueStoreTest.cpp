@@ -71,6 +71,37 @@ TEST_F(StoreTest, ValuesSurviveReopenOnlyAfterSave) {
     EXPECT_EQ(third.GetInt("after"), 2);
 }
 
+// Emptied entries and saved keys lend their memory to the next ones: whatever kind a kept entry
+// held, a key written into it reads back as written, and the save writes exactly the new set.
+TEST_F(StoreTest, KeysWrittenAfterEmptyingAndSavingReadAsWritten) {
+    fs::path file = dir / "prefs.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        store.SetString("Fragment_71_0_1", "a text longer than the small-string buffer");
+        store.SetInt("Fragment_71_0_2", 5);
+        store.SetFloat("vol", 0.25f);
+        ASSERT_TRUE(store.Save());
+        store.DeleteAll();
+        // Kinds swapped over the kept entries, and a key the last round did not have.
+        store.SetInt("Fragment_71_0_1", 9);
+        store.SetString("Fragment_71_0_2", "x");
+        store.SetString("new_" + std::to_string(round), "long enough to need its own memory, too");
+        EXPECT_EQ(store.GetInt("Fragment_71_0_1"), 9);
+        EXPECT_EQ(store.GetString("Fragment_71_0_1", "none"), "none") << "an int now, not the old text";
+        EXPECT_EQ(store.GetString("Fragment_71_0_2"), "x");
+        EXPECT_FALSE(store.HasKey("vol"));
+        ASSERT_TRUE(store.Save());
+        const std::optional<KeyValueStore::Entries> saved = KeyValueStore::ReadFile(file);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->size(), 3u);
+        EXPECT_EQ(std::get<int>(saved->at("Fragment_71_0_1")), 9);
+        EXPECT_EQ(std::get<std::string>(saved->at("new_" + std::to_string(round))), "long enough to need its own memory, too");
+        store.DeleteAll();
+    }
+}
+
 TEST_F(StoreTest, SavesOneAfterAnotherAndLetsEachFileGoWhenMovingOn) {
     const fs::path first = dir / "first.db", second = dir / "second.db";
     KeyValueStore store;

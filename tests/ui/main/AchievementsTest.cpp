@@ -16,11 +16,13 @@
 #include "data/config/ConfigBeans.h"
 #include "data/player/PlayerData.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UIText.h"
 #include "ui/DialogFixture.h"
 #include "ui/main/AchievementPage.h"
 #include "ui/main/AtkBtn.h"
 #include "ui/main/AutoToggle.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/PageView.h"
 
 using BaseFramework::UI::DialogManager;
 
@@ -196,6 +198,36 @@ TEST_F(Achieve, ThePageListsEarnedAndAheadWithProgress) {
     EXPECT_FALSE(fragments.earned);
     EXPECT_FLOAT_EQ(fragments.fraction, 0.25f);
     EXPECT_EQ(fragments.state, "250 / 1K");
+}
+
+// The page view keeps the page active beside the battle: off screen its rows are left alone (no
+// texts formatted twice a second for nobody), and it shows the progress the moment it slides in.
+TEST_F(Achieve, ThePageRewritesItsRowsOnlyOnScreenAndCatchesUpWhenShown) {
+    auto* dialog = DialogManager::Open<MainDialog>(0);
+    ASSERT_NE(dialog, nullptr);
+    StepSeconds(0.2f);
+    engine::Transform* pages = dialog->GetTransform()->Find("PageView/Pages");
+    ASSERT_NE(pages, nullptr);
+    auto* page = pages->Find("Page1")->GetSceneObject()->GetComponent<AchievementPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->RowObjects().size(), 5u);
+    engine::UIText* state = page->RowObjects()[5]->Find("TxtState")->GetSceneObject()->GetComponent<engine::UIText>();
+    ASSERT_FALSE(page->OnScreen()) << "the battle's page is shown first";
+    const std::string before = state->GetText();
+
+    PlayerData::statsInfo().fragmentsBroken = 250;
+    StepSeconds(1.0f);
+    EXPECT_EQ(state->GetText(), before) << "off screen, not rewritten";
+
+    auto* view = dialog->GetTransform()->Find("PageView")->GetSceneObject()->GetComponent<PageView>();
+    ASSERT_NE(view, nullptr);
+    view->PageTo(1, 0.1f);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(page->OnScreen());
+    EXPECT_EQ(state->GetText(), "250 / 1K") << "caught up as it came into view";
+    PlayerData::statsInfo().fragmentsBroken = 400;
+    StepSeconds(0.6f);
+    EXPECT_EQ(state->GetText(), "400 / 1K") << "and refreshed while shown";
 }
 
 TEST_F(Achieve, AnAutoBuySwitchIsLockedOffByDefaultAndBuysExactlyWhenGoldCovers) {

@@ -1,19 +1,19 @@
-// Counts every heap allocation of a benchmark program: include it in exactly one source file of
-// the program (it replaces the global operator new and delete). With Bullet in the program,
-// define SIEGEWORKS_COUNT_BULLET before including it to count Bullet's own allocator too. Where
-// the physics system is linked in, Bullet's blocks come from the engine's BlockPool instead, and
-// what that pool takes from the heap goes through operator new and is counted here.
+// Counts every heap allocation of a program (the game, a benchmark): include it in exactly one
+// source file of the program (it replaces the global operator new and delete). Bullet's own
+// allocations are counted too wherever the physics system is linked in: its blocks come from the
+// engine's BlockPool, and what that pool takes from the heap goes through operator new.
+// The count is one relaxed atomic add per allocation, cheap enough to leave on in the game.
 #pragma once
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-#if defined(SIEGEWORKS_COUNT_BULLET)
-#include <LinearMath/btAlignedAllocator.h>
-#endif
 
 namespace {
 std::atomic<long long> g_allocations{0};
+
+/// Heap allocations made so far by the program.
+[[maybe_unused]] long long CountedAllocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -27,17 +27,6 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     throw std::bad_alloc();
 }
 
-#if defined(SIEGEWORKS_COUNT_BULLET)
-void* BulletAllocate(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-const bool g_bulletCounted = [] {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
-    return true;
-}();
-#endif
 }  // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
