@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -214,4 +215,16 @@ void GameSession::SaveLanded(bool landed) {
             if (MessageBoxDialog* d = self.Get()) d->Close();
         });
     }
+}
+
+// A save slower than this shows as a hitch in the frame that waited for it.
+constexpr double SLOW_SAVE_MS = 4.0;
+
+void GameSession::PrintSaveTimes() const {
+    std::vector<double> seconds = _saveTimes;
+    std::sort(seconds.begin(), seconds.end());
+    const auto slow = std::count_if(seconds.begin(), seconds.end(), [](double s) { return s * 1000.0 > SLOW_SAVE_MS; });
+    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td\n", seconds.size(),
+                seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0, seconds.empty() ? 0.0 : seconds.back() * 1000.0,
+                slow);
 }

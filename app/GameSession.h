@@ -32,6 +32,9 @@ public:
     void Shutdown();
     /// The autosaves' times so far, in seconds of the steady clock, in the order they ran.
     const std::vector<double>& SaveTimes() const { return _saveTimes; }
+    /// Prints one line on the autosaves so far: their count, median and slowest time in
+    /// milliseconds, and how many took over 4 ms (a hitch in the frame that waited for one).
+    void PrintSaveTimes() const;
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
 

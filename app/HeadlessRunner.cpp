@@ -1,8 +1,6 @@
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
@@ -30,17 +28,6 @@ void PrintBattle() {
                 building ? building->AttachedFragmentCount() : 0, counters.atkPowerLevel() + 1,
                 counters.atkSpeedLevel() + 1, counters.atkNumLevel() + 1);
     std::printf(" achievements=%zu", PlayerData::achievementInfo().earned.size());
-}
-
-// A save slower than this shows as a hitch in the frame that waited for it.
-constexpr double SLOW_SAVE_MS = 4.0;
-
-void PrintSaveTimes(std::vector<double> seconds) {
-    std::sort(seconds.begin(), seconds.end());
-    const auto slow = std::count_if(seconds.begin(), seconds.end(), [](double s) { return s * 1000.0 > SLOW_SAVE_MS; });
-    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td\n", seconds.size(),
-                seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0,
-                seconds.empty() ? 0.0 : seconds.back() * 1000.0, slow);
 }
 
 }  // namespace
@@ -89,7 +76,7 @@ int RunHeadless(const AppOptions& options, AllocationCounter allocations) {
                     framesRun > 0 ? static_cast<double>(allocated) / static_cast<double>(framesRun) : 0.0,
                     framesRun > 0 ? stepSeconds * 1000.0 / static_cast<double>(framesRun) : 0.0);
     session.Shutdown();
-    if (options.saveTimes) PrintSaveTimes(session.SaveTimes());
+    if (options.saveTimes) session.PrintSaveTimes();
     // Progress that did not reach the disk is a failed run, whatever else went well.
     return session.LastSaveFailed() ? 1 : 0;
 }

@@ -105,6 +105,7 @@ int RunWindowed(const AppOptions& options) {
         });
         // Quit, its last frame and the save happen while the window still draws.
         session.Shutdown();
+        if (options.saveTimes) session.PrintSaveTimes();
         // The windowed size and place, for the next run (a full-screen window keeps the last ones).
         if (options.screenshotFile.empty() && !window->IsFullscreen()) {
             WindowPlacement left;

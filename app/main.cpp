@@ -24,7 +24,7 @@ std::string UsageText(const char* program) {
            "  --mute              no sound device; sources play silently\n"
            "  --safe-area L,T,R,B pixels kept out of the safe area at each edge, as a notch would (default none)\n"
            "  --verbose           keep the engine log on standard error after the game switches it off\n"
-           "  --save-times        headless: at the end, print the autosaves' count, median and slowest time and how many took over 4 ms\n"
+           "  --save-times        at the end (headless, or when the window closes), print the autosaves' count, median and slowest time and how many took over 4 ms\n"
            "  --headless          run the game without a window; needs --seconds\n"
            "  --seconds N         headless: game seconds to run (at most 10000000), N/S frames rounded; a line at each whole second\n"
            "  --dt S              headless and screenshot runs: frame step, from 0.0001 to 1/3 s (default 1/30)\n"
