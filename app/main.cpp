@@ -30,7 +30,7 @@ std::string UsageText(const char* program) {
            "  --dt S              headless and screenshot runs: frame step, from 0.0001 to 1/3 s (default 1/30)\n"
            "  --report-allocs     headless: at the end, print the heap allocations of the run's frames (total and per frame) and their mean time\n"
            "  --autoplay          play by itself, clicking the buttons as a player would (headless and windowed); =value buys the most damage per gold\n"
-           "  --idle-after S      windowed: seconds untouched before it draws 10 frames a second, as unfocused (default 60)\n"
+           "  --idle-after S      windowed: seconds untouched before it draws 6 frames a second, as unfocused (default 60)\n"
            "  --screenshot FILE   windowed: write the frame at --at to this PNG, then exit\n"
            "  --at SECONDS        the game time of the screenshot (default 0)\n"
            "  --export-save FILE  write the whole save (of --data-dir) to FILE as one checked text, then exit\n"

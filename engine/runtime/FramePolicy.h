@@ -5,7 +5,7 @@ namespace engine {
 /// When a window counts as idle, and how fast it then draws.
 struct IdleSettings {
     double idleAfterSeconds = 60;  ///< untouched this long, a focused window goes idle
-    double idleFrameRate = 10;     ///< frames a second while idle; 0 keeps the game's own pace
+    double idleFrameRate = 6;      ///< frames a second while idle; 0 keeps the game's own pace
 };
 
 /// How the window's frames are paced. While someone plays, frames follow the game's own pace;
