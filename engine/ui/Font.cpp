@@ -126,17 +126,17 @@ bool Font::Rasterise(const CodepointMetrics& m, int pixelSize, Glyph& g) {
     return true;
 }
 
-// The rim used to be the glyph drawn eight times under the text: eight blended copies of one
+// A rim is the glyph stamped in eight directions under the text. Eight blended copies of one
 // colour leave what a single copy of coverage 1 - (1 - a1)...(1 - a8) leaves, so that coverage is
 // worked out here once, texel by texel, with the copies' own filtering (bilinear, nothing outside
-// the glyph's rectangle, clear around it as in the atlas). The picture grows by the rim and a
-// pixel of filtering on every side. The merged picture is filtered once where the stamps were
-// filtered each: at twice the resolution, what that smooths at the rim's edge is a fraction of
-// a level.
+// the glyph's rectangle, clear around it as in the atlas). The picture grows by the rim on every
+// side: a stamp, cut at its rectangle, reaches no further. The merged picture is filtered once
+// where the stamps were filtered each: at twice the resolution, what that smooths at the rim's
+// edge stays small.
 void Font::Bake(Glyph& g, int rim64) {
     const float w = static_cast<float>(rim64) / 64.0f, d = w * 0.7071f;
     const float offsets[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
-    const int grow = static_cast<int>(std::ceil(w)) + 1;
+    const int grow = static_cast<int>(std::ceil(w));
     const int gw = g.width, gh = g.height;
     auto texel = [&](int x, int y) {
         return x < 0 || y < 0 || x >= gw || y >= gh ? 0.0f : static_cast<float>(_scratch[static_cast<size_t>(y * gw + x)]) / 255.0f;
