@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -16,10 +17,12 @@ void UIDrawList::Clear() {
     _covered = false;
 }
 
-// Every UI shader multiplies its alpha by the vertex colour's and blends by that alpha: a clear
-// item changes no pixel, but would still cost its triangles and, for a full-screen blocker, a
-// screen of blended pixels.
+// Every UI shader multiplies its alpha by the vertex colour's and the material's "_Color" and
+// blends by that alpha: a clear item changes no pixel, but would still cost its triangles and,
+// for a full-screen blocker (the guide's overlay in its clear types), a screen of blended pixels.
 bool UIDrawList::Invisible(uint32_t packedColor) { return (packedColor >> 24) == 0; }
+
+bool UIDrawList::ClearMaterial(const Material* material) { return material && material->GetMainColor().a <= 0; }
 
 bool UIDrawList::ClippedAway(const Vec2* corners, size_t count) const {
     if (_clipStack.empty()) return false;
@@ -86,7 +89,7 @@ void UIDrawList::Append(const Texture* texture, const Material* material, uint32
 void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture,
                          const Material* material) {
     uint32_t packed = PackColor(color);
-    if (Invisible(packed) || ClippedAway(corners, 4)) return;
+    if (Invisible(packed) || ClearMaterial(material) || ClippedAway(corners, 4)) return;
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());
     if (Covers(corners, packed, texture, material)) {
@@ -111,7 +114,7 @@ void UIDrawList::AddRect(PixelRect rect, Color color, const Texture* texture, Ve
 
 void UIDrawList::AddTriangles(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                               const Texture* texture, const Material* material) {
-    if (indexCount == 0) return;
+    if (indexCount == 0 || ClearMaterial(material)) return;
     if (std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return Invisible(v.color); })) return;
     auto base = static_cast<uint32_t>(_vertices.size());
     auto first = static_cast<uint32_t>(_indices.size());

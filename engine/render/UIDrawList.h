@@ -18,8 +18,8 @@ struct PixelRect {
 /// The UI of one frame, in the order it is to be drawn (later items cover earlier ones). The UI
 /// toolkit fills it in hierarchy order; consecutive items with the same texture, material and
 /// clip rectangle are drawn in one call, and untextured items join a neighbour whose texture has
-/// a solid texel (glyph atlases, sprite atlases). Items that cannot change a pixel (clear, or wholly
-/// outside their clip rectangle) are left out. Coordinates are screen pixels, origin bottom-left.
+/// a solid texel (glyph atlases, sprite atlases). Items that cannot change a pixel (clear in their
+/// colour or their material's "_Color", or wholly outside their clip rectangle) are left out. Coordinates are screen pixels, origin bottom-left.
 class UIDrawList {
 public:
     struct Item {
@@ -67,6 +67,7 @@ private:
     void Append(const Texture* texture, const Material* material, uint32_t firstIndex, uint32_t firstVertex);
     void PaintSolid(uint32_t firstVertex, uint32_t count, const Texture& texture);
     static bool Invisible(uint32_t packedColor);
+    static bool ClearMaterial(const Material* material);
     bool ClippedAway(const Vec2* corners, size_t count) const;
     bool Covers(const Vec2 corners[4], uint32_t packedColor, const Texture* texture, const Material* material) const;
     std::vector<Item> _items;

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 #include <stb_truetype.h>
@@ -99,23 +100,86 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     return _glyphs[static_cast<size_t>(index)];
 }
 
-int Font::PlaceGlyph(uint32_t codepoint, int pixelSize) {
-    const CodepointMetrics& m = Metrics(codepoint);
+const Font::Glyph& Font::GetRimGlyph(uint32_t codepoint, int pixelSize, float rim) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const int rim64 = std::clamp(static_cast<int>(std::lround(rim * 64.0f)), 1, (1 << 18) - 1);
+    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 40) | (static_cast<uint64_t>(rim64) << 21) | codepoint;
+    if (auto it = _rimGlyphs.find(key); it != _rimGlyphs.end()) return _glyphs[static_cast<size_t>(it->second)];
+    int32_t index = PlaceGlyph(codepoint, pixelSize, rim64);
+    _rimGlyphs[key] = index;
+    return _glyphs[static_cast<size_t>(index)];
+}
+
+bool Font::Rasterise(const CodepointMetrics& m, int pixelSize, Glyph& g) {
     float scale = _emScale * static_cast<float>(pixelSize);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&_info->font, m.glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
-    Glyph g;
     g.width = std::max(0, x1 - x0);
     g.height = std::max(0, y1 - y0);
     g.offsetX = x0;
     g.offsetY = y0;
-    if (g.width > 0 && g.height > 0) {
+    if (g.width <= 0 || g.height <= 0) return false;
+    _scratch.assign(static_cast<size_t>(g.width * g.height), 0);
+    stbtt_MakeGlyphBitmap(&_info->font, _scratch.data(), g.width, g.height, g.width, scale, scale, m.glyphIndex);
+    return true;
+}
+
+// A rim is the glyph stamped in eight directions under the text. Eight blended copies of one
+// colour leave what a single copy of coverage 1 - (1 - a1)...(1 - a8) leaves, so that coverage is
+// worked out here once, texel by texel, with the copies' own filtering (bilinear, nothing outside
+// the glyph's rectangle, clear around it as in the atlas). The picture grows by the rim on every
+// side: a stamp, cut at its rectangle, reaches no further. The merged picture is filtered once
+// where the stamps were filtered each: at twice the resolution, what that smooths at the rim's
+// edge stays small.
+void Font::Bake(Glyph& g, int rim64) {
+    const float w = static_cast<float>(rim64) / 64.0f, d = w * 0.7071f;
+    const float offsets[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    const int grow = static_cast<int>(std::ceil(w));
+    const int gw = g.width, gh = g.height;
+    auto texel = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= gw || y >= gh ? 0.0f : static_cast<float>(_scratch[static_cast<size_t>(y * gw + x)]) / 255.0f;
+    };
+    // Coverage of the glyph's picture at a point in its pixels (0..width, 0..height).
+    auto sample = [&](float u, float v) {
+        if (u < 0 || v < 0 || u > static_cast<float>(gw) || v > static_cast<float>(gh)) return 0.0f;
+        const float x = u - 0.5f, y = v - 0.5f;
+        const float fx = std::floor(x), fy = std::floor(y);
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        const float tx = x - fx, ty = y - fy;
+        const float top = texel(ix, iy) * (1 - tx) + texel(ix + 1, iy) * tx;
+        const float bottom = texel(ix, iy + 1) * (1 - tx) + texel(ix + 1, iy + 1) * tx;
+        return top * (1 - ty) + bottom * ty;
+    };
+    constexpr int DENSITY = 2;
+    const int rw = (gw + 2 * grow) * DENSITY, rh = (gh + 2 * grow) * DENSITY;
+    _rimScratch.assign(static_cast<size_t>(rw * rh), 0);
+    for (int y = 0; y < rh; ++y)
+        for (int x = 0; x < rw; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / DENSITY - static_cast<float>(grow);
+            const float v = (static_cast<float>(y) + 0.5f) / DENSITY - static_cast<float>(grow);
+            float clear = 1;
+            for (const auto& o : offsets) clear *= 1 - sample(u - o[0], v - o[1]);
+            _rimScratch[static_cast<size_t>(y * rw + x)] = static_cast<uint8_t>(std::lround((1 - clear) * 255.0f));
+        }
+    _scratch.swap(_rimScratch);
+    g.width = gw + 2 * grow;
+    g.height = gh + 2 * grow;
+    g.offsetX -= grow;
+    g.offsetY -= grow;
+    g.density = DENSITY;
+}
+
+int Font::PlaceGlyph(uint32_t codepoint, int pixelSize, int rim64) {
+    Glyph g;
+    if (Rasterise(Metrics(codepoint), pixelSize, g)) {
+        if (rim64 > 0) Bake(g, rim64);
+        const int aw = g.width * g.density, ah = g.height * g.density;
         int ax = 0, ay = 0;
-        if (!Reserve(g.width + GLYPH_PADDING, g.height + GLYPH_PADDING, ax, ay)) {
+        if (!Reserve(aw + GLYPH_PADDING, ah + GLYPH_PADDING, ax, ay)) {
             // Every size the game ever showed no longer fits: start over with the glyphs in use now.
             EngineLog::Warning("[Font] glyph atlas of '" + _name + "' is full; it is emptied and refilled");
             ClearAtlas();
-            if (!Reserve(g.width + GLYPH_PADDING, g.height + GLYPH_PADDING, ax, ay)) {
+            if (!Reserve(aw + GLYPH_PADDING, ah + GLYPH_PADDING, ax, ay)) {
                 g.width = g.height = 0;
                 _glyphs.push_back(g);
                 return static_cast<int>(_glyphs.size()) - 1;
@@ -123,14 +187,12 @@ int Font::PlaceGlyph(uint32_t codepoint, int pixelSize) {
         }
         g.atlasX = ax;
         g.atlasY = ay;
-        _scratch.assign(static_cast<size_t>(g.width * g.height), 0);
-        stbtt_MakeGlyphBitmap(&_info->font, _scratch.data(), g.width, g.height, g.width, scale, scale, m.glyphIndex);
         Image& image = _atlas->EditImage();
-        for (int row = 0; row < g.height; ++row) {
+        for (int row = 0; row < ah; ++row) {
             uint8_t* dst = &image.pixels[(static_cast<size_t>(ay + row) * static_cast<size_t>(_atlasWidth) +
                                           static_cast<size_t>(ax)) * 4];
-            const uint8_t* src = &_scratch[static_cast<size_t>(row * g.width)];
-            for (int col = 0; col < g.width; ++col) {
+            const uint8_t* src = &_scratch[static_cast<size_t>(row * aw)];
+            for (int col = 0; col < aw; ++col) {
                 dst[col * 4 + 0] = 255;
                 dst[col * 4 + 1] = 255;
                 dst[col * 4 + 2] = 255;
@@ -138,6 +200,8 @@ int Font::PlaceGlyph(uint32_t codepoint, int pixelSize) {
             }
         }
         ++_rasterised;
+    } else {
+        g.width = g.height = 0;
     }
     _glyphs.push_back(g);
     return static_cast<int>(_glyphs.size()) - 1;
@@ -176,6 +240,7 @@ void Font::ClearAtlas() {
     _glyphs.clear();
     _sizes.clear();
     _otherGlyphs.clear();
+    _rimGlyphs.clear();
     Image& image = _atlas->EditImage();
     std::fill(image.pixels.begin(), image.pixels.end(), 0);
     ++_generation;

@@ -24,6 +24,7 @@ public:
         int atlasX = 0, atlasY = 0;   ///< top-left pixel in the atlas
         int width = 0, height = 0;    ///< pixels; 0 for blanks
         int offsetX = 0, offsetY = 0; ///< top-left relative to the pen on the baseline, y down
+        int density = 1;              ///< atlas pixels per picture pixel, each way (rims: 2)
     };
 
     /// The font in a TrueType file; nullptr with a log line when it cannot be read.
@@ -47,6 +48,11 @@ public:
 
     /// The glyph picture at that pixel size, rasterised into the atlas on first use.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
+    /// The glyph's rim at that pixel size: its picture stamped `rim` pixels away in the four
+    /// directions and on the four diagonals, merged into one picture in the atlas (what the eight
+    /// stamps blended over each other cover), placed like a glyph; its atlas rectangle is
+    /// `density` times its size each way. Baked once per size and width.
+    const Glyph& GetRimGlyph(uint32_t codepoint, int pixelSize, float rim);
     /// The atlas texture (white, with coverage in alpha).
     const std::shared_ptr<Texture>& GetAtlas() const { return _atlas; }
     /// The atlas size in pixels (the height grows).
@@ -64,7 +70,9 @@ private:
         float advance = 0;  // font units
     };
     const CodepointMetrics& Metrics(uint32_t codepoint);
-    int PlaceGlyph(uint32_t codepoint, int pixelSize);
+    int PlaceGlyph(uint32_t codepoint, int pixelSize, int rim64 = 0);
+    bool Rasterise(const CodepointMetrics& m, int pixelSize, Glyph& g);
+    void Bake(Glyph& g, int rim64);
     struct SizeTable;
     SizeTable& SizeFor(int pixelSize);
     bool Reserve(int w, int h, int& x, int& y);
@@ -95,7 +103,9 @@ private:
     std::vector<Glyph> _glyphs;
     std::vector<SizeTable> _sizes;
     std::unordered_map<uint64_t, int32_t> _otherGlyphs;  // (pixel size << 32 | codepoint) → glyph
+    std::unordered_map<uint64_t, int32_t> _rimGlyphs;    // (pixel size, rim in 1/64 pixels, codepoint) → glyph
     std::vector<uint8_t> _scratch;
+    std::vector<uint8_t> _rimScratch;
     uint32_t _generation = 1;
     size_t _rasterised = 0;
 };

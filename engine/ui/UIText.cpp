@@ -156,7 +156,10 @@ void UIText::Layout(Font& font, const LayoutKey& key) {
     // Glyph pictures are in screen pixels at the rasterised size; bring them back to canvas units.
     const float unitsPerPixel = size / static_cast<float>(key.pixelSize);
     _quads.clear();
+    _rimQuads.clear();
     if (_quads.capacity() < SHORT_TEXT) _quads.reserve(SHORT_TEXT);
+    // The rim's width in the glyphs' pixels, where its pictures are baked.
+    const float rimPixels = key.rim / unitsPerPixel;
     float baseline = top - font.Ascent(size);
     for (const Line& line : _lines) {
         float pen = column == 0 ? r.XMin() : column == 1 ? r.XMin() + (r.width - line.width) * 0.5f : r.XMax() - line.width;
@@ -174,6 +177,19 @@ void UIText::Layout(Font& font, const LayoutKey& key) {
                 q.w = g.width;
                 q.h = g.height;
                 _quads.push_back(q);
+                if (key.rim > 0) {
+                    const Font::Glyph& r = font.GetRimGlyph(cp, key.pixelSize, rimPixels);
+                    GlyphQuad rq;
+                    rq.x0 = pen + static_cast<float>(r.offsetX) * unitsPerPixel;
+                    rq.y1 = baseline - static_cast<float>(r.offsetY) * unitsPerPixel;
+                    rq.x1 = rq.x0 + static_cast<float>(r.width) * unitsPerPixel;
+                    rq.y0 = rq.y1 - static_cast<float>(r.height) * unitsPerPixel;
+                    rq.atlasX = r.atlasX;
+                    rq.atlasY = r.atlasY;
+                    rq.w = r.width * r.density;
+                    rq.h = r.height * r.density;
+                    _rimQuads.push_back(rq);
+                }
             }
             pen += font.Advance(cp, size);
         }
@@ -196,6 +212,7 @@ void UIText::Draw(const UIDrawContext& context) {
     key.horizontal = _horizontalOverflow;
     key.vertical = _verticalOverflow;
     key.lineSpacing = _lineSpacing;
+    key.rim = _outlineWidth > 0 && _outlineColor.a > 0 ? _outlineWidth : 0;
     key.generation = font.GetGeneration();
     if (!_layoutValid || !(key == _layoutKey) || _text != _layoutText) {
         Layout(font, key);
@@ -214,10 +231,10 @@ void UIText::Draw(const UIDrawContext& context) {
     const float iw = 1.0f / static_cast<float>(font.AtlasWidth());
     const float ih = 1.0f / static_cast<float>(font.AtlasHeight());
     const Mat4& m = context.toScreen;
-    auto drawGlyphs = [&](float dx, float dy, Color c) {
-        for (const GlyphQuad& q : _quads) {
-            Vec3 p0 = m.MultiplyPoint3x4({q.x0 + dx, q.y0 + dy, 0}), p1 = m.MultiplyPoint3x4({q.x1 + dx, q.y0 + dy, 0});
-            Vec3 p2 = m.MultiplyPoint3x4({q.x1 + dx, q.y1 + dy, 0}), p3 = m.MultiplyPoint3x4({q.x0 + dx, q.y1 + dy, 0});
+    auto drawGlyphs = [&](const std::vector<GlyphQuad>& quads, Color c) {
+        for (const GlyphQuad& q : quads) {
+            Vec3 p0 = m.MultiplyPoint3x4({q.x0, q.y0, 0}), p1 = m.MultiplyPoint3x4({q.x1, q.y0, 0});
+            Vec3 p2 = m.MultiplyPoint3x4({q.x1, q.y1, 0}), p3 = m.MultiplyPoint3x4({q.x0, q.y1, 0});
             const Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y}};
             float u0 = static_cast<float>(q.atlasX) * iw, u1 = static_cast<float>(q.atlasX + q.w) * iw;
             float vTop = static_cast<float>(q.atlasY) * ih, vBottom = static_cast<float>(q.atlasY + q.h) * ih;
@@ -225,17 +242,15 @@ void UIText::Draw(const UIDrawContext& context) {
             context.list->AddQuad(corners, uvs, c, atlas, _material.get());
         }
     };
-    if (_outlineWidth > 0 && _outlineColor.a > 0) {
-        // The rim is the glyphs themselves stamped in eight directions under the text: no second
-        // atlas and no shader of its own, and the copies join the text's batch. A fading text
-        // fades its rim by the same factor.
+    if (!_rimQuads.empty()) {
+        // The rim is one baked picture per glyph under the text (the font merges the glyph
+        // stamped in eight directions), in the text's batch: each rim pixel is shaded once, not
+        // eight times. A fading text fades its rim by the same factor.
         Color rim = _outlineColor;
         rim.a *= color.a;
-        const float w = _outlineWidth, d = _outlineWidth * 0.7071f;
-        const float offsets[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
-        for (const auto& o : offsets) drawGlyphs(o[0], o[1], rim);
+        drawGlyphs(_rimQuads, rim);
     }
-    drawGlyphs(0, 0, color);
+    drawGlyphs(_quads, color);
 }
 
 }  // namespace engine

@@ -70,7 +70,7 @@ public:
     /// Lines of the last layout (tests read where the text broke).
     int GetLineCount() const { return static_cast<int>(_lines.size()); }
 
-    void Draw(const UIDrawContext& context) override;  ///< one quad per visible glyph
+    void Draw(const UIDrawContext& context) override;  ///< one quad per visible glyph (two with a rim)
 
 private:
     struct Line {
@@ -90,6 +90,7 @@ private:
         HorizontalWrap horizontal{};
         VerticalWrap vertical{};
         float lineSpacing = 0;
+        float rim = 0;  // the outline's width, 0 without one
         uint32_t generation = 0;
         bool operator==(const LayoutKey&) const = default;
     };
@@ -115,6 +116,7 @@ private:
     std::vector<Line> _lines;
     std::vector<Line> _measureLines;
     std::vector<GlyphQuad> _quads;
+    std::vector<GlyphQuad> _rimQuads;  // one per glyph picture, when there is a rim
 };
 
 template <>

@@ -102,6 +102,10 @@ TEST(UIDrawListTest, ItemsThatChangeNoPixelAreLeftOut) {
     ui.AddTriangles(clear, 3, triangle, 3);
     clear[1].color = PackColor(Color(1, 1, 1, 0.5f));  // one visible corner shows a gradient
     ui.AddTriangles(clear, 3, triangle, 3);
+    Material overlay("UI/GuideMask");
+    overlay.SetMainColor(Color(0, 0, 0, 0));  // white quads under a clear material
+    ui.AddRect({0, 0, 540, 960}, Color::White(), nullptr, {0, 0}, {1, 1}, &overlay);
+    ui.AddTriangles(clear, 3, triangle, 3, nullptr, &overlay);
     ASSERT_EQ(ui.Items().size(), 2u);
     EXPECT_EQ(ui.Items()[0].indexCount, 6u);
     EXPECT_EQ(ui.Items()[0].clip, 0);

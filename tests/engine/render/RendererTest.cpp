@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -9,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UIDrawList.h"
+#include "engine/ui/Font.h"
 #include "GlTestContext.h"
 
 namespace engine {
@@ -209,6 +212,61 @@ TEST_F(RendererTest, CountsThePixelsAFrameShadesWhenAsked) {
     EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f));
     EXPECT_EQ(frame(false), 0u) << "not counted unless asked";
     EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f)) << "each frame counts afresh";
+}
+
+// Rims of several widths around glyphs at fractional positions: the font's baked rim picture
+// leaves what the glyph stamped in eight directions leaves. Only its filtering differs (the
+// merged picture is filtered once, the stamps each): a pixel at the rim's edge may differ a
+// little, the ink in all is the same.
+TEST_F(RendererTest, ABakedRimLooksLikeTheGlyphStampedInEightDirections) {
+    const std::shared_ptr<Font>& font = Font::Default();
+    ASSERT_TRUE(font) << "DejaVu Sans is missing (scripts/install-deps)";
+    const Color back = Color::Hex(0x6080a0), rimColour = Color::Hex(0x1a0d00), face = Color::Hex(0xffe060);
+    const Texture* atlas = font->GetAtlas().get();
+    auto quad = [&](UIDrawList& ui, const Font::Glyph& g, Vec2 pen, Vec2 shift, Color c) {
+        const float iw = 1.0f / static_cast<float>(font->AtlasWidth()), ih = 1.0f / static_cast<float>(font->AtlasHeight());
+        const float x0 = pen.x + static_cast<float>(g.offsetX) + shift.x, y1 = pen.y - static_cast<float>(g.offsetY) + shift.y;
+        ui.AddRect({x0, y1 - static_cast<float>(g.height), static_cast<float>(g.width), static_cast<float>(g.height)}, c, atlas,
+                   {static_cast<float>(g.atlasX) * iw, static_cast<float>(g.atlasY) * ih},
+                   {static_cast<float>(g.atlasX + g.width * g.density) * iw, static_cast<float>(g.atlasY + g.height * g.density) * ih});
+    };
+    auto draw = [&](const UIDrawList& ui) {
+        Renderer& r = *ctx->renderer;
+        r.BeginFrame(GlTestContext::WIDTH, GlTestContext::HEIGHT);
+        r.RenderUI(ui);
+        return r.ReadPixels();
+    };
+    for (auto [codepoint, size, rim, pen] : {std::tuple{'W', 24, 2.6f, Vec2{40.3f, 50.6f}}, std::tuple{'g', 30, 3.0f, Vec2{60, 80}},
+                                             std::tuple{'1', 18, 1.2f, Vec2{20.5f, 30.5f}}}) {
+        SCOPED_TRACE(std::string(1, codepoint));
+        const Font::Glyph glyph = font->GetGlyph(static_cast<uint32_t>(codepoint), size);
+        const Font::Glyph baked = font->GetRimGlyph(static_cast<uint32_t>(codepoint), size, rim);
+        UIDrawList stamped, once;
+        stamped.AddRect({0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT}, back);
+        once.AddRect({0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT}, back);
+        const float d = rim * 0.7071f;
+        for (Vec2 o : {Vec2{-rim, 0}, Vec2{rim, 0}, Vec2{0, -rim}, Vec2{0, rim}, Vec2{-d, -d}, Vec2{d, -d}, Vec2{-d, d}, Vec2{d, d}})
+            quad(stamped, glyph, pen, o, rimColour);
+        quad(stamped, glyph, pen, {}, face);
+        quad(once, baked, pen, {}, rimColour);
+        quad(once, glyph, pen, {}, face);
+        const Image a = draw(stamped), b = draw(once);
+        // Ink: how far the pixels are from the background, summed.
+        const uint8_t backBytes[3] = {0x60, 0x80, 0xa0};
+        double inkA = 0, inkB = 0;
+        int worst = 0, far = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            if (i % 4 == 3) continue;
+            inkA += std::abs(a.pixels[i] - backBytes[i % 4]);
+            inkB += std::abs(b.pixels[i] - backBytes[i % 4]);
+            const int diff = std::abs(a.pixels[i] - b.pixels[i]);
+            worst = std::max(worst, diff);
+            far += diff > 16;
+        }
+        EXPECT_NEAR(inkB / inkA, 1.0, 0.05) << "the rim as wide and as dark as the stamps'";
+        EXPECT_LE(worst, 64) << "largest difference of a channel, in 255ths";
+        EXPECT_LT(far, 40) << "channels more than 16/255 apart (edge pixels of the rim only)";
+    }
 }
 
 }  // namespace

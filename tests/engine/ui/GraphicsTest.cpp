@@ -187,18 +187,18 @@ TEST_F(Texts, ChangingTheTextLaysOutAgainWithoutBakingSeenGlyphs) {
 TEST_F(Texts, AnOutlineRimsEveryGlyphUnderTheTextAndFadesWithIt) {
     UIText* text = MakeText("Hi", {300, 60}, R"(, "color": "#FFFFFF80", "outlineColor": "#102030", "outlineWidth": 3)");
     Draw();
-    ASSERT_EQ(QuadCount(list), 18u) << "eight rim copies of each glyph, then the glyph";
-    const uint32_t face = QuadAt(list, 17).color, rim = QuadAt(list, 0).color;
-    EXPECT_EQ(QuadAt(list, 16).color, face) << "the text's own glyphs come last, over the rim";
+    ASSERT_EQ(QuadCount(list), 4u) << "a rim picture for each glyph, then the glyphs";
+    const uint32_t face = QuadAt(list, 3).color, rim = QuadAt(list, 0).color;
+    EXPECT_EQ(QuadAt(list, 2).color, face) << "the text's own glyphs come last, over the rim";
     EXPECT_EQ(rim & 0xFFFFFFu, PackColor(Color(0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f)) & 0xFFFFFFu);
     EXPECT_NEAR(static_cast<int>(rim >> 24), 0x80, 1) << "a half-faded text has a half-faded rim";
-    Rect withRim = InkBounds();
+    const Quad rimH = QuadAt(list, 0), faceH = QuadAt(list, 2);
+    EXPECT_GE(faceH.min.x - rimH.min.x, 3) << "the rim's picture reaches its width beyond the ink";
+    EXPECT_GE(rimH.max.y - faceH.max.y, 3);
+    EXPECT_EQ(list.Items().size(), 1u) << "rim and text are one draw";
     text->SetOutlineWidth(0);
     Draw();
     ASSERT_EQ(QuadCount(list), 2u) << "no rim without a width";
-    Rect bare = InkBounds();
-    EXPECT_NEAR(bare.XMin() - withRim.XMin(), 3, 0.5f) << "the rim reaches its width beyond the ink";
-    EXPECT_NEAR(withRim.YMax() - bare.YMax(), 3, 0.5f);
 }
 
 TEST_F(Texts, AlignmentPlacesTheInk) {
