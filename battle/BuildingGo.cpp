@@ -85,13 +85,7 @@ void BuildingGo::InitData(std::shared_ptr<SceneData> scene, const BuildingSerial
 void BuildingGo::KeepStoreRoom() const {
     std::size_t fragments = 0;
     for (const Node& part : linkNodes) fragments += part.nodes.size();
-    BigInt full;
-    try {
-        full = BigInt(mapBean.HP);
-    } catch (const std::exception&) {
-        return;  // no usable row: the fragments' keys are made as they come
-    }
-    const std::string text = BaseFramework::SerializeUtil::SerializeToString(full);
+    const std::string text = BaseFramework::SerializeUtil::SerializeToString(BigInt(mapBean.HP));
     const std::string key = BuildingStore::FragmentKey(sceneData->sceneID, static_cast<std::int32_t>(linkNodes.size()),
                                                        static_cast<std::int32_t>(fragments));
     engine::KeyValueStore::Default().KeepRoom(fragments, key.size(), text.size());
