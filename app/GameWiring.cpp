@@ -117,5 +117,7 @@ void WireGameSeams() {
         ToastDialog::ShowToast(text);
         BaseFramework::SoundManager::PlaySound(GameSound::CHEER);
     };
-    PlayerDataSeams::BuildingProgress = [] { return BuildingModule::instance()->CurrentProgress(); };
+    PlayerDataSeams::BuildingProgress = [](PlayerDataSeams::ProgressEntry& out) {
+        return BuildingModule::instance()->CurrentProgress(out);
+    };
 }

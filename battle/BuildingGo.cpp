@@ -48,6 +48,7 @@ void BuildingGo::InitData(std::shared_ptr<SceneData> scene) {
     _fallAnnounced = false;
     targetFragment = linkNodes.empty() || linkNodes[0].nodes.empty() ? nullptr : linkNodes[0].nodes[0].Get();
     mapBean = GameLogic::Battle::BattleModule::instance()->GetMapBeanByLocationID(sceneData->locationID);
+    KeepStoreRoom();
 }
 
 void BuildingGo::InitData(std::shared_ptr<SceneData> scene, const BuildingSerialData& data) {
@@ -55,6 +56,7 @@ void BuildingGo::InitData(std::shared_ptr<SceneData> scene, const BuildingSerial
     buildingSerialData = data;
     _fallAnnounced = false;
     mapBean = GameLogic::Battle::BattleModule::instance()->GetMapBeanByLocationID(sceneData->locationID);
+    KeepStoreRoom();
     // Read every fragment entry before changing anything, so that an unreadable one leaves the
     // building untouched for a fresh start.
     std::vector<std::vector<bool>> visible(linkNodes.size());
@@ -75,6 +77,18 @@ void BuildingGo::InitData(std::shared_ptr<SceneData> scene, const BuildingSerial
     for (std::size_t p = 0; p < linkNodes.size(); ++p)
         for (std::size_t i = 0; i < linkNodes[p].nodes.size(); ++i)
             if (engine::SceneObject* f = linkNodes[p].nodes[i].Get()) f->SetActive(visible[p][i]);
+}
+
+// Every fragment writes its hit points under a key of its own at its first hit: the store keeps
+// their nodes now, so the battle's hits do not reach the heap. A fragment's text is longest at
+// full hit points.
+void BuildingGo::KeepStoreRoom() const {
+    std::size_t fragments = 0;
+    for (const Node& part : linkNodes) fragments += part.nodes.size();
+    const std::string text = BaseFramework::SerializeUtil::SerializeToString(BigInt(mapBean.HP));
+    const std::string key = BuildingStore::FragmentKey(sceneData->sceneID, static_cast<std::int32_t>(linkNodes.size()),
+                                                       static_cast<std::int32_t>(fragments));
+    engine::KeyValueStore::Default().KeepRoom(fragments, key.size(), text.size());
 }
 
 BigInt BuildingGo::GetFragmentActiveState(std::int32_t partID, std::int32_t index) const {

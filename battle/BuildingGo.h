@@ -57,6 +57,7 @@ public:
 private:
     bool _fallAnnounced = false;  // BATTLE_STATE_UPDATE 1 sent for this fall
     void DropPart(std::size_t part);
+    void KeepStoreRoom() const;
     void TargetFirstOfCurrentPart();
 };
 

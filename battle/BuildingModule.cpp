@@ -83,9 +83,10 @@ BuildingGo* BuildingModule::GenBuildingGo(std::shared_ptr<SceneData> sceneData, 
     return building;
 }
 
-std::optional<PlayerDataSeams::ProgressEntry> BuildingModule::CurrentProgress() const {
+bool BuildingModule::CurrentProgress(PlayerDataSeams::ProgressEntry& out) const {
     BuildingGo* building = atkTargetBuildingGo.Get();
-    if (!building || !building->sceneData) return std::nullopt;
-    return PlayerDataSeams::ProgressEntry{BuildingStore::DataKey(building->sceneData->sceneID),
-                                          BaseFramework::SerializeUtil::SerializeToString(building->buildingSerialData)};
+    if (!building || !building->sceneData) return false;
+    BuildingStore::DataKeyTo(out.key, building->sceneData->sceneID);
+    BaseFramework::SerializeUtil::SerializeToString(building->buildingSerialData, out.text);
+    return true;
 }

@@ -27,8 +27,9 @@ public:
     /// The record stored under key; throws FormatError when it cannot be read.
     static BuildingSerialData GetSerialData(const std::string& key);
     /// The serialized progress of the held building under its scene's key (BuildingStore::DataKey,
-    /// where LoadSceneBuildData reads it), or nothing (the counters' save writes it).
-    std::optional<PlayerDataSeams::ProgressEntry> CurrentProgress() const;
+    /// where LoadSceneBuildData reads it) into out, reusing its texts; false while no building is
+    /// held (the counters' save writes it).
+    bool CurrentProgress(PlayerDataSeams::ProgressEntry& out) const;
 
 private:
     friend class BaseFramework::Singleton<BuildingModule>;

@@ -9,7 +9,25 @@
 using BaseFramework::Format;
 
 std::string BuildingStore::FlagKey(std::int32_t scene) { return Format("{0}_Key_{1}", GameConfig::PLAYERSTR, scene); }
-std::string BuildingStore::DataKey(std::int32_t scene) { return Format("{0}_{1}", GameConfig::PLAYERSTR, scene); }
+std::string BuildingStore::DataKey(std::int32_t scene) {
+    std::string key;
+    DataKeyTo(key, scene);
+    return key;
+}
+
+namespace {
+void AppendNumber(std::string& out, std::int32_t n) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out += '_';
+    out.append(digits, end);
+}
+}  // namespace
+
+void BuildingStore::DataKeyTo(std::string& out, std::int32_t scene) {
+    out.assign(GameConfig::PLAYERSTR);
+    AppendNumber(out, scene);
+}
 std::string BuildingStore::FragmentKey(std::int32_t scene, std::int32_t partID, std::int32_t index) {
     std::string key;
     FragmentKeyTo(key, scene, partID, index);
@@ -18,13 +36,9 @@ std::string BuildingStore::FragmentKey(std::int32_t scene, std::int32_t partID, 
 
 // "{player}_{scene}_{part}_{index}", written in place: a fragment writes its key at every hit.
 void BuildingStore::FragmentKeyTo(std::string& out, std::int32_t scene, std::int32_t partID, std::int32_t index) {
-    out.assign(GameConfig::PLAYERSTR);
-    for (const std::int32_t n : {scene, partID, index}) {
-        char digits[12];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        out += '_';
-        out.append(digits, end);
-    }
+    DataKeyTo(out, scene);
+    AppendNumber(out, partID);
+    AppendNumber(out, index);
 }
 
 // A damaged entry must not stop the game at every start: the building starts over, and the old

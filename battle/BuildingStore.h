@@ -16,6 +16,8 @@ public:
     static std::string FlagKey(std::int32_t scene);
     /// "BePVID_{scene}": the scene's building record (the location's key in the counters' save).
     static std::string DataKey(std::int32_t scene);
+    /// The same into out, reusing its storage.
+    static void DataKeyTo(std::string& out, std::int32_t scene);
     /// "BePVID_{scene}_{part}_{index}": a fragment's hit points.
     static std::string FragmentKey(std::int32_t scene, std::int32_t partID, std::int32_t index);
     /// The same into out, reusing its storage.

@@ -44,8 +44,10 @@ private:
 /// finishes (with autoRecycle), when it is cancelled, or when a manager check finds its host gone.
 class CoroutineTask final : public Task<CoroutineTask> {
 public:
-    CoroutineTask() = default;
-    explicit CoroutineTask(engine::Behaviour* host) : behaviour(host) {}
+    CoroutineTask() { streams.reserve(KEPT_STEPS); }
+    explicit CoroutineTask(engine::Behaviour* host) : behaviour(host) { streams.reserve(KEPT_STEPS); }
+    /// Steps a pooled chain holds without growing its list (a catapult's shot has four).
+    static constexpr std::size_t KEPT_STEPS = 4;
 
     engine::Ref<engine::Behaviour> behaviour;  ///< the host whose routine runs the chain
     engine::RoutineHandle coroutine;           ///< the running routine, kept to stop it

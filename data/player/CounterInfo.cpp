@@ -81,8 +81,10 @@ void CounterInfo::Save() {
     if (PlayerDataSeams::BuildingProgress) {
         // The key is the building's own (its scene's), so that its restore finds it even when
         // several locations share a scene.
-        if (auto progress = PlayerDataSeams::BuildingProgress())
-            engine::KeyValueStore::Default().SetString(progress->key, progress->text);
+        // Written at every autosave: the entry's texts stay for the next one.
+        thread_local PlayerDataSeams::ProgressEntry progress;
+        if (PlayerDataSeams::BuildingProgress(progress))
+            engine::KeyValueStore::Default().SetString(progress.key, progress.text);
     }
     PlayerDataInfo::Save();
 }

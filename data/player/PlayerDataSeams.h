@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <string>
 
 class VersionInfo;
@@ -13,10 +12,10 @@ struct PlayerDataSeams {
         std::string key;
         std::string text;
     };
-    /// The serialized progress record (BuildingSerialData) of the building under attack under
-    /// the building's own key, or nothing while no building is held; written by
-    /// CounterInfo::Save. Unset: no entry is written.
-    static inline std::function<std::optional<ProgressEntry>()> BuildingProgress;
+    /// Fills the entry (reusing its texts) with the serialized progress record
+    /// (BuildingSerialData) of the building under attack under the building's own key; false
+    /// while no building is held. Written by CounterInfo::Save. Unset: no entry is written.
+    static inline std::function<bool(ProgressEntry& out)> BuildingProgress;
     /// The version refresh, run once per run on the version record when PlayerData is first
     /// used; it saves the record when the version changed. VersionInfo::Refresh from the start;
     /// unset: the record is only loaded.

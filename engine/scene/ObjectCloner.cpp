@@ -33,6 +33,7 @@ struct Builder {
         const Transform* st = src.GetTransform();
         ctx.map.emplace_back(&src, dst);
         const auto& comps = src.GetComponents();
+        dst->ReserveComponents(comps.size());
         ComponentRegistry& registry = ComponentRegistry::Global();
         for (size_t i = 0; i < comps.size(); ++i) {
             const Component* sc = comps[i].get();

@@ -69,6 +69,7 @@ SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, T
     }
     if (auto comps = json.find("components"); comps != json.end()) {
         if (!comps->is_array()) ctx.Fail("components", "expected a list");
+        object->ReserveComponents(comps->size() + 1);  // and the transform
         for (const auto& cj : *comps) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 ctx.Fail("components", "each component needs a \"type\"");

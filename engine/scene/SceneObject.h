@@ -49,6 +49,13 @@ public:
     /// Attaches a component made elsewhere (the registry's factory); the object takes it.
     Component* AddComponent(std::unique_ptr<Component> component, uint32_t hooks);
 
+    /// Keeps room for `count` components and SPARE_COMPONENTS more, so attaching them later does
+    /// not grow the list.
+    void ReserveComponents(std::size_t count) { _components.reserve(count + SPARE_COMPONENTS); }
+    /// Components an object loaded or cloned from a prototype gains in play without growing its
+    /// list (a fragment's behaviour at its first hit, its body when it breaks off).
+    static constexpr std::size_t SPARE_COMPONENTS = 2;
+
     template <typename T>
     T* GetComponent() const {
         for (auto& c : _components)

@@ -446,6 +446,24 @@ KeyValueStore::Value& KeyValueStore::Entry(std::string_view key) {
     return _values.insert(std::move(node)).position->second;
 }
 
+// A building writes one key per fragment as it is hit: their nodes are made with the building,
+// not in the frames of the battle. The nodes are made in a scratch container and taken out of it.
+void KeyValueStore::KeepRoom(std::size_t keys, std::size_t keyLength, std::size_t textLength) {
+    Entries scratchValues;
+    while (_spareValues.size() < keys) {
+        auto node = scratchValues.extract(scratchValues.emplace(std::string(), Value{std::string()}).first);
+        node.key().reserve(keyLength);
+        std::get<std::string>(node.mapped()).reserve(textLength);
+        _spareValues.push_back(std::move(node));
+    }
+    std::set<std::string, std::less<>> scratchKeys;
+    while (_spareDirty.size() < keys) {
+        auto node = scratchKeys.extract(scratchKeys.emplace().first);
+        node.value().reserve(keyLength);
+        _spareDirty.push_back(std::move(node));
+    }
+}
+
 void KeyValueStore::Set(std::string_view key, Value value) {
     Entry(key) = std::move(value);
     MarkDirty(key);

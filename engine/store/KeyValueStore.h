@@ -83,6 +83,9 @@ public:
     size_t Count() const { return _values.size(); }
     /// Every entry as it stands in memory.
     const Entries& GetEntries() const { return _values; }
+    /// Keeps nodes for `keys` new keys (of up to keyLength characters, holding texts of up to
+    /// textLength) and for as many keys waiting for the save, so writing them later does not reach the heap.
+    void KeepRoom(std::size_t keys, std::size_t keyLength, std::size_t textLength);
     /// Sets an entry of any kind (written by the next Save).
     void Set(std::string_view key, Value value);
 

@@ -126,6 +126,10 @@ TweenRecord& TweenSystem::At(TweenId id) const {
     return **r;
 }
 
+namespace {
+constexpr std::size_t SHORT_SEQUENCE = 2;
+}  // namespace
+
 TweenId TweenSystem::NewRecord() {
     std::unique_ptr<TweenRecord> body;
     if (!_spare.empty()) {
@@ -133,6 +137,9 @@ TweenId TweenSystem::NewRecord() {
         _spare.pop_back();
     } else {
         body = std::make_unique<TweenRecord>();
+        // Room for a short sequence's children (a gold text's two): any record may come back
+        // from the spares as a sequence, and it then takes them without growing.
+        body->children.reserve(SHORT_SEQUENCE);
     }
     TweenRecord& r = *body;
     r.dead = false;

@@ -188,7 +188,10 @@ TEST_F(Player, LevelSettersAndWalletRaiseTheirEvents) {
 }
 
 TEST_F(Player, CounterSaveStampsLeaveTimeAndWritesTheBuildingEntry) {
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_4", "building-progress-text"}); };
+    PlayerDataSeams::BuildingProgress = [](PlayerDataSeams::ProgressEntry& out) {
+        out = {"BePVID_4", "building-progress-text"};
+        return true;
+    };
     CounterInfo& counter = CounterInfo::instance();
     counter.locationID = 4;
     counter.Save();
@@ -197,7 +200,7 @@ TEST_F(Player, CounterSaveStampsLeaveTimeAndWritesTheBuildingEntry) {
     EXPECT_EQ(SerializeUtil::Deserialize<CounterInfo>(store.GetString("BePVID_CounterInfo")).leaveTime, 63840000001LL);
 
     // While no building is held there is no progress to write, and the record is still saved.
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>(); };
+    PlayerDataSeams::BuildingProgress = [](PlayerDataSeams::ProgressEntry&) { return false; };
     counter.locationID = 5;
     counter.Save();
     EXPECT_FALSE(store.HasKey("BePVID_5"));
@@ -219,11 +222,12 @@ TEST_F(Player, LeaveTimeFollowsTheDeviceClock) {
 TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
     const std::filesystem::path file = UseFile();
     std::vector<bool> presentAtBuildingEntry;
-    PlayerDataSeams::BuildingProgress = [&] {
+    PlayerDataSeams::BuildingProgress = [&](PlayerDataSeams::ProgressEntry& out) {
         for (const char* key : {"BePVID_SettingInfo", "BePVID_TimeInfo", "BePVID_CounterInfo", "BePVID_DeviceInfo",
                                 "BePVID_UserInfo"})
             presentAtBuildingEntry.push_back(store.HasKey(key));
-        return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_2", "progress"});
+        out = {"BePVID_2", "progress"};
+        return true;
     };
     // The records exist, then the store is emptied, as the settlement does.
     PlayerData::counterInfo().locationID = 2;
@@ -266,7 +270,7 @@ TEST_F(Player, SaveAllKeepsItsThreeSecondRuleAndItsOrder) {
 // Regression: the quit save went through the 3-second rule, so a run that quit within 3 s of its
 // start or of the last save lost its changes.
 TEST_F(Player, QuitSaveWritesWithinThreeSecondsAndRestartsTheRule) {
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>(); };
+    PlayerDataSeams::BuildingProgress = [](PlayerDataSeams::ProgressEntry&) { return false; };
     PlayerData::userInfo();
     store.DeleteAll();
     world.GetClock().time = 0.5f;
@@ -360,7 +364,10 @@ TEST_F(Player, UnreadableEntryStartsFromDefaultsAndKeepsItsText) {
 // lifecycle saves: a focus loss right after an autosave still writes.
 TEST_F(Player, AutosaveWritesTheBatchAndLeavesTheRuleAlone) {
     const std::filesystem::path file = UseFile();
-    PlayerDataSeams::BuildingProgress = [] { return std::optional<PlayerDataSeams::ProgressEntry>({"BePVID_1", "progress"}); };
+    PlayerDataSeams::BuildingProgress = [](PlayerDataSeams::ProgressEntry& out) {
+        out = {"BePVID_1", "progress"};
+        return true;
+    };
     PlayerData::counterInfo().locationID = 1;
     world.GetClock().time = 1.0f;
     PlayerData::userInfo().CollectedNum = 3;

@@ -102,6 +102,32 @@ TEST_F(StoreTest, KeysWrittenAfterEmptyingAndSavingReadAsWritten) {
     }
 }
 
+// Room kept for keys to come is not a key: nothing shows or is saved until it is written, and what
+// is written into it, of any kind, reads and saves as written.
+TEST_F(StoreTest, KeptRoomHoldsNoEntriesUntilKeysAreWritten) {
+    fs::path file = dir / "prefs.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("BePVID_Lv", 3);
+    store.KeepRoom(4, 16, 64);
+    EXPECT_EQ(store.Count(), 1u);
+    EXPECT_FALSE(store.HasKey(""));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(KeyValueStore::ReadFile(file)->size(), 1u);
+
+    store.SetInt("BePVID_3_0_1", 9);
+    store.SetString("BePVID_3_0_2", "a text longer than the small-string buffer");
+    store.SetFloat("vol", 0.5f);
+    EXPECT_EQ(store.GetString("BePVID_3_0_1", "none"), "none") << "an int, not the kept text";
+    ASSERT_TRUE(store.Save());
+    const std::optional<KeyValueStore::Entries> saved = KeyValueStore::ReadFile(file);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), 4u);
+    EXPECT_EQ(std::get<int>(saved->at("BePVID_3_0_1")), 9);
+    EXPECT_EQ(std::get<std::string>(saved->at("BePVID_3_0_2")), "a text longer than the small-string buffer");
+    EXPECT_FLOAT_EQ(std::get<float>(saved->at("vol")), 0.5f);
+}
+
 TEST_F(StoreTest, SavesOneAfterAnotherAndLetsEachFileGoWhenMovingOn) {
     const fs::path first = dir / "first.db", second = dir / "second.db";
     KeyValueStore store;
