@@ -137,12 +137,30 @@ GameSession::~GameSession() {
     engine::EngineLog::CloseFile();
 }
 
-bool GameSession::Start() {
+bool GameSession::Start() { return StartScene(true); }
+
+bool GameSession::StartLoadingScreen() { return StartScene(false); }
+
+bool GameSession::FinishStart() {
+    if (!_pendingCheck) return true;
+    std::unique_ptr<BootCheck> boot = std::move(_pendingCheck);
+    if (std::optional<std::string> failure = boot->PrototypeFailure()) {
+        std::fprintf(stderr, "siegeworks: %s\n", failure->c_str());
+        // A refused start writes no save, as one refused before its first frame.
+        engine::Application::SetPlaying(false);
+        _startFailure = *failure;
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::StartScene(bool checkPrototypes) {
     if (!_startFailure.empty()) {
         std::fprintf(stderr, "siegeworks: %s\n", _startFailure.c_str());
         return false;
     }
-    BootCheck boot;
+    auto bootOwner = std::make_unique<BootCheck>();
+    BootCheck& boot = *bootOwner;
     try {
         engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
         if (!scene) {
@@ -154,10 +172,11 @@ bool GameSession::Start() {
         std::fprintf(stderr, "siegeworks: content error: %s\n", e.what());
         return false;
     }
-    if (std::optional<std::string> failure = boot.Failure()) {
+    if (std::optional<std::string> failure = checkPrototypes ? boot.Failure() : boot.TableFailure()) {
         std::fprintf(stderr, "siegeworks: %s\n", failure->c_str());
         return false;
     }
+    if (!checkPrototypes) _pendingCheck = std::move(bootOwner);
     // The platform reports a resume and focus right after start-up.
     _world->PostAppEvent(engine::AppEvent::Resume);
     _world->PostAppEvent(engine::AppEvent::FocusGained);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/BootCheck.h"
 #include "app/GameWorld.h"
 #include "data/player/AutosaveTimer.h"
 #include "data/player/SaveRecovery.h"
@@ -26,6 +27,12 @@ public:
     /// standard error) when another game holds the save, the save cannot be written, or on a
     /// content error.
     bool Start();
+    /// As Start, but the load of the prototypes that the first minutes of play need is left to
+    /// FinishStart, so that the first frame (the loading screen) is drawn sooner.
+    bool StartLoadingScreen();
+    /// The rest of a StartLoadingScreen: false (one line on standard error) on a broken install.
+    /// True when nothing is left.
+    bool FinishStart();
     /// Runs one frame of `dt` seconds, then the autosave when it is due.
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
@@ -44,6 +51,7 @@ private:
     /// Tells the player once that saves fail (a box; a line too when headless), and takes the box
     /// away when a save lands again.
     void SaveLanded(bool landed);
+    bool StartScene(bool checkPrototypes);
 
     AppOptions _options;
 #ifndef __EMSCRIPTEN__
@@ -53,6 +61,7 @@ private:
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
     SaveRecovery::Outcome _recovery;
+    std::unique_ptr<BootCheck> _pendingCheck;  ///< the prototypes' check a FinishStart still owes
     std::unique_ptr<AutosaveTimer> _autosave;
     std::vector<double> _saveTimes;
     bool _saveFailed = false;

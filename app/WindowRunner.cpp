@@ -91,18 +91,32 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.narrowestWidth =
             static_cast<int>(std::ceil(UtilHelper::uisize.x * engine::Screen::SmallestUIScale()));
         loop.Init(loopOptions);
-        if (!session.Start()) return 1;
+        // The first frame is the loading screen alone; the check of the prototypes that the
+        // first minutes of play load runs behind it, at the top of the second frame.
+        if (!session.StartLoadingScreen()) return 1;
+        bool startFailed = false;
         bool screenshotAsked = false;
         if (auto* keys = session.GetWorld().Get<KeyboardShortcuts>()) {
             keys->toggleFullScreen = [&window] { window->SetFullscreen(!window->IsFullscreen()); };
             keys->takeScreenshot = [&screenshotAsked] { screenshotAsked = true; };
         }
+        bool firstFrameShown = false;
         code = loop.Run([&](float dt) {
+            if (firstFrameShown && !startFailed && !session.FinishStart()) {
+                startFailed = true;
+                engine::Application::Quit();
+                return;
+            }
+            if (startFailed) return;
+            firstFrameShown = true;
             session.Step(dt);
             if (!screenshotAsked) return;
             screenshotAsked = false;
             WriteScreenshot(renderer);
         });
+        // A screenshot at the start ends before a second frame: the check still has its say.
+        if (!startFailed && !session.FinishStart()) startFailed = true;
+        if (startFailed) return 1;
         // Quit, its last frame and the save happen while the window still draws.
         session.Shutdown();
         // The windowed size and place, for the next run (a full-screen window keeps the last ones).
