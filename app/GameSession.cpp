@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "app/BootCheck.h"
 #include "data/player/PlayerData.h"
@@ -76,7 +77,8 @@ std::string FindContentDir(const AppOptions& options) {
     return "content";
 }
 
-GameSession::GameSession(const AppOptions& options, engine::InputState* input, engine::Renderer* renderer)
+GameSession::GameSession(const AppOptions& options, engine::InputState* input, engine::Renderer* renderer,
+                         SaveOpening opening)
     : _options(options), _contentDir(FindContentDir(options)) {
     fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::EngineLog::SetVerbose(options.verbose);
@@ -85,10 +87,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     engine::Screen::SetSmallestUIScale(ScreenSetting::SMALLEST_UI_SCALE);
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
-    engine::KeyValueStore& store = engine::KeyValueStore::Default();
     const SaveBackups backups(data);
     // A game whose saves could not land stops before any play depends on them.
-    auto openStore = [&] {
+    auto openStore = [this, data, backups] {
+        engine::KeyValueStore& store = engine::KeyValueStore::Default();
         _recovery = SaveRecovery::OpenStore(store, data);
         if (store.IsPersistent()) {
             if (BACKUPS_ON_DISK) backups.Make(store);
@@ -98,18 +100,27 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
         }
     };
 #ifdef __EMSCRIPTEN__
-    // A page's storage is its own: no second game shares it, so there is nothing to lock.
+    // A page's storage is its own: no second game shares it, so there is nothing to lock; a page
+    // has no threads to open it beside.
+    (void)opening;
     openStore();
 #else
     // Two games on one save would write over each other's progress, so the second one stops
-    // before it opens the store.
-    switch (_saveLock.TryLock(data)) {
-        case engine::FolderLock::Result::Busy: _startFailure = HeldLine(data); break;
-        case engine::FolderLock::Result::Failed:
-            _startFailure = "cannot use the data folder " + data.string() + " (" + std::strerror(errno) + ")";
-            break;
-        case engine::FolderLock::Result::Held: openStore(); break;
-    }
+    // before it opens the store. The opening waits on the disk (a synced first write), so a
+    // window runner has it run beside the world's build and the window's opening.
+    auto lockAndOpen = [this, data, openStore] {
+        switch (_saveLock.TryLock(data)) {
+            case engine::FolderLock::Result::Busy: _startFailure = HeldLine(data); break;
+            case engine::FolderLock::Result::Failed:
+                _startFailure = "cannot use the data folder " + data.string() + " (" + std::strerror(errno) + ")";
+                break;
+            case engine::FolderLock::Result::Held: openStore(); break;
+        }
+    };
+    if (opening == SaveOpening::Beside)
+        _saveOpening = std::async(std::launch::async, lockAndOpen);
+    else
+        lockAndOpen();
 #endif
     _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
     // The autosave counts the world's real time: the steady clock in a window, the runner's own
@@ -133,6 +144,7 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
 }
 
 GameSession::~GameSession() {
+    AwaitSave();
     Shutdown();
     engine::EngineLog::CloseFile();
 }
@@ -154,7 +166,12 @@ bool GameSession::FinishStart() {
     return true;
 }
 
+void GameSession::AwaitSave() {
+    if (_saveOpening.valid()) _saveOpening.get();
+}
+
 bool GameSession::StartScene(bool checkPrototypes) {
+    AwaitSave();
     if (!_startFailure.empty()) {
         std::fprintf(stderr, "siegeworks: %s\n", _startFailure.c_str());
         return false;
@@ -200,6 +217,7 @@ void GameSession::Step(double dt) {
 }
 
 void GameSession::Shutdown() {
+    AwaitSave();
     if (_shutDown) return;
     _shutDown = true;
     if (engine::Application::isPlaying()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +18,14 @@
 /// folder, the save file and the first scene.
 class GameSession {
 public:
+    /// How the constructor opens the save: at once, or on a worker thread while the caller opens
+    /// its window (Start waits for it; nothing may read the store before Start).
+    enum class SaveOpening { Now, Beside };
+
     /// Opens the save and builds the game world; `input` and `renderer` are the window's (null
-    /// headless) and must outlive the session.
+    /// headless) and must outlive the session. The renderer need not be initialised yet.
     explicit GameSession(const AppOptions& options, engine::InputState* input = nullptr,
-                         engine::Renderer* renderer = nullptr);
+                         engine::Renderer* renderer = nullptr, SaveOpening opening = SaveOpening::Now);
     ~GameSession();
 
     /// Loads the first scene and reports the start-up resume and focus; false (one line on
@@ -45,18 +50,24 @@ public:
     engine::World& GetWorld() { return *_world; }
     const std::string& GetContentDir() const { return _contentDir; }
     /// What the opening of the save restored (SaveRecovery), shown to the player at Start.
-    const SaveRecovery::Outcome& GetRecovery() const { return _recovery; }
+    const SaveRecovery::Outcome& GetRecovery() {
+        AwaitSave();
+        return _recovery;
+    }
 
 private:
     /// Tells the player once that saves fail (a box; a line too when headless), and takes the box
     /// away when a save lands again.
     void SaveLanded(bool landed);
     bool StartScene(bool checkPrototypes);
+    /// Waits until the save's opening (the lock and the store) has finished.
+    void AwaitSave();
 
     AppOptions _options;
 #ifndef __EMSCRIPTEN__
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
 #endif
+    std::future<void> _saveOpening;  ///< the lock and the store, while they open on a worker
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;

@@ -61,20 +61,22 @@ int RunWindowed(const AppOptions& options) {
         }
     }
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
+    // The window (and its context) outlives the renderer, which outlives the session (and its
+    // world), which outlives the loop. The session comes first: its save opens on a worker
+    // while the window and its context come up.
+    std::unique_ptr<engine::Window> window;
+    engine::Renderer renderer;
+    engine::InputState input;
+    GameSession session(options, &input, &renderer, GameSession::SaveOpening::Beside);
+    window = engine::Window::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    engine::Renderer renderer;
     if (!renderer.Init(error)) {
         std::fprintf(stderr, "siegeworks: cannot draw: %s\n", error.c_str());
         return 1;
     }
-    engine::InputState input;
-
-    // The session (and its world) outlives the loop; the renderer and input outlive the session.
-    GameSession session(options, &input, &renderer);
     int code = 1;
     {
         engine::WindowLoop loop(*window, session.GetWorld(), input, renderer);
