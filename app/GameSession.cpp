@@ -117,34 +117,46 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
             case engine::FolderLock::Result::Held: openStore(); break;
         }
     };
-    if (opening == SaveOpening::Beside)
-        _saveOpening = std::async(std::launch::async, lockAndOpen);
-    else
-        lockAndOpen();
 #endif
-    _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
-    // The autosave counts the world's real time: the steady clock in a window, the runner's own
-    // in a headless run (where time runs as fast as the frames are stepped).
-    _autosave = std::make_unique<AutosaveTimer>(
-        _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
-                                                  [this] {
-                                                      const double start = RealSeconds();
-                                                      const bool written = PlayerData::Autosave();
-                                                      const double took = RealSeconds() - start;
-                                                      _saveTimes.push_back(took);
-                                                      if (took > SLOW_SAVE_SECONDS)
-                                                          engine::EngineLog::Warning("[Autosave] the save took " +
-                                                                                     std::to_string(took * 1000.0) + " ms");
-                                                      SaveLanded(written);
-                                                      return written;
-                                                  },
-                                              .backup = [backups] {
-                                                  if (BACKUPS_ON_DISK) backups.Make(engine::KeyValueStore::Default());
-                                              }});
+    auto build = [this, input, renderer, backups] {
+        _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
+        // The autosave counts the world's real time: the steady clock in a window, the runner's own
+        // in a headless run (where time runs as fast as the frames are stepped).
+        _autosave = std::make_unique<AutosaveTimer>(
+            _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
+                                                      [this] {
+                                                          const double start = RealSeconds();
+                                                          const bool written = PlayerData::Autosave();
+                                                          const double took = RealSeconds() - start;
+                                                          _saveTimes.push_back(took);
+                                                          if (took > SLOW_SAVE_SECONDS)
+                                                              engine::EngineLog::Warning("[Autosave] the save took " +
+                                                                                         std::to_string(took * 1000.0) + " ms");
+                                                          SaveLanded(written);
+                                                          return written;
+                                                      },
+                                                  .backup = [backups] {
+                                                      if (BACKUPS_ON_DISK) backups.Make(engine::KeyValueStore::Default());
+                                                  }});
+    };
+#ifdef __EMSCRIPTEN__
+    build();
+#else
+    // Nothing of the session is touched until it is waited for, so both may run on the worker.
+    if (opening == SaveOpening::Beside) {
+        _opening = std::async(std::launch::async, [lockAndOpen, build] {
+            lockAndOpen();
+            build();
+        });
+    } else {
+        lockAndOpen();
+        build();
+    }
+#endif
 }
 
 GameSession::~GameSession() {
-    AwaitSave();
+    AwaitOpening();
     Shutdown();
     engine::EngineLog::CloseFile();
 }
@@ -166,12 +178,12 @@ bool GameSession::FinishStart() {
     return true;
 }
 
-void GameSession::AwaitSave() {
-    if (_saveOpening.valid()) _saveOpening.get();
+void GameSession::AwaitOpening() {
+    if (_opening.valid()) _opening.get();
 }
 
 bool GameSession::StartScene(bool checkPrototypes) {
-    AwaitSave();
+    AwaitOpening();
     if (!_startFailure.empty()) {
         std::fprintf(stderr, "siegeworks: %s\n", _startFailure.c_str());
         return false;
@@ -217,7 +229,7 @@ void GameSession::Step(double dt) {
 }
 
 void GameSession::Shutdown() {
-    AwaitSave();
+    AwaitOpening();
     if (_shutDown) return;
     _shutDown = true;
     if (engine::Application::isPlaying()) {

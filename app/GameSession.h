@@ -18,8 +18,9 @@
 /// folder, the save file and the first scene.
 class GameSession {
 public:
-    /// How the constructor opens the save: at once, or on a worker thread while the caller opens
-    /// its window (Start waits for it; nothing may read the store before Start).
+    /// How the constructor opens the save and builds the world: at once, or on a worker thread
+    /// while the caller opens its window (GetWorld and Start wait for it; nothing may read the
+    /// store before Start).
     enum class SaveOpening { Now, Beside };
 
     /// Opens the save and builds the game world; `input` and `renderer` are the window's (null
@@ -47,11 +48,14 @@ public:
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
 
-    engine::World& GetWorld() { return *_world; }
+    engine::World& GetWorld() {
+        AwaitOpening();
+        return *_world;
+    }
     const std::string& GetContentDir() const { return _contentDir; }
     /// What the opening of the save restored (SaveRecovery), shown to the player at Start.
     const SaveRecovery::Outcome& GetRecovery() {
-        AwaitSave();
+        AwaitOpening();
         return _recovery;
     }
 
@@ -60,14 +64,15 @@ private:
     /// away when a save lands again.
     void SaveLanded(bool landed);
     bool StartScene(bool checkPrototypes);
-    /// Waits until the save's opening (the lock and the store) has finished.
-    void AwaitSave();
+    /// Waits until the constructor's work on the worker (the save's lock and store, the world)
+    /// has finished.
+    void AwaitOpening();
 
     AppOptions _options;
 #ifndef __EMSCRIPTEN__
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
 #endif
-    std::future<void> _saveOpening;  ///< the lock and the store, while they open on a worker
+    std::future<void> _opening;  ///< the save's opening and the world's build, while on a worker
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
