@@ -87,19 +87,32 @@ BootCheck::BootCheck() {
 BootCheck::~BootCheck() { engine::EngineLog::RemoveListener(_listener); }
 
 std::optional<std::string> BootCheck::Failure() {
+    if (std::optional<std::string> fault = TableFailure()) return fault;
+    return StartContentFault(ConfigHelper::GetConfig<MapBean>());
+}
+
+std::optional<std::string> BootCheck::PrototypeFailure() {
+    // The prototypes first: a broken one met by the first frame's hooks is also an exception,
+    // and the file and position are the more useful line.
+    if (std::optional<std::string> fault = StartContentFault(ConfigHelper::GetConfig<MapBean>())) return fault;
+    return ExceptionMet();
+}
+
+std::optional<std::string> BootCheck::ExceptionMet() {
+    std::lock_guard lock(_mutex);
+    if (_exception) return "start-up failed: " + *_exception;
+    return std::nullopt;
+}
+
+std::optional<std::string> BootCheck::TableFailure() {
     // The tables are read here, at start, rather than when a record first needs a default: a
     // broken one would otherwise give an attack interval of 0 that the next save keeps.
-    const std::vector<MapBean>& maps = ConfigHelper::GetConfig<MapBean>();
+    ConfigHelper::GetConfig<MapBean>();
     ConfigHelper::GetConfig<AtkPowerBean>();
     ConfigHelper::GetConfig<AtkSpdBean>();
     ConfigHelper::GetConfig<AtkNumBean>();
     if (const auto& fault = engine::ContentFaults::First()) return "content error: " + *fault;
-    {
-        std::lock_guard lock(_mutex);
-        if (_exception) return "start-up failed: " + *_exception;
-    }
-    if (std::optional<std::string> fault = StartContentFault(maps)) return fault;
-    return std::nullopt;
+    return ExceptionMet();
 }
 
 // The first frames open the dialogs and deliver the saved location inside hooks; a fault there

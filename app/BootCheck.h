@@ -22,9 +22,15 @@ public:
     /// controllers) that the first minutes of play load, then gives the first content fault (file
     /// and position) or exception met since construction, as one line; nothing when all is sound.
     std::optional<std::string> Failure();
+    /// As Failure, but the prototypes are left to PrototypeFailure: a window runner loads them
+    /// once the first frame (the loading screen) is shown.
+    std::optional<std::string> TableFailure();
+    /// The prototypes' load of Failure, then any exception met since construction, as one line.
+    std::optional<std::string> PrototypeFailure();
 
 private:
     std::optional<std::string> StartContentFault(const std::vector<MapBean>& maps);
+    std::optional<std::string> ExceptionMet();
 
     int _listener = 0;
     std::mutex _mutex;  // the log may be written from any thread

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "app/BootCheck.h"
 #include "data/player/PlayerData.h"
@@ -77,7 +78,8 @@ std::string FindContentDir(const AppOptions& options) {
     return "content";
 }
 
-GameSession::GameSession(const AppOptions& options, engine::InputState* input, engine::Renderer* renderer)
+GameSession::GameSession(const AppOptions& options, engine::InputState* input, engine::Renderer* renderer,
+                         SaveOpening opening)
     : _options(options), _contentDir(FindContentDir(options)) {
     fs::path data = engine::KeyValueStore::DataFolder(options.dataDir);
     engine::EngineLog::SetVerbose(options.verbose);
@@ -86,10 +88,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
     engine::Screen::SetSmallestUIScale(ScreenSetting::SMALLEST_UI_SCALE);
     engine::Application::SetPersistentDataPath(data.string());
     engine::Application::SetStreamingAssetsPath((fs::path(_contentDir) / "StreamingAssets").string());
-    engine::KeyValueStore& store = engine::KeyValueStore::Default();
     const SaveBackups backups(data);
     // A game whose saves could not land stops before any play depends on them.
-    auto openStore = [&] {
+    auto openStore = [this, data, backups] {
+        engine::KeyValueStore& store = engine::KeyValueStore::Default();
         _recovery = SaveRecovery::OpenStore(store, data);
         if (store.IsPersistent()) {
             if (BACKUPS_ON_DISK) backups.Make(store);
@@ -99,51 +101,96 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
         }
     };
 #ifdef __EMSCRIPTEN__
-    // A page's storage is its own: no second game shares it, so there is nothing to lock.
+    // A page's storage is its own: no second game shares it, so there is nothing to lock; a page
+    // has no threads to open it beside.
+    (void)opening;
     openStore();
 #else
     // Two games on one save would write over each other's progress, so the second one stops
-    // before it opens the store.
-    switch (_saveLock.TryLock(data)) {
-        case engine::FolderLock::Result::Busy: _startFailure = HeldLine(data); break;
-        case engine::FolderLock::Result::Failed:
-            _startFailure = "cannot use the data folder " + data.string() + " (" + std::strerror(errno) + ")";
-            break;
-        case engine::FolderLock::Result::Held: openStore(); break;
+    // before it opens the store. The opening waits on the disk (a synced first write), so a
+    // window runner has it run beside the world's build and the window's opening.
+    auto lockAndOpen = [this, data, openStore] {
+        switch (_saveLock.TryLock(data)) {
+            case engine::FolderLock::Result::Busy: _startFailure = HeldLine(data); break;
+            case engine::FolderLock::Result::Failed:
+                _startFailure = "cannot use the data folder " + data.string() + " (" + std::strerror(errno) + ")";
+                break;
+            case engine::FolderLock::Result::Held: openStore(); break;
+        }
+    };
+#endif
+    auto build = [this, input, renderer, backups] {
+        _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
+        // The autosave counts the world's real time: the steady clock in a window, the runner's own
+        // in a headless run (where time runs as fast as the frames are stepped).
+        _autosave = std::make_unique<AutosaveTimer>(
+            _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
+                                                      [this] {
+                                                          const double start = RealSeconds();
+                                                          const bool written = PlayerData::Autosave();
+                                                          const double took = RealSeconds() - start;
+                                                          _saveTimes.push_back(took);
+                                                          if (took > SLOW_SAVE_SECONDS)
+                                                              engine::EngineLog::Warning("[Autosave] the save took " +
+                                                                                         std::to_string(took * 1000.0) + " ms");
+                                                          SaveLanded(written);
+                                                          return written;
+                                                      },
+                                                  .backup = [backups] {
+                                                      if (BACKUPS_ON_DISK) backups.Make(engine::KeyValueStore::Default());
+                                                  }});
+    };
+#ifdef __EMSCRIPTEN__
+    build();
+#else
+    // Nothing of the session is touched until it is waited for, so both may run on the worker.
+    if (opening == SaveOpening::Beside) {
+        _opening = std::async(std::launch::async, [lockAndOpen, build] {
+            lockAndOpen();
+            build();
+        });
+    } else {
+        lockAndOpen();
+        build();
     }
 #endif
-    _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
-    // The autosave counts the world's real time: the steady clock in a window, the runner's own
-    // in a headless run (where time runs as fast as the frames are stepped).
-    _autosave = std::make_unique<AutosaveTimer>(
-        _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
-                                                  [this] {
-                                                      const double start = RealSeconds();
-                                                      const bool written = PlayerData::Autosave();
-                                                      const double took = RealSeconds() - start;
-                                                      _saveTimes.push_back(took);
-                                                      if (took > SLOW_SAVE_SECONDS)
-                                                          engine::EngineLog::Warning("[Autosave] the save took " +
-                                                                                     std::to_string(took * 1000.0) + " ms");
-                                                      SaveLanded(written);
-                                                      return written;
-                                                  },
-                                              .backup = [backups] {
-                                                  if (BACKUPS_ON_DISK) backups.Make(engine::KeyValueStore::Default());
-                                              }});
 }
 
 GameSession::~GameSession() {
+    AwaitOpening();
     Shutdown();
     engine::EngineLog::CloseFile();
 }
 
-bool GameSession::Start() {
+bool GameSession::Start() { return StartScene(true); }
+
+bool GameSession::StartLoadingScreen() { return StartScene(false); }
+
+bool GameSession::FinishStart() {
+    if (!_pendingCheck) return true;
+    std::unique_ptr<BootCheck> boot = std::move(_pendingCheck);
+    if (std::optional<std::string> failure = boot->PrototypeFailure()) {
+        std::fprintf(stderr, "siegeworks: %s\n", failure->c_str());
+        // A refused start writes no save, as one refused before its first frame.
+        engine::Application::SetPlaying(false);
+        _startFailure = *failure;
+        return false;
+    }
+    return true;
+}
+
+void GameSession::AwaitOpening() {
+    if (_opening.valid()) _opening.get();
+}
+
+bool GameSession::StartScene(bool checkPrototypes) {
+    AwaitOpening();
     if (!_startFailure.empty()) {
         std::fprintf(stderr, "siegeworks: %s\n", _startFailure.c_str());
         return false;
     }
-    BootCheck boot;
+    auto bootOwner = std::make_unique<BootCheck>();
+    BootCheck& boot = *bootOwner;
     try {
         engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
         if (!scene) {
@@ -155,10 +202,11 @@ bool GameSession::Start() {
         std::fprintf(stderr, "siegeworks: content error: %s\n", e.what());
         return false;
     }
-    if (std::optional<std::string> failure = boot.Failure()) {
+    if (std::optional<std::string> failure = checkPrototypes ? boot.Failure() : boot.TableFailure()) {
         std::fprintf(stderr, "siegeworks: %s\n", failure->c_str());
         return false;
     }
+    if (!checkPrototypes) _pendingCheck = std::move(bootOwner);
     // The platform reports a resume and focus right after start-up.
     _world->PostAppEvent(engine::AppEvent::Resume);
     _world->PostAppEvent(engine::AppEvent::FocusGained);
@@ -182,6 +230,7 @@ void GameSession::Step(double dt) {
 }
 
 void GameSession::Shutdown() {
+    AwaitOpening();
     if (_shutDown) return;
     _shutDown = true;
     if (engine::Application::isPlaying()) {

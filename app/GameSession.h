@@ -1,9 +1,11 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/BootCheck.h"
 #include "app/GameWorld.h"
 #include "data/player/AutosaveTimer.h"
 #include "data/player/SaveRecovery.h"
@@ -16,16 +18,27 @@
 /// folder, the save file and the first scene.
 class GameSession {
 public:
+    /// How the constructor opens the save and builds the world: at once, or on a worker thread
+    /// while the caller opens its window (GetWorld and Start wait for it; nothing may read the
+    /// store before Start).
+    enum class SaveOpening { Now, Beside };
+
     /// Opens the save and builds the game world; `input` and `renderer` are the window's (null
-    /// headless) and must outlive the session.
+    /// headless) and must outlive the session. The renderer need not be initialised yet.
     explicit GameSession(const AppOptions& options, engine::InputState* input = nullptr,
-                         engine::Renderer* renderer = nullptr);
+                         engine::Renderer* renderer = nullptr, SaveOpening opening = SaveOpening::Now);
     ~GameSession();
 
     /// Loads the first scene and reports the start-up resume and focus; false (one line on
     /// standard error) when another game holds the save, the save cannot be written, or on a
     /// content error.
     bool Start();
+    /// As Start, but the load of the prototypes that the first minutes of play need is left to
+    /// FinishStart, so that the first frame (the loading screen) is drawn sooner.
+    bool StartLoadingScreen();
+    /// The rest of a StartLoadingScreen: false (one line on standard error) on a broken install.
+    /// True when nothing is left.
+    bool FinishStart();
     /// Runs one frame of `dt` seconds, then the autosave when it is due.
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
@@ -38,24 +51,36 @@ public:
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
 
-    engine::World& GetWorld() { return *_world; }
+    engine::World& GetWorld() {
+        AwaitOpening();
+        return *_world;
+    }
     const std::string& GetContentDir() const { return _contentDir; }
     /// What the opening of the save restored (SaveRecovery), shown to the player at Start.
-    const SaveRecovery::Outcome& GetRecovery() const { return _recovery; }
+    const SaveRecovery::Outcome& GetRecovery() {
+        AwaitOpening();
+        return _recovery;
+    }
 
 private:
     /// Tells the player once that saves fail (a box; a line too when headless), and takes the box
     /// away when a save lands again.
     void SaveLanded(bool landed);
+    bool StartScene(bool checkPrototypes);
+    /// Waits until the constructor's work on the worker (the save's lock and store, the world)
+    /// has finished.
+    void AwaitOpening();
 
     AppOptions _options;
 #ifndef __EMSCRIPTEN__
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
 #endif
+    std::future<void> _opening;  ///< the save's opening and the world's build, while on a worker
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
     SaveRecovery::Outcome _recovery;
+    std::unique_ptr<BootCheck> _pendingCheck;  ///< the prototypes' check a FinishStart still owes
     std::unique_ptr<AutosaveTimer> _autosave;
     std::vector<double> _saveTimes;
     bool _saveFailed = false;

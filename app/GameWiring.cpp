@@ -79,8 +79,8 @@ void WireGameSeams() {
     GameSeams::InitSound = [] {
         BaseFramework::SoundManager::Init();
         SettingsDialog::ApplySettings();
-        BaseFramework::SoundManager::PlayMusic(GameSound::MUSIC, GameSound::MUSIC_VOLUME);
     };
+    GameSeams::StartMusic = [] { BaseFramework::SoundManager::PlayMusic(GameSound::MUSIC, GameSound::MUSIC_VOLUME); };
     GameSeams::InitLanguage = [] { LocalizationManager::Instance().InitLanguage(); };
     GameSeams::SaveAllPlayerData = [] { PlayerData::SaveAll(); };
     GameSeams::QuitSavePlayerData = [] { PlayerData::SaveAllNow(); };

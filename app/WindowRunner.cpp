@@ -61,20 +61,22 @@ int RunWindowed(const AppOptions& options) {
         }
     }
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
+    // The window (and its context) outlives the renderer, which outlives the session (and its
+    // world), which outlives the loop. The session comes first: its save opens on a worker
+    // while the window and its context come up.
+    std::unique_ptr<engine::Window> window;
+    engine::Renderer renderer;
+    engine::InputState input;
+    GameSession session(options, &input, &renderer, GameSession::SaveOpening::Beside);
+    window = engine::Window::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    engine::Renderer renderer;
     if (!renderer.Init(error)) {
         std::fprintf(stderr, "siegeworks: cannot draw: %s\n", error.c_str());
         return 1;
     }
-    engine::InputState input;
-
-    // The session (and its world) outlives the loop; the renderer and input outlive the session.
-    GameSession session(options, &input, &renderer);
     int code = 1;
     {
         engine::WindowLoop loop(*window, session.GetWorld(), input, renderer);
@@ -91,18 +93,32 @@ int RunWindowed(const AppOptions& options) {
         loopOptions.narrowestWidth =
             static_cast<int>(std::ceil(UtilHelper::uisize.x * engine::Screen::SmallestUIScale()));
         loop.Init(loopOptions);
-        if (!session.Start()) return 1;
+        // The first frame is the loading screen alone; the check of the prototypes that the
+        // first minutes of play load runs behind it, at the top of the second frame.
+        if (!session.StartLoadingScreen()) return 1;
+        bool startFailed = false;
         bool screenshotAsked = false;
         if (auto* keys = session.GetWorld().Get<KeyboardShortcuts>()) {
             keys->toggleFullScreen = [&window] { window->SetFullscreen(!window->IsFullscreen()); };
             keys->takeScreenshot = [&screenshotAsked] { screenshotAsked = true; };
         }
+        bool firstFrameShown = false;
         code = loop.Run([&](float dt) {
+            if (firstFrameShown && !startFailed && !session.FinishStart()) {
+                startFailed = true;
+                engine::Application::Quit();
+                return;
+            }
+            if (startFailed) return;
+            firstFrameShown = true;
             session.Step(dt);
             if (!screenshotAsked) return;
             screenshotAsked = false;
             WriteScreenshot(renderer);
         });
+        // A screenshot at the start ends before a second frame: the check still has its say.
+        if (!startFailed && !session.FinishStart()) startFailed = true;
+        if (startFailed) return 1;
         // Quit, its last frame and the save happen while the window still draws.
         session.Shutdown();
         if (options.saveTimes) session.PrintSaveTimes();

@@ -62,6 +62,9 @@ void GameManager::OnConversionDataSuccess(const std::string& data) {
 }
 
 void GameManager::OnUpdate() {
+    // The music's clip is decoded when it starts: that waits for the second frame, so that the
+    // first one (the loading screen alone) reaches the window sooner. The loop begins 1/30 s late.
+    if (framesUpdated < 2 && ++framesUpdated == 2) GameSeams::Call(GameSeams::StartMusic);
     Global::deltaTime = engine::Time::deltaTime();
     TimerManager::OnUpdate();
     EventManager::InvokeEvent(EventID::ON_UPDATE);

@@ -18,6 +18,7 @@ public:
 
     engine::Ref<engine::Transform> tfEnv;  ///< content "tfEnv": root of level scenes and bombs in flight
     bool inGame = false;                   ///< set by the first resume report
+    int framesUpdated = 0;                 ///< frames this root has begun, up to 2
 
     void OnCreate() override;
     void OnStart() override;

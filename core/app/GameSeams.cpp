@@ -3,6 +3,7 @@
 void GameSeams::Clear() {
     OpenLoadingDialog = nullptr;
     InitSound = nullptr;
+    StartMusic = nullptr;
     InitLanguage = nullptr;
     SaveAllPlayerData = nullptr;
     QuitSavePlayerData = nullptr;

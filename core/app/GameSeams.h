@@ -7,6 +7,7 @@
 struct GameSeams {
     static inline std::function<void()> OpenLoadingDialog;  ///< the loading dialog on dialog layer 0
     static inline std::function<void()> InitSound;          ///< the sound manager's set-up
+    static inline std::function<void()> StartMusic;         ///< the music loop, once the first frame is shown
     static inline std::function<void()> InitLanguage;       ///< the language selection
     static inline std::function<void()> SaveAllPlayerData;  ///< the player records, at most once per 3 s
     static inline std::function<void()> QuitSavePlayerData; ///< the player records, always (on quit)

@@ -83,6 +83,11 @@ static uint32_t g_cameraStamp = 1;
 Renderer::Renderer() { gpu::SetContextAlive(true); }
 
 Renderer::~Renderer() {
+    // A renderer made before its window, whose window then failed, has no context to free into.
+    if (!_initRan) {
+        gpu::SetContextAlive(false);
+        return;
+    }
     gpu::FlushDeletes();
     for (auto& [name, program] : _programs) glDeleteProgram(program->id);
     GLuint buffers[] = {_instanceBuffer, _dynamicVbo, _dynamicIbo, _uiVbo, _uiIbo};
@@ -96,6 +101,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
+    _initRan = true;
     // The UI's shader alone proves the driver here: the first frame of a start is the loading
     // screen, drawn with nothing else. The world's shaders are built at the world's first draw.
     if (!GetProgram(VertexPath::Direct, "UI/Default", VARIANT_TEXTURE | VARIANT_UNLIT | VARIANT_UI)) {

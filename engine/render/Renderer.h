@@ -162,6 +162,7 @@ private:
     int _originX = 0, _originY = 0;  ///< the frame's bottom-left corner in the framebuffer
     int _framebufferWidth = 0, _framebufferHeight = 0;  ///< 0: the frame's size
     bool _bars = false;  ///< the placed area leaves part of the framebuffer to fill
+    bool _initRan = false;  ///< Init was called: a context was current and GL objects may exist
     RenderStats _stats;
 
     // Per-camera scratch.

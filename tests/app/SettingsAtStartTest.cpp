@@ -28,6 +28,7 @@ TEST(SettingsAtStart, TheStoredSettingsSilenceTheirChannelsAndSetTheScreenBefore
     PlayerData::SaveAllNow();
     PlayerData::Forget();  // from here the settings live only in the store, as after a restart
     GameSeams::Call(GameSeams::InitSound);
+    GameSeams::Call(GameSeams::StartMusic);
 
     engine::AudioMixer& mixer = engine::AudioEngine::Get().GetMixer();
     EXPECT_EQ(mixer.GetChannelVolume(engine::AudioChannel::Music), 0.0f);

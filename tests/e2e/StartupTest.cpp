@@ -294,6 +294,31 @@ TEST(Startup, AMissingStartPrototypeStopsWithOneLine) {
     }
 }
 
+// A window shows the loading screen before the prototypes are checked: a broken one still ends
+// the start with its one line and exit 1 and no progress saved, whether the run stops at the
+// first frame (a start screenshot) or goes on past it.
+TEST(Startup, ABrokenPrototypeStopsAWindowedStartAfterItsFirstFrame) {
+    auto dropFirstColon = [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); };
+    fs::path content = BrokenCopy("broken_window", "PoolPrototype/Catapult/CatapultGo.json", dropFirstColon);
+    for (const char* at : {"0", "0.5"}) {
+        SCOPED_TRACE(at);
+        fs::path data = Scratch("broken_window_data");
+        Outcome run = RunGame("--mute --screenshot " + (data / "shot.png").string() + " --at " + at + " --content " +
+                                  content.string() + " --data-dir " + data.string(),
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(run.status, 1);
+        std::vector<std::string> ours;
+        for (const std::string& line : run.ErrLines())
+            if (line.rfind("[Window] ", 0) != 0 && line.rfind("[Audio] ", 0) != 0) ours.push_back(line);
+        ASSERT_EQ(ours.size(), 1u) << run.err;
+        EXPECT_EQ(ours[0].rfind("siegeworks: content error: PoolPrototype/Catapult/CatapultGo: not valid JSON at line 2", 0), 0u)
+            << run.err;
+        EXPECT_FALSE(StoredKeys(data).count("BePVID_CounterInfo"));
+        fs::remove_all(data);
+    }
+    fs::remove_all(content);
+}
+
 TEST(Startup, ATruncatedTableNamesTheFieldItEndsIn) {
     fs::path content = BrokenCopy("field", "Config/Bean/AtkSpdBean.bytes", [](std::string t) { return t.substr(0, t.size() - 3); });
     Outcome run = RunGame("--headless --seconds 1 --content " + content.string() + " --data-dir " + Scratch("field_data").string());
