@@ -167,28 +167,24 @@ void UIText::Layout(Font& font, const LayoutKey& key) {
             uint32_t cp = _codepoints[i];
             const Font::Glyph& g = font.GetGlyph(cp, key.pixelSize);
             if (g.width > 0 && g.height > 0) {
-                GlyphQuad q;
-                q.x0 = pen + static_cast<float>(g.offsetX) * unitsPerPixel;
-                q.y1 = baseline - static_cast<float>(g.offsetY) * unitsPerPixel;
-                q.x1 = q.x0 + static_cast<float>(g.width) * unitsPerPixel;
-                q.y0 = q.y1 - static_cast<float>(g.height) * unitsPerPixel;
-                q.atlasX = g.atlasX;
-                q.atlasY = g.atlasY;
-                q.w = g.width;
-                q.h = g.height;
-                _quads.push_back(q);
+                // A glyph's picture (or its rim's, baked at `density` atlas pixels a glyph pixel)
+                // placed at the pen, in canvas units.
+                auto placed = [&](const Font::Glyph& p, int density) {
+                    GlyphQuad q;
+                    q.x0 = pen + static_cast<float>(p.offsetX) * unitsPerPixel;
+                    q.y1 = baseline - static_cast<float>(p.offsetY) * unitsPerPixel;
+                    q.x1 = q.x0 + static_cast<float>(p.width) * unitsPerPixel;
+                    q.y0 = q.y1 - static_cast<float>(p.height) * unitsPerPixel;
+                    q.atlasX = p.atlasX;
+                    q.atlasY = p.atlasY;
+                    q.w = p.width * density;
+                    q.h = p.height * density;
+                    return q;
+                };
+                _quads.push_back(placed(g, 1));
                 if (key.rim > 0) {
-                    const Font::Glyph& r = font.GetRimGlyph(cp, key.pixelSize, rimPixels);
-                    GlyphQuad rq;
-                    rq.x0 = pen + static_cast<float>(r.offsetX) * unitsPerPixel;
-                    rq.y1 = baseline - static_cast<float>(r.offsetY) * unitsPerPixel;
-                    rq.x1 = rq.x0 + static_cast<float>(r.width) * unitsPerPixel;
-                    rq.y0 = rq.y1 - static_cast<float>(r.height) * unitsPerPixel;
-                    rq.atlasX = r.atlasX;
-                    rq.atlasY = r.atlasY;
-                    rq.w = r.width * r.density;
-                    rq.h = r.height * r.density;
-                    _rimQuads.push_back(rq);
+                    const Font::Glyph& rim = font.GetRimGlyph(cp, key.pixelSize, rimPixels);
+                    _rimQuads.push_back(placed(rim, rim.density));
                 }
             }
             pen += font.Advance(cp, size);
