@@ -214,6 +214,36 @@ TEST_F(RendererTest, CountsThePixelsAFrameShadesWhenAsked) {
     EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f)) << "each frame counts afresh";
 }
 
+// A cover over the whole framebuffer is painted by a clear: the frame must be the one its quad
+// draws, to the byte, with the world under it hidden and the UI after it drawn over it.
+TEST_F(RendererTest, AWholeFrameCoverLooksAsItsQuadDrawsIt) {
+    constexpr float W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT;
+    Projection cam = LookAtOrigin({-3, 3, -4});
+    Material material("Lit");
+    material.SetMainColor(Color::Hex(0xd08040));
+    DrawList list(ViewPoint{cam.position});
+    list.AddMesh(*Mesh::Primitive(PrimitiveType::Box), material, Mat4::Identity());
+    LightSetup light;
+    light.shadows = false;
+    Texture picture(Image::Filled(2, 2, Color(0.9f, 0.5f, 0.1f, 0.6f)));
+    auto frame = [&](bool tracked) {
+        UIDrawList ui;
+        if (tracked) ui.SetCoverArea(W, H);
+        ui.AddRect({10, 10, 40, 40}, Color::White(), &picture);  // under the cover: hidden
+        ui.AddRect({0, 0, W, H}, Color(0.13f, 0.2f, 0.37f, 1));
+        ui.AddRect({20, 30, 100, 60}, Color(1, 1, 1, 0.5f));
+        ui.AddRect({60, 50, 80, 80}, Color::White(), &picture);
+        EXPECT_EQ(ui.Covered(), tracked);
+        return Draw(cam, list, light, &ui);
+    };
+    const Image cleared = frame(true), drawn = frame(false);
+    ASSERT_EQ(cleared.pixels.size(), drawn.pixels.size());
+    EXPECT_TRUE(cleared.pixels == drawn.pixels) << "a cleared cover differs from its quad";
+    EXPECT_EQ(cleared.GetPixel(static_cast<int>(W) / 2, static_cast<int>(H) / 2), Color::Hex(0x21335e))
+        << "the box under the cover shows";
+    EXPECT_NE(cleared.GetPixel(100, static_cast<int>(H) - 90), Color::Hex(0x21335e)) << "the picture over it is missing";
+}
+
 // Rims of several widths around glyphs at fractional positions: the font's baked rim picture
 // leaves what the glyph stamped in eight directions leaves. Only its filtering differs (the
 // merged picture is filtered once, the stamps each): a pixel at the rim's edge may differ a
