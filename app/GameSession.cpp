@@ -13,8 +13,11 @@
 #include "app/BootCheck.h"
 #include "data/player/PlayerData.h"
 #include "data/player/SaveBackups.h"
+#include "core/util/TypeName.h"
+#include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/MessageBoxDialog.h"
 #include "ui/framework/DialogManager.h"
+#include "ui/framework/DialogRoot.h"
 #include "engine/ui/UIText.h"
 #include "ui/fit/ScreenSetting.h"
 #include "engine/core/Application.h"
@@ -23,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Font.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +44,27 @@ constexpr bool BACKUPS_ON_DISK = false;
 #else
 constexpr bool BACKUPS_ON_DISK = true;
 #endif
+
+// The scene a start instantiates first; its root opens the loading dialog.
+constexpr const char* FIRST_SCENE = "Scenes/Main";
+
+// Reads what the loading screen's first frame loads (its scene, the UI root's and the loading
+// dialog's layouts with the pictures they name, the default font) into the world's caches, so
+// that a worker does it while the window opens. A fault is left for the start to meet again
+// and report; until then the lines stay off standard error, as the start's own check has them.
+void PreloadLoadingScreen(engine::World& world) {
+    const engine::EngineLog::QuietThread quiet;
+    engine::Resources& resources = world.GetResources();
+    using BaseFramework::UI::DialogManager, BaseFramework::UI::DialogRoot;
+    const std::string dialog = std::string(DialogManager::PREFAB_PATH) + BaseFramework::ShortTypeName<LoadingDialog>();
+    for (const std::string& path : {std::string(FIRST_SCENE), std::string(DialogRoot::PREFAB_PATH), dialog}) {
+        try {
+            resources.LoadPrototype(path);
+        } catch (const engine::ContentError&) {
+        }
+    }
+    engine::Font::Default();
+}
 
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
 constexpr double SLOW_SAVE_SECONDS = 0.008;
@@ -145,9 +170,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
 #else
     // Nothing of the session is touched until it is waited for, so both may run on the worker.
     if (opening == SaveOpening::Beside) {
-        _opening = std::async(std::launch::async, [lockAndOpen, build] {
+        _opening = std::async(std::launch::async, [this, lockAndOpen, build] {
             lockAndOpen();
             build();
+            PreloadLoadingScreen(*_world);
         });
     } else {
         lockAndOpen();
@@ -192,9 +218,9 @@ bool GameSession::StartScene(bool checkPrototypes) {
     auto bootOwner = std::make_unique<BootCheck>();
     BootCheck& boot = *bootOwner;
     try {
-        engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
+        engine::SceneObject* scene = _world->GetResources().LoadPrototype(FIRST_SCENE);
         if (!scene) {
-            std::fprintf(stderr, "siegeworks: the first scene \"Scenes/Main\" is missing from %s\n", _contentDir.c_str());
+            std::fprintf(stderr, "siegeworks: the first scene \"%s\" is missing from %s\n", FIRST_SCENE, _contentDir.c_str());
             return false;
         }
         _world->Instantiate(*scene);
