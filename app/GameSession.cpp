@@ -13,11 +13,8 @@
 #include "app/BootCheck.h"
 #include "data/player/PlayerData.h"
 #include "data/player/SaveBackups.h"
-#include "core/util/TypeName.h"
-#include "ui/dialog/LoadingDialog.h"
 #include "ui/dialog/MessageBoxDialog.h"
 #include "ui/framework/DialogManager.h"
-#include "ui/framework/DialogRoot.h"
 #include "engine/ui/UIText.h"
 #include "ui/fit/ScreenSetting.h"
 #include "engine/core/Application.h"
@@ -48,22 +45,24 @@ constexpr bool BACKUPS_ON_DISK = true;
 // The scene a start instantiates first; its root opens the loading dialog.
 constexpr const char* FIRST_SCENE = "Scenes/Main";
 
-// Reads what the loading screen's first frame loads (its scene, the UI root's and the loading
-// dialog's layouts with the pictures they name, the default font) into the world's caches, so
-// that a worker does it while the window opens. A fault is left for the start to meet again
-// and report; until then the lines stay off standard error, as the start's own check has them.
-void PreloadLoadingScreen(engine::World& world) {
+// Reads what the start loads (the first scene, the default font, then the prototypes of the
+// start's check, the loading screen's layouts first) into the world's caches, so that a worker
+// does it while the window opens; it stops between two files once `stop` is set. A fault is left
+// for the start to meet again and report; until then its lines stay off standard error, as the
+// start's check keeps them.
+void PreloadStart(engine::World& world, const std::atomic<bool>& stop) {
     const engine::EngineLog::QuietThread quiet;
     engine::Resources& resources = world.GetResources();
-    using BaseFramework::UI::DialogManager, BaseFramework::UI::DialogRoot;
-    const std::string dialog = std::string(DialogManager::PREFAB_PATH) + BaseFramework::ShortTypeName<LoadingDialog>();
-    for (const std::string& path : {std::string(FIRST_SCENE), std::string(DialogRoot::PREFAB_PATH), dialog}) {
+    std::vector<std::string> paths = BootCheck::StartPrototypes(resources.GetRoot());
+    paths.insert(paths.begin(), FIRST_SCENE);
+    engine::Font::Default();
+    for (const std::string& path : paths) {
+        if (stop.load(std::memory_order_relaxed)) return;
         try {
             resources.LoadPrototype(path);
         } catch (const engine::ContentError&) {
         }
     }
-    engine::Font::Default();
 }
 
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
@@ -173,7 +172,7 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
         _opening = std::async(std::launch::async, [this, lockAndOpen, build] {
             lockAndOpen();
             build();
-            PreloadLoadingScreen(*_world);
+            PreloadStart(*_world, _preloadStop);
         });
     } else {
         lockAndOpen();
@@ -206,7 +205,9 @@ bool GameSession::FinishStart() {
 }
 
 void GameSession::AwaitOpening() {
-    if (_opening.valid()) _opening.get();
+    if (!_opening.valid()) return;
+    _preloadStop = true;
+    _opening.get();
 }
 
 bool GameSession::StartScene(bool checkPrototypes) {

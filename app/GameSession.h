@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -76,6 +77,7 @@ private:
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
 #endif
     std::future<void> _opening;  ///< the save's opening and the world's build, while on a worker
+    std::atomic<bool> _preloadStop{false};  ///< the worker's read-ahead of the start's files ends
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
