@@ -45,6 +45,7 @@ constexpr bool BACKUPS_ON_DISK = true;
 // The scene a start instantiates first; its root opens the loading dialog.
 constexpr const char* FIRST_SCENE = "Scenes/Main";
 
+#ifndef __EMSCRIPTEN__
 // Reads what the start loads (the first scene, the default font, then the prototypes of the
 // start's check, the loading screen's layouts first) into the world's caches, so that a worker
 // does it while the window opens; it stops between two files once `stop` is set. A fault is left
@@ -64,6 +65,7 @@ void PreloadStart(engine::World& world, const std::atomic<bool>& stop) {
         }
     }
 }
+#endif
 
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
 constexpr double SLOW_SAVE_SECONDS = 0.008;

@@ -20,8 +20,9 @@
 class GameSession {
 public:
     /// How the constructor opens the save and builds the world: at once, or on a worker thread
-    /// while the caller opens its window (GetWorld and Start wait for it; nothing may read the
-    /// store before Start).
+    /// while the caller opens its window, the worker then reading the start's files ahead until
+    /// the world is asked for (GetWorld and Start wait for it; nothing may read the store before
+    /// Start).
     enum class SaveOpening { Now, Beside };
 
     /// Opens the save and builds the game world; `input` and `renderer` are the window's (null
