@@ -35,6 +35,7 @@ public:
     BattleMirror() {
         _dynamics.setGravity(btVector3(0, -9.81f, 0));
         _dynamics.setForceUpdateAllAabbs(false);
+        _broadphase.m_deferedcollide = true;
     }
     ~BattleMirror() {
         for (Record& r : _records)

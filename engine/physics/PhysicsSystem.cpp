@@ -201,6 +201,10 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         // Only moving objects have their bounds refreshed each step; statics are refreshed
         // when they are moved.
         dynamics.setForceUpdateAllAabbs(false);
+        // Moved bounds are paired in one walk of the moving tree against both trees per step,
+        // not by a search of both trees for every body that moved: a battle's falling parts and
+        // bombs move dozens of bodies each step beside a building of resting ones.
+        broadphase.m_deferedcollide = true;
     }
 
     ~Impl() {
