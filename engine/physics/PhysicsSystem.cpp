@@ -741,6 +741,14 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     // result is in Touch order. Serials lie below nextSerial: only the digits that can be set
     // of both are sorted on.
     void SortTouches() {
+        // A few pairs (the common case) are sorted in place: the radix passes clear and sum their
+        // buckets whatever the count, and serials only grow over a long game. Keys and manifold
+        // indices order them the same way.
+        constexpr size_t FEW = 64;
+        if (current.size() <= FEW) {
+            std::sort(current.begin(), current.end());
+            return;
+        }
         constexpr int DIGIT = 8, BUCKETS = 1 << DIGIT;
         const int bits = std::bit_width(nextSerial);
         const int passes = (2 * bits + DIGIT - 1) / DIGIT;

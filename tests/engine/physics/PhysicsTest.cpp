@@ -79,6 +79,29 @@ TEST_F(PhysicsWorld, FallingBodyLandsOnStaticBoxAndReportsContactOnce) {
     EXPECT_TRUE(crateLog->triggers.empty());
 }
 
+// Crates landing over a few steps, a few or more than a hundred pairs touching at once: each
+// landing is heard once, however long the crate then rests on the ground.
+class CratesLanding : public PhysicsWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CratesLanding, EachLandingIsReportedOnce) {
+    auto* groundLog = Ground()->AddComponent<Recorder>();
+    for (int i = 0; i < 200; ++i) Box("Far", {100.0f + 2.0f * float(i), 0, 100});  // the crates' keys across a digit
+    std::vector<Recorder*> logs;
+    const int side = GetParam();
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) {
+            const float height = 2 + 0.4f * float((x * 5 + z * 3) % 7);  // landing over several steps
+            SceneObject* crate = Box("Crate", {-9.0f + 1.5f * float(x), height, -9.0f + 1.5f * float(z)}, {0.8f, 0.8f, 0.8f});
+            Dynamic(crate);
+            logs.push_back(crate->AddComponent<Recorder>());
+        }
+    Run(100);
+    for (const Recorder* log : logs) EXPECT_EQ(log->contacts, std::vector<std::string>{"Ground"});
+    EXPECT_EQ(groundLog->contacts.size(), logs.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CratesLanding, ::testing::Values(3, 12));
+
 TEST_F(PhysicsWorld, KinematicTriggerEntersEachStaticColliderOncePerOverlap) {
     auto* aLog = Box("A", {0, 0, 0})->AddComponent<Recorder>();
     auto* bLog = Box("B", {4, 0, 0})->AddComponent<Recorder>();
