@@ -295,7 +295,9 @@ TEST_F(Sound, APlayingCellsEntryReusedFromARecycledOneNamesTheNewCell) {
     EXPECT_EQ(SoundManager::spareCellEntries.size(), spares - 1) << "the kept entry was taken";
     ASSERT_EQ(SoundManager::cellDic.count(second->Id), 1u);
     EXPECT_EQ(SoundManager::cellDic.at(second->Id).Get(), second);
-    if (second->Id != firstId) EXPECT_EQ(SoundManager::cellDic.count(firstId), 0u);
+    if (second->Id != firstId) {
+        EXPECT_EQ(SoundManager::cellDic.count(firstId), 0u);
+    }
     RunTo(1.4f);
     EXPECT_FALSE(Out(second));
     EXPECT_EQ(SoundManager::cellDic.count(second->Id), 0u);
