@@ -56,8 +56,8 @@ void LoadContext::AddFixup(void (*resolve)(LoadContext&, void*, std::string_view
 
 void LoadContext::RunFixups() {
     const std::string savedPath = objectPath;
+    const std::string_view text(fixupText);
     for (const Fixup& fix : fixups) {
-        const std::string_view text(fixupText);
         const std::string_view path = text.substr(fix.text, fix.pathSize);
         const std::string_view field = text.substr(fix.text + fix.pathSize, fix.fieldSize);
         // A fault is named at the object whose field holds the reference.

@@ -23,8 +23,8 @@ void LoadFields(Component& c, const ComponentType& type, const nlohmann::json& j
 
 SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, Transform* parent) {
     if (!json.is_object()) ctx.Fail("", "an object must be a JSON object");
-    if (auto n = json.find("name"); n != json.end() && !n->is_string()) ctx.Fail("name", "expected a text");
     const auto n = json.find("name");
+    if (n != json.end() && !n->is_string()) ctx.Fail("name", "expected a text");
     const std::string_view name = n != json.end() ? std::string_view(n->get_ref<const std::string&>()) : "Object";
     // The path grows and shrinks in place as the tree is walked.
     const std::size_t savedPathSize = ctx.objectPath.size();
