@@ -147,6 +147,8 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
 #endif
     auto build = [this, input, renderer, backups] {
         _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
+        // Room for hours of save times: noting one in play allocates nothing.
+        _saveTimes.reserve(SAVE_TIMES_ROOM);
         // The autosave counts the world's real time: the steady clock in a window, the runner's own
         // in a headless run (where time runs as fast as the frames are stepped).
         _autosave = std::make_unique<AutosaveTimer>(

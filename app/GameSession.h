@@ -86,6 +86,7 @@ private:
     std::unique_ptr<BootCheck> _pendingCheck;  ///< the prototypes' check a FinishStart still owes
     std::unique_ptr<AutosaveTimer> _autosave;
     std::vector<double> _saveTimes;
+    static constexpr std::size_t SAVE_TIMES_ROOM = 4096;  // about three and a half hours of autosaves
     bool _saveFailed = false;
     std::string _saveFailureText;  ///< what the box says while saves fail; empty once one lands
     bool _shutDown = false;

@@ -449,6 +449,7 @@ KeyValueStore::Value& KeyValueStore::Entry(std::string_view key) {
 // A building writes one key per fragment as it is hit: their nodes are made with the building,
 // not in the frames of the battle. The nodes are made in a scratch container and taken out of it.
 void KeyValueStore::KeepRoom(std::size_t keys, std::size_t keyLength, std::size_t textLength) {
+    _keyRoom = std::max(_keyRoom, keyLength);
     Entries scratchValues;
     while (_spareValues.size() < keys) {
         auto node = scratchValues.extract(scratchValues.emplace(std::string(), Value{std::string()}).first);
@@ -459,7 +460,7 @@ void KeyValueStore::KeepRoom(std::size_t keys, std::size_t keyLength, std::size_
     std::set<std::string, std::less<>> scratchKeys;
     while (_spareDirty.size() < keys) {
         auto node = scratchKeys.extract(scratchKeys.emplace().first);
-        node.value().reserve(keyLength);
+        node.value().reserve(_keyRoom);
         _spareDirty.push_back(std::move(node));
     }
 }
@@ -476,7 +477,13 @@ void KeyValueStore::MarkDirty(std::string_view key) {
     if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
     if (_dirty.find(key) != _dirty.end()) return;
     if (_spareDirty.empty()) {
-        _dirty.emplace(key);
+        // Made with the room of the longest key asked for, so that the node, once spare, takes
+        // any such key without growing: a short key's node would otherwise grow for a long one.
+        std::set<std::string, std::less<>> scratch;
+        auto node = scratch.extract(scratch.emplace().first);
+        node.value().reserve(std::max(_keyRoom, key.size()));
+        node.value().assign(key);
+        _dirty.insert(std::move(node));
         return;
     }
     auto node = std::move(_spareDirty.back());

@@ -125,6 +125,9 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
     std::vector<std::set<std::string, std::less<>>::node_type> _spareDirty;  ///< nodes of saved keys, reused
+    /// Bytes of key every dirty-key node is made with: at least a record's or a fragment's key,
+    /// and the longest KeepRoom asked for, so that a spare node takes any key without growing.
+    std::size_t _keyRoom = 32;
     std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareValues;  ///< nodes of emptied entries, reused
     std::set<std::string, std::less<>> _deleted;
     bool _clearAll = false;
