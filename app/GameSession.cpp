@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -33,6 +34,16 @@ double RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Seconds this thread has run on a CPU: beside the wall time it tells a save that worked long
+// from one whose thread was waiting (for the disk, or for a CPU that other programs held).
+double ThreadCpuSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+    return 0.0;
+}
+
 // Backups are copies beside the save for the player to pick from by hand; a page's storage has
 // no such place (the player exports the save instead).
 #ifdef __EMSCRIPTEN__
@@ -42,7 +53,7 @@ constexpr bool BACKUPS_ON_DISK = true;
 #endif
 
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
-constexpr double SLOW_SAVE_SECONDS = 0.008;
+constexpr double SLOW_SAVE_SECONDS = 0.004;
 
 #ifndef __EMSCRIPTEN__
 std::string HeldLine(const fs::path& data) {
@@ -127,12 +138,12 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
             _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
                                                       [this] {
                                                           const double start = RealSeconds();
+                                                          const double startCpu = ThreadCpuSeconds();
                                                           const bool written = PlayerData::Autosave();
-                                                          const double took = RealSeconds() - start;
+                                                          const SaveTime took{RealSeconds() - start,
+                                                                              ThreadCpuSeconds() - startCpu};
                                                           _saveTimes.push_back(took);
-                                                          if (took > SLOW_SAVE_SECONDS)
-                                                              engine::EngineLog::Warning("[Autosave] the save took " +
-                                                                                         std::to_string(took * 1000.0) + " ms");
+                                                          if (took.seconds > SLOW_SAVE_SECONDS) LogSlowSave(took, _saveTimes.size());
                                                           SaveLanded(written);
                                                           return written;
                                                       },
@@ -266,14 +277,26 @@ void GameSession::SaveLanded(bool landed) {
     }
 }
 
-// A save slower than this shows as a hitch in the frame that waited for it.
-constexpr double SLOW_SAVE_MS = 4.0;
+void GameSession::LogSlowSave(const SaveTime& took, std::size_t number) {
+    char line[160];
+    std::snprintf(line, sizeof line, "[Autosave] save %zu took %.1f ms (%.1f ms of it on the CPU)", number,
+                  took.seconds * 1000.0, took.cpuSeconds * 1000.0);
+    engine::EngineLog::Warning(line);
+}
 
 void GameSession::PrintSaveTimes() const {
-    std::vector<double> seconds = _saveTimes;
+    std::vector<double> seconds, cpu;
+    for (const SaveTime& t : _saveTimes) {
+        seconds.push_back(t.seconds);
+        cpu.push_back(t.cpuSeconds);
+    }
     std::sort(seconds.begin(), seconds.end());
-    const auto slow = std::count_if(seconds.begin(), seconds.end(), [](double s) { return s * 1000.0 > SLOW_SAVE_MS; });
-    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td\n", seconds.size(),
-                seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0, seconds.empty() ? 0.0 : seconds.back() * 1000.0,
-                slow);
+    std::sort(cpu.begin(), cpu.end());
+    auto over = [](const std::vector<double>& s) {
+        return std::count_if(s.begin(), s.end(), [](double t) { return t > SLOW_SAVE_SECONDS; });
+    };
+    auto median = [](const std::vector<double>& s) { return s.empty() ? 0.0 : s[s.size() / 2] * 1000.0; };
+    auto slowest = [](const std::vector<double>& s) { return s.empty() ? 0.0 : s.back() * 1000.0; };
+    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td cpu_median_ms=%.3f cpu_slowest_ms=%.3f cpu_over_4ms=%td\n",
+                seconds.size(), median(seconds), slowest(seconds), over(seconds), median(cpu), slowest(cpu), over(cpu));
 }

@@ -43,10 +43,17 @@ public:
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
     void Shutdown();
-    /// The autosaves' times so far, in seconds of the steady clock, in the order they ran.
-    const std::vector<double>& SaveTimes() const { return _saveTimes; }
+    /// How long one autosave took: seconds of the steady clock, and of those the seconds its
+    /// thread ran on a CPU (the rest it waited: for the disk, or for a CPU other programs held).
+    struct SaveTime {
+        double seconds = 0;
+        double cpuSeconds = 0;
+    };
+    /// The autosaves' times so far, in the order they ran.
+    const std::vector<SaveTime>& SaveTimes() const { return _saveTimes; }
     /// Prints one line on the autosaves so far: their count, median and slowest time in
-    /// milliseconds, and how many took over 4 ms (a hitch in the frame that waited for one).
+    /// milliseconds, how many took over 4 ms (a hitch in the frame that waited for one), and
+    /// the same three figures of their CPU time.
     void PrintSaveTimes() const;
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
@@ -63,6 +70,8 @@ public:
     }
 
 private:
+    /// Logs one autosave that took over 4 ms: its number since the start and both of its times.
+    static void LogSlowSave(const SaveTime& took, std::size_t number);
     /// Tells the player once that saves fail (a box; a line too when headless), and takes the box
     /// away when a save lands again.
     void SaveLanded(bool landed);
@@ -82,7 +91,7 @@ private:
     SaveRecovery::Outcome _recovery;
     std::unique_ptr<BootCheck> _pendingCheck;  ///< the prototypes' check a FinishStart still owes
     std::unique_ptr<AutosaveTimer> _autosave;
-    std::vector<double> _saveTimes;
+    std::vector<SaveTime> _saveTimes;
     bool _saveFailed = false;
     std::string _saveFailureText;  ///< what the box says while saves fail; empty once one lands
     bool _shutDown = false;
