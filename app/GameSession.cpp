@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,14 +35,31 @@ double RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Seconds this thread has run on a CPU: beside the wall time it tells a save that worked long
-// from one whose thread was waiting (for the disk, or for a CPU that other programs held).
-double ThreadCpuSeconds() {
+// What this thread has had so far: a save's share is the difference of two samples. Beside the
+// wall time, the CPU time and the switches tell a save that worked long from one whose thread
+// waited (for the disk or a lock: it gave the CPU up) or was preempted (other programs held the CPU).
+struct ThreadSample {
+    double wall = 0;
+    double cpu = 0;
+    long waits = 0;
+    long preemptions = 0;
+};
+
+ThreadSample SampleThread() {
+    ThreadSample s;
+    s.wall = RealSeconds();
 #ifdef CLOCK_THREAD_CPUTIME_ID
     timespec t{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) s.cpu = static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 #endif
-    return 0.0;
+#ifdef RUSAGE_THREAD
+    rusage use{};
+    if (getrusage(RUSAGE_THREAD, &use) == 0) {
+        s.waits = use.ru_nvcsw;
+        s.preemptions = use.ru_nivcsw;
+    }
+#endif
+    return s;
 }
 
 // Backups are copies beside the save for the player to pick from by hand; a page's storage has
@@ -137,11 +155,12 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
         _autosave = std::make_unique<AutosaveTimer>(
             _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
                                                       [this] {
-                                                          const double start = RealSeconds();
-                                                          const double startCpu = ThreadCpuSeconds();
+                                                          const ThreadSample before = SampleThread();
                                                           const bool written = PlayerData::Autosave();
-                                                          const SaveTime took{RealSeconds() - start,
-                                                                              ThreadCpuSeconds() - startCpu};
+                                                          const ThreadSample after = SampleThread();
+                                                          const SaveTime took{after.wall - before.wall, after.cpu - before.cpu,
+                                                                              after.waits - before.waits,
+                                                                              after.preemptions - before.preemptions};
                                                           _saveTimes.push_back(took);
                                                           if (took.seconds > SLOW_SAVE_SECONDS) LogSlowSave(took, _saveTimes.size());
                                                           SaveLanded(written);
@@ -278,9 +297,11 @@ void GameSession::SaveLanded(bool landed) {
 }
 
 void GameSession::LogSlowSave(const SaveTime& took, std::size_t number) {
-    char line[160];
-    std::snprintf(line, sizeof line, "[Autosave] save %zu took %.1f ms (%.1f ms of it on the CPU)", number,
-                  took.seconds * 1000.0, took.cpuSeconds * 1000.0);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "[Autosave] save %zu took %.1f ms (%.1f ms of it on the CPU; the thread waited %ld times and was "
+                  "preempted %ld times)",
+                  number, took.seconds * 1000.0, took.cpuSeconds * 1000.0, took.waits, took.preemptions);
     engine::EngineLog::Warning(line);
 }
 

@@ -48,6 +48,8 @@ public:
     struct SaveTime {
         double seconds = 0;
         double cpuSeconds = 0;
+        long waits = 0;        ///< times the thread gave up the CPU (the disk, a lock)
+        long preemptions = 0;  ///< times other work took the CPU from it
     };
     /// The autosaves' times so far, in the order they ran.
     const std::vector<SaveTime>& SaveTimes() const { return _saveTimes; }
