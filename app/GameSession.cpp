@@ -25,6 +25,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Font.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,31 @@ ThreadSample SampleThread() {
 constexpr bool BACKUPS_ON_DISK = false;
 #else
 constexpr bool BACKUPS_ON_DISK = true;
+#endif
+
+// The scene a start instantiates first; its root opens the loading dialog.
+constexpr const char* FIRST_SCENE = "Scenes/Main";
+
+#ifndef __EMSCRIPTEN__
+// Reads what the start loads (the first scene, the default font, then the prototypes of the
+// start's check, the loading screen's layouts first) into the world's caches, so that a worker
+// does it while the window opens; it stops between two files once `stop` is set. A fault is left
+// for the start to meet again and report; until then its lines stay off standard error, as the
+// start's check keeps them.
+void PreloadStart(engine::World& world, const std::atomic<bool>& stop) {
+    const engine::EngineLog::QuietThread quiet;
+    engine::Resources& resources = world.GetResources();
+    std::vector<std::string> paths = BootCheck::StartPrototypes(resources.GetRoot());
+    paths.insert(paths.begin(), FIRST_SCENE);
+    engine::Font::Default();
+    for (const std::string& path : paths) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        try {
+            resources.LoadPrototype(path);
+        } catch (const engine::ContentError&) {
+        }
+    }
+}
 #endif
 
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
@@ -175,9 +201,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
 #else
     // Nothing of the session is touched until it is waited for, so both may run on the worker.
     if (opening == SaveOpening::Beside) {
-        _opening = std::async(std::launch::async, [lockAndOpen, build] {
+        _opening = std::async(std::launch::async, [this, lockAndOpen, build] {
             lockAndOpen();
             build();
+            PreloadStart(*_world, _preloadStop);
         });
     } else {
         lockAndOpen();
@@ -210,7 +237,9 @@ bool GameSession::FinishStart() {
 }
 
 void GameSession::AwaitOpening() {
-    if (_opening.valid()) _opening.get();
+    if (!_opening.valid()) return;
+    _preloadStop = true;
+    _opening.get();
 }
 
 bool GameSession::StartScene(bool checkPrototypes) {
@@ -222,9 +251,9 @@ bool GameSession::StartScene(bool checkPrototypes) {
     auto bootOwner = std::make_unique<BootCheck>();
     BootCheck& boot = *bootOwner;
     try {
-        engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
+        engine::SceneObject* scene = _world->GetResources().LoadPrototype(FIRST_SCENE);
         if (!scene) {
-            std::fprintf(stderr, "siegeworks: the first scene \"Scenes/Main\" is missing from %s\n", _contentDir.c_str());
+            std::fprintf(stderr, "siegeworks: the first scene \"%s\" is missing from %s\n", FIRST_SCENE, _contentDir.c_str());
             return false;
         }
         _world->Instantiate(*scene);

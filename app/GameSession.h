@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -19,8 +20,9 @@
 class GameSession {
 public:
     /// How the constructor opens the save and builds the world: at once, or on a worker thread
-    /// while the caller opens its window (GetWorld and Start wait for it; nothing may read the
-    /// store before Start).
+    /// while the caller opens its window, the worker then reading the start's files ahead until
+    /// the world is asked for (GetWorld and Start wait for it; nothing may read the store before
+    /// Start).
     enum class SaveOpening { Now, Beside };
 
     /// Opens the save and builds the game world; `input` and `renderer` are the window's (null
@@ -87,6 +89,7 @@ private:
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
 #endif
     std::future<void> _opening;  ///< the save's opening and the world's build, while on a worker
+    std::atomic<bool> _preloadStop{false};  ///< the worker's read-ahead of the start's files ends
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;

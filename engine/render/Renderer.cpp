@@ -883,8 +883,13 @@ void Renderer::RenderUI(const UIDrawList& list) {
     const Material* lastMaterial = nullptr;
     Program* program = nullptr;
     int lastClip = -2;
-    // What lies under the list's last full cover would be painted over at once.
-    const uint32_t start = list.CoverStart();
+    // What lies under the list's last full cover would be painted over at once. Where the cover
+    // fills the whole framebuffer, a clear in its colour paints it instead of its quad.
+    uint32_t start = list.CoverStart();
+    if (list.Covered() && !_bars) {
+        ClearToCover(list.CoverColor());
+        start += UIDrawList::COVER_INDICES;
+    }
     for (const UIDrawList::Item& item : list.Items()) {
         if (item.firstIndex + item.indexCount <= start) continue;
         const uint32_t first = std::max(item.firstIndex, start), count = item.firstIndex + item.indexCount - first;
@@ -922,6 +927,17 @@ void Renderer::RenderUI(const UIDrawList& list) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+// A software rasteriser blends each pixel of a screen-sized quad; a clear is a plain fill. It
+// also writes a new buffer's memory before anything reads it: the first frame's blending would
+// otherwise fault every page in twice, once to read and once to write.
+void Renderer::ClearToCover(uint32_t packedColor) {
+    auto channel = [packedColor](int shift) { return static_cast<float>((packedColor >> shift) & 0xffu) / 255.0f; };
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(channel(0), channel(8), channel(16), channel(24));
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::EndFrame() {
