@@ -188,7 +188,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
                                                                               after.waits - before.waits,
                                                                               after.preemptions - before.preemptions};
                                                           _saveTimes.push_back(took);
-                                                          if (took.seconds > SLOW_SAVE_SECONDS) LogSlowSave(took, _saveTimes.size());
+                                                          // A write handed to the store's thread is told with its wait, in the next frame.
+                                                          if (!engine::KeyValueStore::Default().WriteHandedOver() &&
+                                                              took.seconds > SLOW_SAVE_SECONDS)
+                                                              LogSlowSave(took, _saveTimes.size());
                                                           SaveLanded(written);
                                                           return written;
                                                       },
@@ -282,6 +285,24 @@ bool GameSession::StartScene(bool checkPrototypes) {
 }
 
 void GameSession::Step(double dt) {
+    // The autosave's records went to the disk on the store's writer thread during the last frame:
+    // its outcome is taken here, a frame later, waiting only for a disk slower than a frame.
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    if (store.WriteHandedOver()) {
+        const ThreadSample before = SampleThread();
+        const bool landed = store.WaitForWrite();
+        const ThreadSample after = SampleThread();
+        if (!_saveTimes.empty()) {
+            SaveTime& took = _saveTimes.back();
+            took.seconds += after.wall - before.wall;
+            took.cpuSeconds += after.cpu - before.cpu;
+            took.waits += after.waits - before.waits;
+            took.preemptions += after.preemptions - before.preemptions;
+            if (took.seconds > SLOW_SAVE_SECONDS) LogSlowSave(took, _saveTimes.size());
+        }
+        _writeTimes.push_back(store.LastWrite().seconds);
+        SaveLanded(landed);
+    }
     _world->Step(dt);
     if (!engine::Application::isPlaying()) return;
     const engine::Clock& clock = _world->GetClock();
@@ -347,6 +368,10 @@ void GameSession::PrintSaveTimes() const {
     };
     auto median = [](const std::vector<double>& s) { return s.empty() ? 0.0 : s[s.size() / 2] * 1000.0; };
     auto slowest = [](const std::vector<double>& s) { return s.empty() ? 0.0 : s.back() * 1000.0; };
-    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td cpu_median_ms=%.3f cpu_slowest_ms=%.3f cpu_over_4ms=%td\n",
-                seconds.size(), median(seconds), slowest(seconds), over(seconds), median(cpu), slowest(cpu), over(cpu));
+    std::vector<double> writes = _writeTimes;
+    std::sort(writes.begin(), writes.end());
+    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td cpu_median_ms=%.3f cpu_slowest_ms=%.3f "
+                "cpu_over_4ms=%td writes=%zu write_median_ms=%.3f write_slowest_ms=%.3f\n",
+                seconds.size(), median(seconds), slowest(seconds), over(seconds), median(cpu), slowest(cpu), over(cpu),
+                writes.size(), median(writes), slowest(writes));
 }

@@ -45,8 +45,10 @@ public:
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
     void Shutdown();
-    /// How long one autosave took: seconds of the steady clock, and of those the seconds its
-    /// thread ran on a CPU (the rest it waited: for the disk, or for a CPU other programs held).
+    /// How long the game's thread spent on one autosave (putting the records in the store and
+    /// handing them to the store's writer, then any wait for that write at the next frame):
+    /// seconds of the steady clock, and of those the seconds it ran on a CPU (the rest it waited:
+    /// for the disk, or for a CPU other programs held).
     struct SaveTime {
         double seconds = 0;
         double cpuSeconds = 0;
@@ -56,8 +58,9 @@ public:
     /// The autosaves' times so far, in the order they ran.
     const std::vector<SaveTime>& SaveTimes() const { return _saveTimes; }
     /// Prints one line on the autosaves so far: their count, median and slowest time in
-    /// milliseconds, how many took over 4 ms (a hitch in the frame that waited for one), and
-    /// the same three figures of their CPU time.
+    /// milliseconds, how many took over 4 ms (a hitch in the frame that waited for one), the
+    /// same three figures of their CPU time, and the count, median and slowest of the writes
+    /// as the writer thread took them.
     void PrintSaveTimes() const;
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<BootCheck> _pendingCheck;  ///< the prototypes' check a FinishStart still owes
     std::unique_ptr<AutosaveTimer> _autosave;
     std::vector<SaveTime> _saveTimes;
+    std::vector<double> _writeTimes;  // seconds each handed-over write took on the writer thread
     bool _saveFailed = false;
     std::string _saveFailureText;  ///< what the box says while saves fail; empty once one lands
     bool _shutDown = false;
