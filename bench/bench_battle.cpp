@@ -17,7 +17,9 @@
 //                    with the game's screens over it), overdraw and overdraw_with_screens (pixels
 //                    shaded ÷ pixels on screen)
 //   BM_BattleAutosave autosave_ms (the game's autosave of the busy battle: every record written
-//                    to the store and flushed, one frame of play between saves) and
+//                    to the store and flushed, the store's writer thread waited for; one frame
+//                    of play between saves), autosave_frame_ms (of that, what the game's thread
+//                    spends before it goes on: the records put in the store and handed over) and
 //                    allocs_per_autosave (heap allocations of a save, SQLite's own not counted)
 // SIEGEWORKS_BENCH_SIZE=WxH draws at another size (e.g. 1080x1920).
 #include <benchmark/benchmark.h>
@@ -242,7 +244,7 @@ void BM_BattleAutosave(benchmark::State& state) {
     Battle& b = TheBattle();
     if (!Ready(state, b)) return;
     b.Begin();
-    std::vector<double> saves;
+    std::vector<double> saves, frameShares;
     long long allocations = 0;
     for (auto _ : state) {
         if (!ReadyUntimed(state, b)) break;
@@ -252,11 +254,16 @@ void BM_BattleAutosave(benchmark::State& state) {
         const long long before = g_allocations.load();
         const auto start = Clock::now();
         benchmark::DoNotOptimize(PlayerData::Autosave());
+        const auto handedOver = Clock::now();
+        // The whole save: the records go to disk on the store's writer thread, waited for here.
+        benchmark::DoNotOptimize(engine::KeyValueStore::Default().WaitForWrite());
         const auto end = Clock::now();
         allocations += g_allocations.load() - before;
         saves.push_back(Ms(start, end));
+        frameShares.push_back(Ms(start, handedOver));
     }
     state.counters["autosave_ms"] = Median(saves);
+    state.counters["autosave_frame_ms"] = Median(frameShares);
     state.counters["allocs_per_autosave"] =
         saves.empty() ? 0 : static_cast<double>(allocations) / static_cast<double>(saves.size());
     b.Report(state);

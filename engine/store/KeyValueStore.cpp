@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -30,6 +31,8 @@ constexpr int WAL_PAGES = 16;
 // The pages from which a checkpoint is started beside the game: halfway, so that the thread is
 // done long before the log reaches WAL_PAGES.
 constexpr int CHECKPOINT_PAGES = WAL_PAGES / 2;
+// The records a save writes beside a building's keys (the player's own, a few dozen).
+constexpr std::size_t RECORDS_BESIDE_KEPT_KEYS = 64;
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -235,14 +238,20 @@ private:
 #endif
 
 // What one save writes, copied out of the store so that the writer thread works on its own copy
-// while the game changes the store. The records and texts keep their memory from save to save.
+// while the game changes the store. The records keep their memory from save to save: a spare one
+// is picked by the room its text has, so that a long record's text goes where a long text was
+// (one save's record i is another save's record j of any kind).
 struct KeyValueStore::Changes {
     struct Put {
         std::string key;
-        Value value;
+        int kind = KIND_INT;
+        int number = 0;
+        double real = 0;
+        std::string text;
     };
-    std::vector<Put> puts;
-    std::size_t putCount = 0;
+    using Spares = std::multimap<std::size_t, Put>;  // by the room of their text
+    Spares spare;
+    std::vector<Spares::node_type> puts;  // this write's records, in key order
     std::vector<std::string> deletes;
     std::size_t deleteCount = 0;
     bool clearAll = false;
@@ -251,6 +260,24 @@ struct KeyValueStore::Changes {
     std::string cause;
     std::string error;
     double seconds = 0;
+
+    const Put& Record(std::size_t i) const { return puts[i].mapped(); }
+    /// Puts this write's records back among the spares.
+    void Recycle() {
+        for (Spares::node_type& node : puts) {
+            node.key() = node.mapped().text.capacity();
+            spare.insert(std::move(node));
+        }
+        puts.clear();
+    }
+    /// A record with room for a text of `length`, where a spare has it; appended to this write.
+    Put& Take(std::size_t length) {
+        auto it = spare.lower_bound(length);
+        if (it == spare.end() && !spare.empty()) it = std::prev(it);  // the roomiest grows
+        if (it == spare.end()) it = spare.emplace(0, Put{});
+        puts.push_back(spare.extract(it));
+        return puts.back().mapped();
+    }
 };
 
 KeyValueStore::KeyValueStore() = default;
@@ -383,6 +410,11 @@ bool KeyValueStore::Open(const std::filesystem::path& file, bool logFailure) {
     // replaces SQLite's own checkpoint at commit; see Checkpointer).
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL")) return failed();
     sqlite3_wal_hook(db, &KeyValueStore::OnCommit, this);
+#ifndef __EMSCRIPTEN__
+    // The writer's thread is made with the file, not at the first save in play.
+    if (!_writer) _writer = std::make_unique<Worker>([this] { WriteChanges(); });
+#endif
+    if (!_changes) _changes = std::make_unique<Changes>();
     _logPages = 0;
     _db = db;
     _file = file;
@@ -520,6 +552,24 @@ void KeyValueStore::KeepRoom(std::size_t keys, std::size_t keyLength, std::size_
         node.value().reserve(_keyRoom);
         _spareDirty.push_back(std::move(node));
     }
+    // And the save's copy of them: a record for each of these keys and the player's records
+    // beside them, with room for a key and a text of these lengths, and room for as many deleted
+    // keys. A save of more grows the copy once; its records stay for later saves.
+    if (!_changes) _changes = std::make_unique<Changes>();
+    Changes& c = *_changes;
+    const std::size_t records = keys + RECORDS_BESIDE_KEPT_KEYS;
+    c.puts.reserve(records);
+    while (c.spare.size() + c.puts.size() < records) {
+        Changes::Put put;
+        put.key.reserve(_keyRoom);
+        put.text.reserve(textLength);
+        const std::size_t room = put.text.capacity();
+        c.spare.emplace(room, std::move(put));
+    }
+    while (c.deletes.size() < keys) {
+        c.deletes.emplace_back();
+        c.deletes.back().reserve(_keyRoom);
+    }
 }
 
 void KeyValueStore::Set(std::string_view key, Value value) {
@@ -633,7 +683,6 @@ bool KeyValueStore::SaveBeside() {
     const bool landed = WaitForWrite();
     if (_dirty.empty() && _deleted.empty() && !_clearAll) return landed;
     TakeChanges();
-    if (!_writer) _writer = std::make_unique<Worker>([this] { WriteChanges(); });
     _writeHandedOver = true;
     _writer->Request();
     return landed;
@@ -653,14 +702,23 @@ bool KeyValueStore::WaitForWrite() {
 }
 
 void KeyValueStore::TakeChanges() {
-    if (!_changes) _changes = std::make_unique<Changes>();
     Changes& c = *_changes;
-    c.putCount = 0;
+    c.Recycle();
     for (const std::string& key : _dirty) {
-        if (c.putCount == c.puts.size()) c.puts.emplace_back();
-        Changes::Put& put = c.puts[c.putCount++];
+        const Value& value = _values.at(key);
+        const std::string* text = std::get_if<std::string>(&value);
+        Changes::Put& put = c.Take(text ? text->size() : 0);
         put.key.assign(key);
-        put.value = _values.at(key);
+        if (auto* n = std::get_if<int>(&value)) {
+            put.kind = KIND_INT;
+            put.number = *n;
+        } else if (auto* f = std::get_if<float>(&value)) {
+            put.kind = KIND_FLOAT;
+            put.real = *f;
+        } else {
+            put.kind = KIND_TEXT;
+            put.text.assign(*text);
+        }
     }
     c.deleteCount = 0;
     for (const std::string& key : _deleted) {
@@ -700,20 +758,16 @@ void KeyValueStore::WriteChanges() {
     }
     sqlite3_stmt* put = Prepared(_put, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-    for (std::size_t i = 0; i < c.putCount && ok && put; ++i) {
-        const Changes::Put& record = c.puts[i];
+    for (std::size_t i = 0; i < c.puts.size() && ok && put; ++i) {
+        const Changes::Put& record = c.Record(i);
         sqlite3_bind_text(put, 1, record.key.data(), static_cast<int>(record.key.size()), SQLITE_STATIC);
-        if (auto* n = std::get_if<int>(&record.value)) {
-            sqlite3_bind_int(put, 2, KIND_INT);
-            sqlite3_bind_int(put, 3, *n);
-        } else if (auto* f = std::get_if<float>(&record.value)) {
-            sqlite3_bind_int(put, 2, KIND_FLOAT);
-            sqlite3_bind_double(put, 3, *f);
-        } else {
-            const std::string& text = std::get<std::string>(record.value);
-            sqlite3_bind_int(put, 2, KIND_TEXT);
-            sqlite3_bind_text(put, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        }
+        sqlite3_bind_int(put, 2, record.kind);
+        if (record.kind == KIND_INT)
+            sqlite3_bind_int(put, 3, record.number);
+        else if (record.kind == KIND_FLOAT)
+            sqlite3_bind_double(put, 3, record.real);
+        else
+            sqlite3_bind_text(put, 3, record.text.data(), static_cast<int>(record.text.size()), SQLITE_STATIC);
         ok = run(put);
     }
     ok = ok && del && put;
@@ -739,8 +793,8 @@ bool KeyValueStore::TakeOutcome() {
     if (c.clearAll) _clearAll = true;
     for (std::size_t i = 0; i < c.deleteCount; ++i)
         if (_values.find(c.deletes[i]) == _values.end()) _deleted.insert(c.deletes[i]);
-    for (std::size_t i = 0; i < c.putCount; ++i)
-        if (_values.find(c.puts[i].key) != _values.end()) MarkDirty(c.puts[i].key);
+    for (std::size_t i = 0; i < c.puts.size(); ++i)
+        if (_values.find(c.Record(i).key) != _values.end()) MarkDirty(c.Record(i).key);
     return false;
 }
 
