@@ -1,5 +1,7 @@
 #include "core/task/CoroutineTask.h"
 
+#include <vector>
+
 #include "core/pool/SimplePool.h"
 #include "core/task/CoroutineTaskManager.h"
 #include "engine/scene/Clock.h"
@@ -37,6 +39,7 @@ void CoroutineTask::ExecuteInternal() {
         _stalled = true;
         return;
     }
+    KeepRoomForRuns();
     engine::RoutineHandle handle = host->GetWorld().StartRoutine(host, Run(this, run));
     // The first part runs inside StartRoutine: a chain of actions only has finished (and may
     // serve another chain already), so the handle is kept only while this run is current.
@@ -62,6 +65,18 @@ bool CoroutineTask::ShouldRecycle() const {
     if (!host || host->IsDestroying()) return true;
     engine::SceneObject* object = host->GetSceneObject();
     return object->IsDestroying() || !object->IsActiveInHierarchy();
+}
+
+// A chain's routine frame comes from the engine's blocks of the thread that starts it. Room for
+// a busy battle's chains at once is made there at the first chain (frames made and let go, never
+// started), so that a new high of chains at once in play takes no slab from the heap.
+void CoroutineTask::KeepRoomForRuns() {
+    thread_local bool kept = false;
+    if (kept) return;
+    kept = true;
+    std::vector<engine::Routine> frames;
+    frames.reserve(KEPT_RUNS);
+    for (std::size_t i = 0; i < KEPT_RUNS; ++i) frames.push_back(Run(nullptr, RunId{}));
 }
 
 // The chain's routine. The task can go back to its pool from inside a step (Finish with

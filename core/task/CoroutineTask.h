@@ -129,6 +129,10 @@ private:
 
     CoroutineTask* AddWait(engine::Routine wait);
     static engine::Routine Run(CoroutineTask* task, RunId run);
+    /// Chains whose routine frames have room kept on a thread before its first chain starts.
+    static constexpr std::size_t KEPT_RUNS = 256;
+    /// Makes that room on this thread, once.
+    static void KeepRoomForRuns();
     static engine::Routine WaitDelays(detail::InlineList<float, 4> delays);
     static engine::Routine WaitRoutines(detail::InlineList<engine::Routine, 4> routines);
     static engine::Routine WaitInstructions(detail::InlineList<engine::WaitInstruction*, 4> instructions);
