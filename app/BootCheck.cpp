@@ -118,12 +118,17 @@ std::optional<std::string> BootCheck::TableFailure() {
 // The first frames open the dialogs and deliver the saved location inside hooks; a fault there
 // is caught by the hook guard. Loading the same prototypes here, before the first frame, makes
 // the fault a refused start instead.
-std::optional<std::string> BootCheck::StartContentFault(const std::vector<MapBean>& maps) {
-    engine::Resources& resources = engine::World::Current().GetResources();
+std::vector<std::string> BootCheck::StartPrototypes(const fs::path& contentRoot) {
     std::vector<std::string> paths(std::begin(REQUIRED), std::end(REQUIRED));
     for (const char* folder : {"Dialog", "PoolPrototype"})
-        for (std::string& path : PrototypesUnder(resources.GetRoot(), folder))
+        for (std::string& path : PrototypesUnder(contentRoot, folder))
             if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+    return paths;
+}
+
+std::optional<std::string> BootCheck::StartContentFault(const std::vector<MapBean>& maps) {
+    engine::Resources& resources = engine::World::Current().GetResources();
+    std::vector<std::string> paths = StartPrototypes(resources.GetRoot());
     if (!maps.empty()) {
         const MapBean& map = maps[TableRow::Of(SavedLocation(), maps.size(), "locationID")];
         paths.push_back("SceneLv/Lv" + std::to_string(map.SceneID));

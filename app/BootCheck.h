@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ public:
     std::optional<std::string> TableFailure();
     /// The prototypes' load of Failure, then any exception met since construction, as one line.
     std::optional<std::string> PrototypeFailure();
+    /// The prototypes the check loads, in its order (the loading screen's layouts first), but
+    /// for the saved location's level and building.
+    static std::vector<std::string> StartPrototypes(const std::filesystem::path& contentRoot);
 
 private:
     std::optional<std::string> StartContentFault(const std::vector<MapBean>& maps);

@@ -1,11 +1,13 @@
 #include "app/GameSession.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -23,6 +25,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Font.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,33 @@ double RealSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// What this thread has had so far: a save's share is the difference of two samples. Beside the
+// wall time, the CPU time and the switches tell a save that worked long from one whose thread
+// waited (for the disk or a lock: it gave the CPU up) or was preempted (other programs held the CPU).
+struct ThreadSample {
+    double wall = 0;
+    double cpu = 0;
+    long waits = 0;
+    long preemptions = 0;
+};
+
+ThreadSample SampleThread() {
+    ThreadSample s;
+    s.wall = RealSeconds();
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) s.cpu = static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
+#ifdef RUSAGE_THREAD
+    rusage use{};
+    if (getrusage(RUSAGE_THREAD, &use) == 0) {
+        s.waits = use.ru_nvcsw;
+        s.preemptions = use.ru_nivcsw;
+    }
+#endif
+    return s;
+}
+
 // Backups are copies beside the save for the player to pick from by hand; a page's storage has
 // no such place (the player exports the save instead).
 #ifdef __EMSCRIPTEN__
@@ -41,8 +71,33 @@ constexpr bool BACKUPS_ON_DISK = false;
 constexpr bool BACKUPS_ON_DISK = true;
 #endif
 
+// The scene a start instantiates first; its root opens the loading dialog.
+constexpr const char* FIRST_SCENE = "Scenes/Main";
+
+#ifndef __EMSCRIPTEN__
+// Reads what the start loads (the first scene, the default font, then the prototypes of the
+// start's check, the loading screen's layouts first) into the world's caches, so that a worker
+// does it while the window opens; it stops between two files once `stop` is set. A fault is left
+// for the start to meet again and report; until then its lines stay off standard error, as the
+// start's check keeps them.
+void PreloadStart(engine::World& world, const std::atomic<bool>& stop) {
+    const engine::EngineLog::QuietThread quiet;
+    engine::Resources& resources = world.GetResources();
+    std::vector<std::string> paths = BootCheck::StartPrototypes(resources.GetRoot());
+    paths.insert(paths.begin(), FIRST_SCENE);
+    engine::Font::Default();
+    for (const std::string& path : paths) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        try {
+            resources.LoadPrototype(path);
+        } catch (const engine::ContentError&) {
+        }
+    }
+}
+#endif
+
 // An autosave slower than this is worth a line: it would show as a hitch in the frame it took.
-constexpr double SLOW_SAVE_SECONDS = 0.008;
+constexpr double SLOW_SAVE_SECONDS = 0.004;
 
 #ifndef __EMSCRIPTEN__
 std::string HeldLine(const fs::path& data) {
@@ -121,18 +176,25 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
 #endif
     auto build = [this, input, renderer, backups] {
         _world = BuildGameWorld({.contentDir = _contentDir, .input = input, .renderer = renderer});
+        // Room for hours of save times: noting one in play allocates nothing.
+        _saveTimes.reserve(SAVE_TIMES_ROOM);
+        _writeTimes.reserve(SAVE_TIMES_ROOM);
         // The autosave counts the world's real time: the steady clock in a window, the runner's own
         // in a headless run (where time runs as fast as the frames are stepped).
         _autosave = std::make_unique<AutosaveTimer>(
             _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
                                                       [this] {
-                                                          const double start = RealSeconds();
+                                                          const ThreadSample before = SampleThread();
                                                           const bool written = PlayerData::Autosave();
-                                                          const double took = RealSeconds() - start;
+                                                          const ThreadSample after = SampleThread();
+                                                          const SaveTime took{after.wall - before.wall, after.cpu - before.cpu,
+                                                                              after.waits - before.waits,
+                                                                              after.preemptions - before.preemptions};
                                                           _saveTimes.push_back(took);
-                                                          if (took > SLOW_SAVE_SECONDS)
-                                                              engine::EngineLog::Warning("[Autosave] the save took " +
-                                                                                         std::to_string(took * 1000.0) + " ms");
+                                                          // A write handed to the store's thread is told with its wait, in the next frame.
+                                                          if (!engine::KeyValueStore::Default().WriteHandedOver() &&
+                                                              took.seconds > SLOW_SAVE_SECONDS)
+                                                              LogSlowSave(took, _saveTimes.size());
                                                           SaveLanded(written);
                                                           return written;
                                                       },
@@ -145,9 +207,10 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
 #else
     // Nothing of the session is touched until it is waited for, so both may run on the worker.
     if (opening == SaveOpening::Beside) {
-        _opening = std::async(std::launch::async, [lockAndOpen, build] {
+        _opening = std::async(std::launch::async, [this, lockAndOpen, build] {
             lockAndOpen();
             build();
+            PreloadStart(*_world, _preloadStop);
         });
     } else {
         lockAndOpen();
@@ -180,7 +243,9 @@ bool GameSession::FinishStart() {
 }
 
 void GameSession::AwaitOpening() {
-    if (_opening.valid()) _opening.get();
+    if (!_opening.valid()) return;
+    _preloadStop = true;
+    _opening.get();
 }
 
 bool GameSession::StartScene(bool checkPrototypes) {
@@ -192,9 +257,9 @@ bool GameSession::StartScene(bool checkPrototypes) {
     auto bootOwner = std::make_unique<BootCheck>();
     BootCheck& boot = *bootOwner;
     try {
-        engine::SceneObject* scene = _world->GetResources().LoadPrototype("Scenes/Main");
+        engine::SceneObject* scene = _world->GetResources().LoadPrototype(FIRST_SCENE);
         if (!scene) {
-            std::fprintf(stderr, "siegeworks: the first scene \"Scenes/Main\" is missing from %s\n", _contentDir.c_str());
+            std::fprintf(stderr, "siegeworks: the first scene \"%s\" is missing from %s\n", FIRST_SCENE, _contentDir.c_str());
             return false;
         }
         _world->Instantiate(*scene);
@@ -223,6 +288,24 @@ bool GameSession::StartScene(bool checkPrototypes) {
 }
 
 void GameSession::Step(double dt) {
+    // The autosave's records went to the disk on the store's writer thread during the last frame:
+    // its outcome is taken here, a frame later, waiting only for a disk slower than a frame.
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    if (store.WriteHandedOver()) {
+        const ThreadSample before = SampleThread();
+        const bool landed = store.WaitForWrite();
+        const ThreadSample after = SampleThread();
+        if (!_saveTimes.empty()) {
+            SaveTime& took = _saveTimes.back();
+            took.seconds += after.wall - before.wall;
+            took.cpuSeconds += after.cpu - before.cpu;
+            took.waits += after.waits - before.waits;
+            took.preemptions += after.preemptions - before.preemptions;
+            if (took.seconds > SLOW_SAVE_SECONDS) LogSlowSave(took, _saveTimes.size());
+        }
+        _writeTimes.push_back(store.LastWrite().seconds);
+        SaveLanded(landed);
+    }
     _world->Step(dt);
     if (!engine::Application::isPlaying()) return;
     const engine::Clock& clock = _world->GetClock();
@@ -266,14 +349,32 @@ void GameSession::SaveLanded(bool landed) {
     }
 }
 
-// A save slower than this shows as a hitch in the frame that waited for it.
-constexpr double SLOW_SAVE_MS = 4.0;
+void GameSession::LogSlowSave(const SaveTime& took, std::size_t number) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "[Autosave] save %zu took %.1f ms (%.1f ms of it on the CPU; the thread waited %ld times and was "
+                  "preempted %ld times)",
+                  number, took.seconds * 1000.0, took.cpuSeconds * 1000.0, took.waits, took.preemptions);
+    engine::EngineLog::Warning(line);
+}
 
 void GameSession::PrintSaveTimes() const {
-    std::vector<double> seconds = _saveTimes;
+    std::vector<double> seconds, cpu;
+    for (const SaveTime& t : _saveTimes) {
+        seconds.push_back(t.seconds);
+        cpu.push_back(t.cpuSeconds);
+    }
     std::sort(seconds.begin(), seconds.end());
-    const auto slow = std::count_if(seconds.begin(), seconds.end(), [](double s) { return s * 1000.0 > SLOW_SAVE_MS; });
-    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td\n", seconds.size(),
-                seconds.empty() ? 0.0 : seconds[seconds.size() / 2] * 1000.0, seconds.empty() ? 0.0 : seconds.back() * 1000.0,
-                slow);
+    std::sort(cpu.begin(), cpu.end());
+    auto over = [](const std::vector<double>& s) {
+        return std::count_if(s.begin(), s.end(), [](double t) { return t > SLOW_SAVE_SECONDS; });
+    };
+    auto median = [](const std::vector<double>& s) { return s.empty() ? 0.0 : s[s.size() / 2] * 1000.0; };
+    auto slowest = [](const std::vector<double>& s) { return s.empty() ? 0.0 : s.back() * 1000.0; };
+    std::vector<double> writes = _writeTimes;
+    std::sort(writes.begin(), writes.end());
+    std::printf("saves=%zu median_ms=%.3f slowest_ms=%.3f over_4ms=%td cpu_median_ms=%.3f cpu_slowest_ms=%.3f "
+                "cpu_over_4ms=%td writes=%zu write_median_ms=%.3f write_slowest_ms=%.3f\n",
+                seconds.size(), median(seconds), slowest(seconds), over(seconds), median(cpu), slowest(cpu), over(cpu),
+                writes.size(), median(writes), slowest(writes));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <future>
 #include <memory>
 #include <string>
@@ -19,8 +20,9 @@
 class GameSession {
 public:
     /// How the constructor opens the save and builds the world: at once, or on a worker thread
-    /// while the caller opens its window (GetWorld and Start wait for it; nothing may read the
-    /// store before Start).
+    /// while the caller opens its window, the worker then reading the start's files ahead until
+    /// the world is asked for (GetWorld and Start wait for it; nothing may read the store before
+    /// Start).
     enum class SaveOpening { Now, Beside };
 
     /// Opens the save and builds the game world; `input` and `renderer` are the window's (null
@@ -43,10 +45,22 @@ public:
     void Step(double dt);
     /// Reports quit, runs the quit frame and saves.
     void Shutdown();
-    /// The autosaves' times so far, in seconds of the steady clock, in the order they ran.
-    const std::vector<double>& SaveTimes() const { return _saveTimes; }
+    /// How long the game's thread spent on one autosave (putting the records in the store and
+    /// handing them to the store's writer, then any wait for that write at the next frame):
+    /// seconds of the steady clock, and of those the seconds it ran on a CPU (the rest it waited:
+    /// for the disk, or for a CPU other programs held).
+    struct SaveTime {
+        double seconds = 0;
+        double cpuSeconds = 0;
+        long waits = 0;        ///< times the thread gave up the CPU (the disk, a lock)
+        long preemptions = 0;  ///< times other work took the CPU from it
+    };
+    /// The autosaves' times so far, in the order they ran.
+    const std::vector<SaveTime>& SaveTimes() const { return _saveTimes; }
     /// Prints one line on the autosaves so far: their count, median and slowest time in
-    /// milliseconds, and how many took over 4 ms (a hitch in the frame that waited for one).
+    /// milliseconds, how many took over 4 ms (a hitch in the frame that waited for one), the
+    /// same three figures of their CPU time, and the count, median and slowest of the writes
+    /// as the writer thread took them.
     void PrintSaveTimes() const;
     /// Whether the latest save (an autosave, or the quit's) failed to land.
     bool LastSaveFailed() const { return _saveFailed; }
@@ -63,6 +77,8 @@ public:
     }
 
 private:
+    /// Logs one autosave that took over 4 ms: its number since the start and both of its times.
+    static void LogSlowSave(const SaveTime& took, std::size_t number);
     /// Tells the player once that saves fail (a box; a line too when headless), and takes the box
     /// away when a save lands again.
     void SaveLanded(bool landed);
@@ -76,13 +92,16 @@ private:
     engine::FolderLock _saveLock;  ///< one game at a time on a data folder
 #endif
     std::future<void> _opening;  ///< the save's opening and the world's build, while on a worker
+    std::atomic<bool> _preloadStop{false};  ///< the worker's read-ahead of the start's files ends
     std::string _startFailure;     ///< non-empty: the save cannot be used (held, unwritable); Start refuses
     std::string _contentDir;
     std::unique_ptr<engine::World> _world;
     SaveRecovery::Outcome _recovery;
     std::unique_ptr<BootCheck> _pendingCheck;  ///< the prototypes' check a FinishStart still owes
     std::unique_ptr<AutosaveTimer> _autosave;
-    std::vector<double> _saveTimes;
+    std::vector<SaveTime> _saveTimes;
+    std::vector<double> _writeTimes;  // seconds each handed-over write took on the writer thread
+    static constexpr std::size_t SAVE_TIMES_ROOM = 4096;  // about three and a half hours of autosaves
     bool _saveFailed = false;
     std::string _saveFailureText;  ///< what the box says while saves fail; empty once one lands
     bool _shutDown = false;

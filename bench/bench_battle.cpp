@@ -7,8 +7,11 @@
 //                    gained over the measured stretch, unmeasured frames included),
 //                    allocs_per_frame (in the measured frames)
 //   BM_BattlePhysics physics_ms (one fixed step of the physics system), bullet_ms and
-//                    bullet_ratio (the same colliders and bodies mirrored into bare Bullet and
-//                    stepped from the same state, in the same fixed step)
+//                    bullet_ratio (a bare-Bullet twin of the same colliders and bodies with the
+//                    engine's settings, simulating on its own and doing in its timed step what the
+//                    engine does in its own: see BattleMirror.h); mirror_bodies, awake_bodies and
+//                    mirror_awake_bodies (moving bodies awake after a step, the game's and the
+//                    twin's) and mirror_touching show that both worlds carry the same load
 //   BM_BattleRender  render_ms (the battle's render stage, drawn offscreen at 540 × 960 with the
 //                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
 //                    with the game's screens over it), overdraw and overdraw_with_screens (pixels
@@ -64,7 +67,8 @@
 
 // Every heap allocation is counted, Bullet's own allocator included.
 #include "engine/core/CountingAllocator.h"
-// The busy battle's content copy.
+// The busy battle's content copy and its bare-Bullet twin.
+#include "BattleMirror.h"
 #include "BusyBattle.h"
 
 namespace {
@@ -83,139 +87,6 @@ double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
     return v[v.size() / 2];
 }
-
-// --- bare Bullet, mirroring the game's colliders ----------------------------------------------
-
-// The engine's broadphase groups, so that both worlds test the same pairs.
-constexpr int GROUP_STATIC = 1, GROUP_KINEMATIC = 2, GROUP_DYNAMIC = 4, GROUP_TRIGGER = 8, GROUP_ALL = 15;
-int MaskOf(int group) { return group == GROUP_STATIC || group == GROUP_KINEMATIC ? (GROUP_DYNAMIC | GROUP_TRIGGER) : GROUP_ALL; }
-btVector3 Bt(engine::Vec3 v) { return {v.x, v.y, v.z}; }
-float Damping(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
-
-class BareMirror {
-public:
-    BareMirror() { _dynamics.setGravity(btVector3(0, -9.81f, 0)); _dynamics.setForceUpdateAllAabbs(false); }
-    ~BareMirror() {
-        for (auto& [collider, m] : _mirrors) _dynamics.removeCollisionObject(m.object.get());
-    }
-
-    /// Brings the mirror to the game's colliders and bodies as they are now (before the step).
-    void Sync(engine::World& world) {
-        ++_serial;
-        for (Component* c : world.ComponentsOfExactType<engine::BoxCollider>()) Visit(static_cast<engine::Collider*>(c));
-        for (Component* c : world.ComponentsOfExactType<engine::SphereCollider>()) Visit(static_cast<engine::Collider*>(c));
-        for (auto it = _mirrors.begin(); it != _mirrors.end();) {
-            if (it->second.seen != _serial) {
-                _dynamics.removeCollisionObject(it->second.object.get());
-                it = _mirrors.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    /// One fixed step, then the poses of the moving bodies read back as a game would.
-    void Step(float dt) {
-        _dynamics.stepSimulation(dt, 0, dt);
-        for (auto& [collider, m] : _mirrors)
-            if (m.group == GROUP_DYNAMIC && m.object->isActive()) m.pose = m.object->getWorldTransform();
-    }
-    std::size_t Count() const { return _mirrors.size(); }
-
-private:
-    using Component = engine::Component;
-    struct Mirror {
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;
-        int group = 0;
-        unsigned seen = 0;
-        btTransform pose = btTransform::getIdentity();
-    };
-
-    static bool Live(engine::Collider* c) {
-        engine::SceneObject* o = c->GetSceneObject();
-        return c->IsEnabled() && o && !o->IsAsset() && o->IsActiveInHierarchy();
-    }
-
-    void Visit(engine::Collider* c) {
-        if (!Live(c)) return;
-        engine::Rigidbody* rb = c->GetAttachedRigidbody();
-        const int group = c->IsTrigger() ? GROUP_TRIGGER : !rb ? GROUP_STATIC : rb->isKinematic ? GROUP_KINEMATIC : GROUP_DYNAMIC;
-        auto it = _mirrors.find(c);
-        if (it != _mirrors.end() && it->second.group != group) {
-            _dynamics.removeCollisionObject(it->second.object.get());
-            _mirrors.erase(it);
-            it = _mirrors.end();
-        }
-        engine::Transform* t = c->GetTransform();
-        const engine::Vec3 scale = t->GetLossyScale();
-        const engine::Vec3 centre = t->GetPosition() + t->GetRotation() * engine::Vec3::Scale(c->center, scale);
-        const engine::Quat q = t->GetRotation();
-        const btTransform pose(btQuaternion(q.x, q.y, q.z, q.w), Bt(centre));
-        if (it == _mirrors.end()) {
-            Mirror m;
-            if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) {
-                engine::Vec3 half = engine::Vec3::Scale(box->size, scale) * 0.5f;
-                half = {std::max(std::fabs(half.x), 1e-4f), std::max(std::fabs(half.y), 1e-4f), std::max(std::fabs(half.z), 1e-4f)};
-                m.shape = std::make_unique<btBoxShape>(Bt(half));
-                m.shape->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-            } else {
-                const float r = static_cast<engine::SphereCollider*>(c)->radius * std::max({scale.x, scale.y, scale.z});
-                m.shape = std::make_unique<btSphereShape>(std::max(std::fabs(r), 1e-4f));
-            }
-            m.group = group;
-            const bool moving = rb && group != GROUP_STATIC;
-            if (moving) {
-                const float mass = group == GROUP_DYNAMIC ? (rb->mass > 0 ? rb->mass : 1e-3f) : 0.0f;
-                btVector3 inertia(0, 0, 0);
-                if (mass > 0) m.shape->calculateLocalInertia(mass, inertia);
-                btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, m.shape.get(), inertia);
-                info.m_startWorldTransform = pose;
-                auto body = std::make_unique<btRigidBody>(info);
-                if (group != GROUP_DYNAMIC) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                if (c->IsTrigger()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                body->setDamping(Damping(rb->drag), Damping(rb->angularDrag));
-                if (!rb->useGravity || group != GROUP_DYNAMIC) {
-                    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-                    body->setGravity(btVector3(0, 0, 0));
-                }
-                if (group != GROUP_DYNAMIC) body->setActivationState(DISABLE_DEACTIVATION);
-                _dynamics.addRigidBody(body.get(), group, MaskOf(group));
-                m.object = std::move(body);
-            } else {
-                m.object = std::make_unique<btCollisionObject>();
-                m.object->setCollisionShape(m.shape.get());
-                m.object->setWorldTransform(pose);
-                m.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                                            (c->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-                _dynamics.addCollisionObject(m.object.get(), group, MaskOf(group));
-            }
-            it = _mirrors.emplace(c, std::move(m)).first;
-        }
-        Mirror& m = it->second;
-        m.seen = _serial;
-        if (m.group == GROUP_DYNAMIC) {
-            auto* body = static_cast<btRigidBody*>(m.object.get());
-            body->setWorldTransform(pose);
-            body->setLinearVelocity(Bt(rb->GetVelocity()));
-            body->setAngularVelocity(Bt(rb->GetAngularVelocity()));
-            if (rb->IsSleeping())
-                body->setActivationState(ISLAND_SLEEPING);
-            else if (!body->isActive())
-                body->activate(true);
-        } else if (!(m.object->getWorldTransform().getOrigin() == pose.getOrigin())) {
-            m.object->setWorldTransform(pose);
-            _dynamics.updateSingleAabb(m.object.get());
-        }
-    }
-
-    btDefaultCollisionConfiguration _config;
-    btCollisionDispatcher _dispatcher{&_config};
-    btDbvtBroadphase _broadphase;
-    btSequentialImpulseConstraintSolver _solver;
-    btDiscreteDynamicsWorld _dynamics{&_dispatcher, &_broadphase, &_solver, &_config};
-    std::unordered_map<engine::Collider*, Mirror> _mirrors;
-    unsigned _serial = 0;
-};
 
 // --- the running game ----------------------------------------------------------------------------
 
@@ -396,30 +267,42 @@ void BM_BattlePhysics(benchmark::State& state) {
     Battle& b = TheBattle();
     if (!Ready(state, b)) return;
     engine::World& world = b.session->GetWorld();
+    const float dt = static_cast<float>(world.GetClock().fixedDeltaTime);
     b.Begin();
-    BareMirror mirror;
-    mirror.Sync(world);
-    mirror.Step(0.02f);  // its pair caches made
-    std::vector<double> ours, bare;
+    busy::BattleMirror mirror;
+    mirror.Observe(world);
+    mirror.Step(dt);  // its objects in and its pair caches made
+    std::vector<double> ours, bare, mirrorBodies, awake, mirrorAwake, touching;
     Clock::time_point stepStart;
     bool measuring = false;
     int turn = 0;
     auto stepMirror = [&] {
         const auto t0 = Clock::now();
-        mirror.Step(0.02f);
+        mirror.Step(dt);
         const auto t1 = Clock::now();
-        if (measuring) bare.push_back(Ms(t0, t1));
+        if (!measuring) return;
+        bare.push_back(Ms(t0, t1));
+        mirrorBodies.push_back(mirror.Objects());
+        mirrorAwake.push_back(mirror.AwakeBodies());
+        touching.push_back(static_cast<double>(mirror.Touching()));
     };
-    // Every fixed step, measured or not, keeps the mirror in step with the game: it takes the
-    // state from before the engine's step, and steps before it in one step and after it in the
+    // Every fixed step, measured or not, keeps the twin in step with the game: it reads what game
+    // code changed before the engine's step, and steps before it in one step and after it in the
     // next, so that neither side always runs on the caches the other left.
     b.beforePhysics->hook = [&] {
-        mirror.Sync(world);
+        mirror.Observe(world);
         if (++turn % 2 == 0) stepMirror();
         stepStart = Clock::now();
     };
     b.afterPhysics->hook = [&] {
-        if (measuring) ours.push_back(Ms(stepStart, Clock::now()));
+        if (measuring) {
+            ours.push_back(Ms(stepStart, Clock::now()));
+            int n = 0;
+            for (engine::Component* c : world.ComponentsOfExactType<engine::Rigidbody>())
+                n += !static_cast<engine::Rigidbody*>(c)->isKinematic && !static_cast<engine::Rigidbody*>(c)->IsSleeping();
+            awake.push_back(n);
+        }
+        mirror.AfterEngineStep();
         if (turn % 2 != 0) stepMirror();
     };
     for (auto _ : state) {
@@ -434,6 +317,10 @@ void BM_BattlePhysics(benchmark::State& state) {
     state.counters["physics_ms"] = o;
     state.counters["bullet_ms"] = m;
     state.counters["bullet_ratio"] = m > 0 ? o / m : 0;
+    state.counters["mirror_bodies"] = Median(mirrorBodies);
+    state.counters["awake_bodies"] = Median(awake);
+    state.counters["mirror_awake_bodies"] = Median(mirrorAwake);
+    state.counters["mirror_touching"] = Median(touching);
     b.Report(state);
 }
 BENCHMARK(BM_BattlePhysics)->Iterations(MEASURED_FRAMES)->Unit(benchmark::kMillisecond);

@@ -137,7 +137,9 @@ struct BareScene {
     }
     explicit BareScene(const Layout& layout) {
         dynamics.setGravity(btVector3(0, -9.81f, 0));
+        // The engine's broadphase settings.
         dynamics.setForceUpdateAllAabbs(false);
+        broadphase.m_deferedcollide = true;
         AddStatic(&groundShape, btVector3(0, -0.5f, 0));
         for (int i = 0; i < layout.resting; ++i) {
             const engine::Vec3 p = RestingAt(layout, i);

@@ -182,12 +182,15 @@ BigInt BigInt::FromDigits(std::string&& digits, bool negative) {
 }
 
 std::string BigInt::ToString() const {
-    if (!isNegative) return std::string(Digits());
     std::string out;
-    out.reserve(Digits().size() + 1);
-    out += '-';
-    out += Digits();
+    ToStringTo(out);
     return out;
+}
+
+void BigInt::ToStringTo(std::string& out) const {
+    out.clear();
+    if (isNegative) out += '-';
+    out += Digits();
 }
 
 std::string BigInt::ToUnitFormat() const { return NumberFormat::Format(Digits()); }

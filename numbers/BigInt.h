@@ -34,6 +34,8 @@ struct BigInt {
 
     /// "-" and the digits when negative, the digits alone otherwise; "" when there is no text.
     std::string ToString() const;
+    /// ToString written over `out`, whose room is kept: nothing is allocated while it fits.
+    void ToStringTo(std::string& out) const;
     /// The digits (no sign) in the player's notation (NumberFormat): by default the unit-suffix
     /// short form; "0" when there is no text.
     std::string ToUnitFormat() const;

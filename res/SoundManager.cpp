@@ -1,5 +1,7 @@
 #include "res/SoundManager.h"
 
+#include <limits>
+
 #include "core/pool/PoolHelper.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Clock.h"
@@ -15,6 +17,7 @@ void SoundManager::Init() {
     cellDic.clear();
     singleOriDic.clear();
     playRecord.clear();
+    spareCellEntries.clear();
     musicCell.Reset();
     engine::World& world = engine::World::Current();
     engine::SceneObject* root = world.CreateObject("AudioCellRoot");
@@ -51,7 +54,11 @@ std::shared_ptr<engine::AudioClip> SoundManager::Get(const std::string& audioNam
 }
 
 void SoundManager::Add(const std::string& audioName, std::shared_ptr<engine::AudioClip> clip) {
-    if (clip) soundDic[audioName] = std::move(clip);
+    if (!clip) return;
+    soundDic[audioName] = std::move(clip);
+    // The clip's play record is made with the clip, not at its first play in the game; never
+    // played, it refuses no start.
+    playRecord.try_emplace(audioName, -std::numeric_limits<float>::infinity());
 }
 
 bool SoundManager::CanPlay(AudioSourceCell* cell) {
@@ -64,22 +71,47 @@ bool SoundManager::CanPlay(AudioSourceCell* cell) {
 
 void SoundManager::OnRecordPlay(AudioSourceCell* cell) {
     if (cell->audioPlayType == AudioPlayType::Single_Ori) {
-        cellDic.insert_or_assign(cell->Id, engine::Ref<AudioSourceCell>(cell));
+        RecordCell(cell, true);
         singleOriDic[cell->clipName] = cell->Id;
     } else {
-        cellDic.try_emplace(cell->Id, cell);
+        RecordCell(cell, false);
     }
     playRecord[cell->clipName] = engine::Time::time();
 }
 
+// A playing cell's entry reuses one of a recycled cell when there is one: a sound started in play
+// allocates nothing.
+void SoundManager::RecordCell(AudioSourceCell* cell, bool replace) {
+    if (auto it = cellDic.find(cell->Id); it != cellDic.end()) {
+        if (replace) it->second = engine::Ref<AudioSourceCell>(cell);
+        return;
+    }
+    if (spareCellEntries.empty()) {
+        cellDic.try_emplace(cell->Id, cell);
+        return;
+    }
+    auto entry = std::move(spareCellEntries.back());
+    spareCellEntries.pop_back();
+    entry.key() = cell->Id;
+    entry.mapped() = engine::Ref<AudioSourceCell>(cell);
+    cellDic.insert(std::move(entry));
+}
+
+void SoundManager::ForgetCell(int32_t id) {
+    if (auto entry = cellDic.extract(id)) {
+        entry.mapped().Reset();
+        spareCellEntries.push_back(std::move(entry));
+    }
+}
+
 void SoundManager::OnRecyle(AudioSourceCell* cell) {
     if (cell->audioPlayType != AudioPlayType::Single_Ori) {
-        cellDic.erase(cell->Id);
+        ForgetCell(cell->Id);
         return;
     }
     auto it = singleOriDic.find(cell->clipName);
     if (it == singleOriDic.end() || it->second != cell->Id) return;  // a refused cell registered nothing
-    cellDic.erase(cell->Id);
+    ForgetCell(cell->Id);
     singleOriDic.erase(it);
 }
 

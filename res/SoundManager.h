@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Ref.h"
@@ -41,6 +42,9 @@ public:
     static void OnRecordPlay(AudioSourceCell* cell);
     /// Forgets a cell that goes back to its pool.
     static void OnRecyle(AudioSourceCell* cell);
+    /// Notes the cell as playing (`replace`: over an entry of its Id) / no longer playing.
+    static void RecordCell(AudioSourceCell* cell, bool replace);
+    static void ForgetCell(int32_t id);
 
     /// The music switch: the music channel at full volume, or silent. The music keeps running
     /// while it is off, so it goes on where it is when switched on again.
@@ -64,6 +68,8 @@ public:
     static inline engine::Ref<engine::Transform> audioCellRoot;  ///< parent of the cells in use
     static inline std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> soundDic;  ///< loaded clips
     static inline std::unordered_map<int32_t, engine::Ref<AudioSourceCell>> cellDic;  ///< cells playing, by Id
+    /// Entries of cellDic whose cells were recycled, kept for the next cells that play.
+    static inline std::vector<std::unordered_map<int32_t, engine::Ref<AudioSourceCell>>::node_type> spareCellEntries;
     static inline std::unordered_map<std::string, int32_t> singleOriDic;  ///< single-instance clip → its cell's Id
     static inline std::unordered_map<std::string, float> playRecord;      ///< clip → game time of its last start
     static inline engine::Ref<AudioSourceCell> musicCell;  ///< the cell playing the music

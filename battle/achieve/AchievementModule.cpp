@@ -1,6 +1,7 @@
 #include "battle/achieve/AchievementModule.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "battle/BattleModule.h"
@@ -27,6 +28,9 @@ void Announce(const std::string& text) {
 
 void AchievementModule::OnInit() {
     List();
+    // Room for the texts of an achievement earned in play, so that writing them allocates nothing.
+    for (std::string* text : {&_pattern, &_title, &_text, &_gold, &_line}) text->reserve(TEXT_ROOM);
+    PlayerData::achievementInfo().earned.reserve(_list.size());
     EventManager::AddEvent(EventID::ON_UPDATE, EventCallback<>(this, &AchievementModule::OnUpdate));
     EventManager::AddEvent<int>(EventID::BATTLE_STATE_UPDATE, EventCallback<int>(this, &AchievementModule::OnBattleState));
     Singleton::OnInit();
@@ -107,19 +111,35 @@ int AchievementModule::Check() {
         if (record.Has(def.id) || !Achievements::Holds(def, facts, *maps)) continue;
         record.earned.push_back(def.id);
         const BigInt reward = RewardAtCurrentLocation(def);
+        Achievements::TitleTo(def, _title);
         // The announcement before the gold: the gold's own change then sees the achievement earned.
-        if (!quiet) Announce(BaseFramework::Format(LocalizationManager::Instance().Get(EARNED_KEY), Achievements::Title(def),
-                                                   reward.ToUnitFormat()));
+        if (!quiet) {
+            LocalizationManager::Instance().GetTo(EARNED_KEY, _pattern);
+            const std::string gold = reward.ToUnitFormat();  // a few characters: no allocation
+            const std::string_view args[] = {_title, gold};
+            BaseFramework::FormatTextTo(_text, _pattern, args);
+            Announce(_text);
+        }
         if (reward > BigInt(0)) PlayerData::userInfo().AddGold(reward);
-        paid = paid + reward;
-        _paid = _paid + reward;
+        paid += reward;
+        _paid += reward;
         ++granted;
-        BaseFramework::Log::I(TAG, "earned {0} ({1}), paid {2} gold", def.id, Achievements::Title(def), reward.ToString());
+        WriteEarnedLine(def, reward);
         EventManager::InvokeEvent<int>(EventID::ACHIEVEMENT_EARNED, def.id);
     }
     if (quiet && granted > 0)
         Announce(BaseFramework::Format(LocalizationManager::Instance().Get(SUMMARY_KEY), granted, paid.ToUnitFormat()));
     return granted;
+}
+
+void AchievementModule::WriteEarnedLine(const AchievementDef& def, const BigInt& reward) {
+    if (!BaseFramework::Log::Enabled(BaseFramework::Log::LogLevel::Info)) return;
+    char id[16];
+    const auto idEnd = std::to_chars(id, id + sizeof id, def.id).ptr;
+    reward.ToStringTo(_gold);
+    const std::string_view args[] = {std::string_view(id, static_cast<std::size_t>(idEnd - id)), _title, _gold};
+    BaseFramework::FormatTextTo(_line, "earned {0} ({1}), paid {2} gold", args);
+    BaseFramework::Log::I(TAG, _line);
 }
 
 void AchievementModule::NoteBomb() { ++PlayerData::achievementInfo().bombsPressed; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/achieve/Achievements.h"
@@ -56,7 +57,14 @@ private:
     friend class BaseFramework::Singleton<AchievementModule>;
     AchievementModule() = default;
 
+    // Logs the grant of def with its reward.
+    void WriteEarnedLine(const AchievementDef& def, const BigInt& reward);
+
+    // Bytes kept for each text of a grant.
+    static constexpr std::size_t TEXT_ROOM = 256;
+
     std::vector<AchievementDef> _list;
+    std::string _pattern, _title, _text, _gold, _line;  // a grant's texts, their room kept
     const std::vector<MapBean>* _builtFrom = nullptr;  // the table the list was made from
     std::size_t _builtSize = 0;
     bool _settled = false;  // the quiet first check is done

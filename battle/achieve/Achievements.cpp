@@ -1,6 +1,7 @@
 #include "battle/achieve/Achievements.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/log/Text.h"
 #include "data/config/ConfigBeans.h"
@@ -97,10 +98,24 @@ double Achievements::Progress(const AchievementDef& def, const AchievementFacts&
 }
 
 std::string Achievements::Title(const AchievementDef& def) {
+    std::string title;
+    TitleTo(def, title);
+    return title;
+}
+
+void Achievements::TitleTo(const AchievementDef& def, std::string& out) {
     const LocalizationManager& text = LocalizationManager::Instance();
-    if (def.measure == M::MapCleared) return BaseFramework::Format(text.Get(MAP_TITLE), def.mapID);
-    if (def.measure == M::Ending) return text.Get(ENDING_TITLE);
-    return text.Get(TITLE_BASE + def.id);
+    if (def.measure == M::MapCleared) {
+        // The map's template is kept between calls, as the caller keeps the title.
+        static std::string pattern;
+        text.GetTo(MAP_TITLE, pattern);
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, def.mapID).ptr;
+        const std::string_view args[] = {std::string_view(digits, static_cast<std::size_t>(end - digits))};
+        BaseFramework::FormatTextTo(out, pattern, args);
+    } else {
+        text.GetTo(def.measure == M::Ending ? ENDING_TITLE : TITLE_BASE + def.id, out);
+    }
 }
 
 std::string Achievements::Description(const AchievementDef& def) {

@@ -67,6 +67,8 @@ public:
 
     /// The achievement's name and what it asks, in the player's language.
     static std::string Title(const AchievementDef& def);
+    /// Title written over `out`, whose room is kept (main thread only).
+    static void TitleTo(const AchievementDef& def, std::string& out);
     static std::string Description(const AchievementDef& def);
 
     /// Language keys: the names of the fixed ones are TITLE_BASE + id; the maps' and the ending's

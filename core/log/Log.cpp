@@ -6,6 +6,7 @@
 
 namespace BaseFramework {
 namespace {
+constexpr std::size_t LINE_ROOM = 256;  // bytes a thread's log line has room for from its first line
 std::atomic<int> g_level{static_cast<int>(Log::LogLevel::Verbose)};
 }
 
@@ -14,8 +15,21 @@ void Log::logLevel(LogLevel level) { g_level.store(static_cast<int>(level), std:
 
 void Log::Write(LogLevel level, std::string_view tag, std::string_view message) {
     if (!Enabled(level)) return;
-    std::string line;
-    line.reserve(tag.size() + message.size() + 3);
+    // One line per thread, its room kept: a line no longer than the longest before allocates
+    // nothing. A line logged by a log listener while this one is delivered gets its own.
+    thread_local std::string kept;
+    thread_local bool delivering = false;
+    std::string own;
+    std::string& line = delivering ? own : kept;
+    struct Delivery {
+        bool outer;
+        ~Delivery() {
+            if (outer) delivering = false;
+        }
+    } delivery{!delivering};
+    delivering = true;
+    line.clear();
+    if (line.capacity() < LINE_ROOM) line.reserve(LINE_ROOM);
     line += '[';
     line += tag;
     line += "] ";

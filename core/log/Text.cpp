@@ -2,9 +2,10 @@
 
 namespace BaseFramework {
 
-std::string FormatText(std::string_view format, std::span<const std::string> args) {
-    std::string out;
-    out.reserve(format.size() + 16 * args.size());
+namespace {
+
+template <typename Text>
+void Fill(std::string& out, std::string_view format, std::span<const Text> args) {
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
@@ -34,7 +35,20 @@ std::string FormatText(std::string_view format, std::span<const std::string> arg
         }
         out += c;
     }
+}
+
+}  // namespace
+
+std::string FormatText(std::string_view format, std::span<const std::string> args) {
+    std::string out;
+    out.reserve(format.size() + 16 * args.size());
+    Fill(out, format, args);
     return out;
+}
+
+void FormatTextTo(std::string& out, std::string_view format, std::span<const std::string_view> args) {
+    out.clear();
+    Fill(out, format, args);
 }
 
 }  // namespace BaseFramework

@@ -35,6 +35,8 @@ std::string ToText(const T& v) {
 /// Fills positional placeholders {0}, {1}, … of `format` from `args`; "{{" and "}}" are braces.
 /// A placeholder beyond the list, or a malformed one, is kept as written.
 std::string FormatText(std::string_view format, std::span<const std::string> args);
+/// FormatText written over `out`, whose room is kept: nothing is allocated while it fits.
+void FormatTextTo(std::string& out, std::string_view format, std::span<const std::string_view> args);
 
 template <typename... Args>
 std::string Format(std::string_view format, const Args&... args) {

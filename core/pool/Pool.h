@@ -52,6 +52,9 @@ public:
             item = _creator->Create();
             if (!item) throw NullReferenceError("[Pool<" + FullTypeName<T>() + ">] the creator made no item");
             if constexpr (!std::is_base_of_v<engine::Object, T>) _made.push_back(item);
+            // The cache grows as the pool makes items, not as they come back in play: taking back
+            // every item made allocates nothing.
+            _cache.Reserve(++_createdCount);
         }
         item->OnShow();
         item->isRecycled(false);
@@ -118,6 +121,7 @@ protected:
 
     std::unique_ptr<ICreator<T>> _creator;
     detail::RingQueue<Slot> _cache;
+    size_t _createdCount = 0;  // items the creator made
     detail::IdentitySet<Slot> _onShowSet;
 
 private:

@@ -61,10 +61,17 @@ public:
     void ForEach(F&& f) const {
         for (size_t i = 0; i < _count; ++i) f(_buffer[(_head + i) % _buffer.size()]);
     }
+    /// Makes room for `count` entries now, so that pushes up to that many allocate nothing.
+    void Reserve(size_t count) {
+        size_t size = _buffer.empty() ? 8 : _buffer.size();
+        while (size < count) size *= 2;
+        if (size != _buffer.size()) Grow(size);
+    }
 
 private:
-    void Grow() {
-        std::vector<T> next(_buffer.empty() ? 8 : _buffer.size() * 2);
+    void Grow() { Grow(_buffer.empty() ? 8 : _buffer.size() * 2); }
+    void Grow(size_t size) {
+        std::vector<T> next(size);
         for (size_t i = 0; i < _count; ++i) next[i] = std::move(_buffer[(_head + i) % _buffer.size()]);
         _buffer.swap(next);
         _head = 0;

@@ -44,10 +44,12 @@ private:
 /// finishes (with autoRecycle), when it is cancelled, or when a manager check finds its host gone.
 class CoroutineTask final : public Task<CoroutineTask> {
 public:
-    CoroutineTask() { streams.reserve(KEPT_STEPS); }
-    explicit CoroutineTask(engine::Behaviour* host) : behaviour(host) { streams.reserve(KEPT_STEPS); }
+    CoroutineTask() { KeepRoom(); }
+    explicit CoroutineTask(engine::Behaviour* host) : behaviour(host) { KeepRoom(); }
     /// Steps a pooled chain holds without growing its list (a catapult's shot has four).
     static constexpr std::size_t KEPT_STEPS = 4;
+    /// Bytes of name a pooled chain holds without growing it (a host's name, a suffix, seconds).
+    static constexpr std::size_t KEPT_NAME = 64;
 
     engine::Ref<engine::Behaviour> behaviour;  ///< the host whose routine runs the chain
     engine::RoutineHandle coroutine;           ///< the running routine, kept to stop it
@@ -118,6 +120,11 @@ public:
     bool ShouldRecycle() const;
 
 private:
+    // Room made with the chain, so that a pooled chain given any of the game's names allocates nothing.
+    void KeepRoom() {
+        streams.reserve(KEPT_STEPS);
+        name.reserve(KEPT_NAME);
+    }
     friend class CoroutineTaskManager;
 
     CoroutineTask* AddWait(engine::Routine wait);

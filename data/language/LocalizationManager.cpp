@@ -149,13 +149,19 @@ void LocalizationManager::Read(std::string_view content, std::string_view file) 
 }
 
 std::string LocalizationManager::Get(int key) const {
+    std::string text;
+    GetTo(key, text);
+    return text;
+}
+
+void LocalizationManager::GetTo(int key, std::string& out) const {
+    out.clear();
     auto it = stringDict.find(key);
     if (it == stringDict.end()) {
         engine::EngineLog::Error("Key not exits:" + std::to_string(key));
-        return {};
+        return;
     }
-    std::string text = it->second;
-    ReplaceAll(text, oldSJ, newSJ);
-    ReplaceAll(text, oldHH, newHH);
-    return text;
+    out.assign(it->second);
+    ReplaceAll(out, oldSJ, newSJ);
+    ReplaceAll(out, oldHH, newHH);
 }

@@ -42,6 +42,8 @@ public:
     /// The text of the key with backslash-t and backslash-n turned into U+3000 and a line feed;
     /// "" after the error line "Key not exits:<key>" when the key is not in the table.
     std::string Get(int key) const;
+    /// Get written over `out`, whose room is kept: nothing is allocated while the text fits.
+    void GetTo(int key, std::string& out) const;
 
     /// Raw texts by key, as read from the file.
     std::unordered_map<int, std::string> stringDict;

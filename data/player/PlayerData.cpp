@@ -37,12 +37,12 @@ void PlayerData::SaveAllNow() {
 bool PlayerData::Autosave() {
     EnsureStarted();
     const float kept = lastTime;
-    const bool written = WriteBatch();
+    const bool written = WriteBatch(true);
     lastTime = kept;
     return written;
 }
 
-bool PlayerData::WriteBatch() {
+bool PlayerData::WriteBatch(bool beside) {
     lastTime = engine::Time::time();
     settingInfo().Save();
     timeInfo().Save();
@@ -54,7 +54,8 @@ bool PlayerData::WriteBatch() {
     mapsInfo().Save();
     achievementInfo().Save();
     automationInfo().Save();
-    return engine::KeyValueStore::Default().Save();
+    engine::KeyValueStore& store = engine::KeyValueStore::Default();
+    return beside ? store.SaveBeside() : store.Save();
 }
 
 namespace {

@@ -45,7 +45,9 @@ public:
     /// The same batch without the 3-second rule (the quit save); restarts the rule's clock.
     static void SaveAllNow();
     /// The same batch for the autosave: written whatever the rule says, and the rule's clock is
-    /// left alone, so a focus loss or pause just after still writes. False when the flush failed.
+    /// left alone, so a focus loss or pause just after still writes. The records are put in the
+    /// store at once and the store writes them to disk beside the game (SaveBeside): false when
+    /// the autosave's write before this one failed.
     static bool Autosave();
 
     /// The keys of the stored records in `entries` that cannot be read back (a text that does not
@@ -62,7 +64,8 @@ public:
 
 private:
     static void EnsureStarted();
-    static bool WriteBatch();
+    /// Puts every record in the store and saves it: on the writer thread when `beside`.
+    static bool WriteBatch(bool beside = false);
     template <class T>
     static T& Shared() {
         EnsureStarted();

@@ -22,6 +22,8 @@ struct LogState {
     std::atomic<int> counts[4] = {};
 };
 
+thread_local bool t_quiet = false;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -46,7 +48,7 @@ void EngineLog::Write(LogSeverity severity, std::string_view message) {
     std::vector<MessageListener> messageListeners;
     {
         std::lock_guard lock(s.mutex);
-        if ((s.enabled || s.verbose) && s.echo) {
+        if (((s.enabled && !t_quiet) || s.verbose) && s.echo) {
             std::fprintf(stderr, "%s%.*s\n", Prefix(severity), static_cast<int>(message.size()), message.data());
         }
         if (s.file) {
@@ -86,6 +88,10 @@ bool EngineLog::IsEnabled() {
     std::lock_guard lock(State().mutex);
     return State().enabled;
 }
+
+EngineLog::QuietThread::QuietThread() : _wasQuiet(t_quiet) { t_quiet = true; }
+
+EngineLog::QuietThread::~QuietThread() { t_quiet = _wasQuiet; }
 
 void EngineLog::SetEchoToStderr(bool echo) {
     std::lock_guard lock(State().mutex);

@@ -30,6 +30,19 @@ public:
     static void SetEchoToStderr(bool echo);
     /// Verbose: standard error stays on even while the switch is off.
     static void SetVerbose(bool verbose);
+    /// While one lives, lines written from its thread do not reach standard error unless verbose
+    /// (the file and the listeners still get them): work done ahead on a worker stays as quiet
+    /// as it would have been on the main thread later, with the switch off.
+    class QuietThread {
+    public:
+        QuietThread();
+        ~QuietThread();
+        QuietThread(const QuietThread&) = delete;
+        QuietThread& operator=(const QuietThread&) = delete;
+
+    private:
+        bool _wasQuiet;
+    };
 
     /// Writes every line from now on to `file`, switched off or not; a file already there is kept
     /// as `file` + ".1" (replacing an older one). False when it cannot be opened (the log goes on

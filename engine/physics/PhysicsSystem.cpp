@@ -201,6 +201,10 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         // Only moving objects have their bounds refreshed each step; statics are refreshed
         // when they are moved.
         dynamics.setForceUpdateAllAabbs(false);
+        // Moved bounds are paired in one walk of the moving tree against both trees per step,
+        // not by a search of both trees for every body that moved: a battle's falling parts and
+        // bombs move dozens of bodies each step beside a building of resting ones.
+        broadphase.m_deferedcollide = true;
     }
 
     ~Impl() {
@@ -737,6 +741,14 @@ struct PhysicsSystem::Impl final : TransformWatcher {
     // result is in Touch order. Serials lie below nextSerial: only the digits that can be set
     // of both are sorted on.
     void SortTouches() {
+        // A few pairs (the common case) are sorted in place: the radix passes clear and sum their
+        // buckets whatever the count, and serials only grow over a long game. Keys and manifold
+        // indices order them the same way.
+        constexpr size_t FEW = 64;
+        if (current.size() <= FEW) {
+            std::sort(current.begin(), current.end());
+            return;
+        }
         constexpr int DIGIT = 8, BUCKETS = 1 << DIGIT;
         const int bits = std::bit_width(nextSerial);
         const int passes = (2 * bits + DIGIT - 1) / DIGIT;
@@ -830,7 +842,11 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         return entries[static_cast<size_t>(index)].ColliderAt(child);
     }
 
-    // Gathers the colliders touching a probe, each once, through `keep` (which says whether to go on).
+    // Gathers the colliders touching a probe, each once, through `keep` (which says whether to go on),
+    // in the broadphase's order. Boxes and spheres (standing alone or a body's one shape) are met
+    // in closed form: a box is its core grown by its margin, as the general test sees it, so the
+    // answer is the same at a fraction of its cost (bombs ask every frame). Other shapes go
+    // through Bullet's pair test.
     template <typename Keep>
     void Overlap(Vec3 center, float radius, int layerMask, Keep keep) {
         btSphereShape sphere(std::max(radius, 1e-4f));
@@ -844,17 +860,16 @@ struct PhysicsSystem::Impl final : TransformWatcher {
             int mask = ~0;
             Keep* keep = nullptr;
             bool full = false;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return !full && ContactResultCallback::needsCollision(proxy);
+            void Found(const btCollisionObject* object, int child) {
+                Collider* c = impl->ColliderOf(object, child);
+                if (!c || !Placeable(*c) || !InMask(*c, mask)) return;
+                full = !(*keep)(c);
             }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                      const btCollisionObjectWrapper* w1, int, int index1) override {
                 if (full || cp.getDistance() > 0) return 0;
                 const bool probeFirst = w0->getCollisionObject() == probe;
-                Collider* c = impl->ColliderOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                               probeFirst ? index1 : index0);
-                if (!c || !Placeable(*c) || !InMask(*c, mask)) return 0;
-                full = !(*keep)(c);
+                Found(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(), probeFirst ? index1 : index0);
                 return 0;
             }
         } collect;
@@ -864,7 +879,43 @@ struct PhysicsSystem::Impl final : TransformWatcher {
         collect.keep = &keep;
         collect.m_collisionFilterGroup = GROUP_ALL;
         collect.m_collisionFilterMask = GROUP_ALL;
-        dynamics.contactTest(&probe, collect);
+
+        struct Candidates : btBroadphaseAabbCallback {
+            Impl* impl = nullptr;
+            btCollisionObject* probe = nullptr;
+            Collect* collect = nullptr;
+            btVector3 centre;
+            btScalar radius = 0;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (collect->full || !collect->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                const btCollisionShape* shape = object->getCollisionShape();
+                if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                    const auto& box = static_cast<const btBoxShape&>(*shape);
+                    const btVector3 local = object->getWorldTransform().invXform(centre);
+                    const btVector3& core = box.getHalfExtentsWithoutMargin();
+                    const btVector3 out(std::max(std::fabs(local.x()) - core.x(), btScalar(0)),
+                                        std::max(std::fabs(local.y()) - core.y(), btScalar(0)),
+                                        std::max(std::fabs(local.z()) - core.z(), btScalar(0)));
+                    const btScalar reach = radius + box.getMargin();
+                    if (out.length2() <= reach * reach) collect->Found(object, -1);
+                } else if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                    const btScalar reach = radius + static_cast<const btSphereShape&>(*shape).getRadius();
+                    if ((object->getWorldTransform().getOrigin() - centre).length2() <= reach * reach) collect->Found(object, -1);
+                } else {
+                    impl->dynamics.contactPairTest(probe, object, *collect);
+                }
+                return true;
+            }
+        } candidates;
+        candidates.impl = this;
+        candidates.probe = &probe;
+        candidates.collect = &collect;
+        candidates.centre = ToBt(center);
+        candidates.radius = sphere.getRadius();
+        btVector3 lo, hi;
+        sphere.getAabb(probe.getWorldTransform(), lo, hi);
+        broadphase.aabbTest(lo, hi, candidates);
     }
 };
 

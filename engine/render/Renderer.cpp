@@ -868,8 +868,14 @@ void Renderer::RenderUI(const UIDrawList& list) {
     _light = nullptr;
     ++g_cameraStamp;
 
-    // What lies under the list's last full cover would be painted over at once.
-    _uiBatcher.Build(list, list.CoverStart());
+    // What lies under the list's last full cover would be painted over at once. Where the cover
+    // fills the whole framebuffer, a clear in its colour paints it instead of its quad.
+    uint32_t start = list.CoverStart();
+    if (list.Covered() && !_bars) {
+        ClearToCover(list.CoverColor());
+        start += UIDrawList::COVER_INDICES;
+    }
+    _uiBatcher.Build(list, start);
     const std::vector<uint32_t>& indices = _uiBatcher.Indices();
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
@@ -922,6 +928,17 @@ void Renderer::RenderUI(const UIDrawList& list) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+// A software rasteriser blends each pixel of a screen-sized quad; a clear is a plain fill. It
+// also writes a new buffer's memory before anything reads it: the first frame's blending would
+// otherwise fault every page in twice, once to read and once to write.
+void Renderer::ClearToCover(uint32_t packedColor) {
+    auto channel = [packedColor](int shift) { return static_cast<float>((packedColor >> shift) & 0xffu) / 255.0f; };
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(channel(0), channel(8), channel(16), channel(24));
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::EndFrame() {

@@ -102,8 +102,9 @@ public:
     /// and mesh), the sky, and the blended meshes, particles and lines back to front.
     void RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light);
     /// Draws the UI over everything, in its order, with alpha blending, from the list's cover on
-    /// (UIDrawList::CoverStart: what lies under it would not show), items that do not overlap
-    /// grouped into one call per texture, material and clip (UIBatcher).
+    /// (UIDrawList::CoverStart: what lies under it would not show; a cover that fills the whole
+    /// framebuffer is drawn as a clear in its colour), items that do not overlap grouped into one
+    /// call per texture, material and clip (UIBatcher).
     void RenderUI(const UIDrawList& list);
     /// Ends the frame begun by BeginFrame: with `countPixels` on, waits for the frame's pixel
     /// count and stores it in the stats.
@@ -147,6 +148,8 @@ private:
     /// One draw of `indexCount` indices of the camera's geometry, from `firstIndex` in draw order.
     void DrawGeometry(const Material& material, uint32_t firstIndex, uint32_t indexCount);
     static Image Read(int x, int y, int width, int height);
+    /// Fills the whole framebuffer with a UI cover's packed colour, in place of drawing its quad.
+    void ClearToCover(uint32_t packedColor);
 
     std::unordered_map<std::string, std::unique_ptr<Program>> _programs;
     Program* _shadowProgram = nullptr;

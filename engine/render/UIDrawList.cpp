@@ -95,6 +95,7 @@ void UIDrawList::AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, 
     if (Covers(corners, packed, texture, material)) {
         _coverStart = first;
         _covered = true;
+        _coverColor = packed;
     }
     Vec3 flag{texture ? 0.0f : 1.0f, 0, 0};
     for (int i = 0; i < 4; ++i) _vertices.push_back({{corners[i].x, corners[i].y, 0}, flag, uvs[i], packed});

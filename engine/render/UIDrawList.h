@@ -41,6 +41,10 @@ public:
     uint32_t CoverStart() const { return _coverStart; }
     /// Whether an item spans the whole cover area opaquely.
     bool Covered() const { return _covered; }
+    /// The packed colour (as PackColor) of the cover, whose quad is the COVER_INDICES indices from
+    /// CoverStart. Meaningful only while Covered().
+    uint32_t CoverColor() const { return _coverColor; }
+    static constexpr uint32_t COVER_INDICES = 6;
     /// A quad given by its corners (bottom-left, bottom-right, top-right, top-left), texture
     /// coordinates for the same corners, and one colour.
     void AddQuad(const Vec2 corners[4], const Vec2 uvs[4], Color color, const Texture* texture = nullptr,
@@ -77,6 +81,7 @@ private:
     std::vector<int> _clipStack;
     float _coverWidth = 0, _coverHeight = 0;
     uint32_t _coverStart = 0;
+    uint32_t _coverColor = 0;
     bool _covered = false;
 };
 

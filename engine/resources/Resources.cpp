@@ -6,7 +6,7 @@
 
 #include "engine/core/ContentFaults.h"
 #include "engine/core/Log.h"
-#include "engine/resources/ContentJson.h"
+#include "engine/resources/ContentDocument.h"
 #include "engine/resources/PathGuard.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/PrototypeLoader.h"
@@ -45,7 +45,9 @@ void RegisterBuiltIns() {
             LoadContext ctx;
             ctx.file = request.path;
             ctx.resources = &request.resources;
-            nlohmann::json json = ParseContentJson(*bytes, ctx);
+            ContentDocument& document = request.resources.DocumentFor(request.path);
+            const nlohmann::json& json = document.Parse(*bytes, ctx);
+            ContentDocument::Reading reading(document);
             auto asset = std::make_unique<Prototype>();
             asset->root = LoadPrototypeTree(request.resources.GetWorld(), json, ctx);
             return asset;
@@ -105,6 +107,16 @@ std::optional<std::string> Resources::ReadResolved(const std::filesystem::path& 
     auto it = _files->find(file.generic_string());
     if (it == _files->end()) return std::nullopt;
     return it->second;
+}
+
+ContentDocument& Resources::DocumentFor(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    for (FolderDocument& kept : _documents)
+        if (kept.folder == folder && !kept.document->InUse()) return *kept.document;
+    // The first file of a folder, or a file read while another of its folder is being read.
+    _documents.push_back({std::string(folder), std::make_unique<ContentDocument>()});
+    return *_documents.back().document;
 }
 
 SceneObject* Resources::LoadPrototype(std::string_view path) {

@@ -16,6 +16,7 @@ namespace engine {
 class World;
 class SceneObject;
 class Resources;
+class ContentDocument;
 
 /// Base of every loaded asset; owned by the resource database.
 class Asset {
@@ -114,6 +115,10 @@ public:
         return raw;
     }
 
+    /// A document kept for parsing the JSON files of `path`'s folder, not being read: files of one
+    /// folder are alike, so each parse reuses the storage of the one before.
+    ContentDocument& DocumentFor(std::string_view path);
+
     /// Reads a whole file under the content folder; nothing if unsafe or missing.
     std::optional<std::string> ReadFile(std::string_view pathWithExtension) const;
 
@@ -150,6 +155,11 @@ private:
     std::shared_ptr<const FileTable> _files;
     Fallback _fallback;
     std::unordered_map<Key, std::unique_ptr<Asset>, KeyHash, KeyEqual> _cache;
+    struct FolderDocument {
+        std::string folder;
+        std::unique_ptr<ContentDocument> document;
+    };
+    std::vector<FolderDocument> _documents;
 };
 
 }  // namespace engine

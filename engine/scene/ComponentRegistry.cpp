@@ -36,7 +36,38 @@ SceneObject* ResolvePath(const LoadContext& ctx, std::string_view path, std::str
     return t->GetSceneObject();
 }
 
+ItemField::ItemField(std::string_view field, std::size_t index) {
+    const int n = std::snprintf(_short, sizeof _short, "%.*s[%zu]", static_cast<int>(field.size()), field.data(), index);
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof _short) {
+        _size = static_cast<std::size_t>(n);
+    } else {
+        _long = std::string(field) + "[" + std::to_string(index) + "]";
+    }
+}
+
 }  // namespace detail
+
+void LoadContext::AddFixup(void (*resolve)(LoadContext&, void*, std::string_view, std::string_view), void* target,
+                           std::string_view path, std::string_view field) {
+    fixups.push_back({resolve, target, fixupText.size(), static_cast<std::uint32_t>(path.size()),
+                      static_cast<std::uint32_t>(field.size()), static_cast<std::uint32_t>(objectPath.size())});
+    fixupText.append(path).append(field).append(objectPath);
+}
+
+void LoadContext::RunFixups() {
+    const std::string savedPath = objectPath;
+    const std::string_view text(fixupText);
+    for (const Fixup& fix : fixups) {
+        const std::string_view path = text.substr(fix.text, fix.pathSize);
+        const std::string_view field = text.substr(fix.text + fix.pathSize, fix.fieldSize);
+        // A fault is named at the object whose field holds the reference.
+        objectPath.assign(text.substr(fix.text + fix.pathSize + fix.fieldSize, fix.objectPathSize));
+        fix.resolve(*this, fix.target, path, field);
+    }
+    fixups.clear();
+    fixupText.clear();
+    objectPath = savedPath;
+}
 
 void FieldCodec<Quat>::Load(const nlohmann::json& j, Quat& out, LoadContext& ctx, std::string_view field) {
     if (j.is_array() && j.size() == 4) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -32,8 +34,21 @@ struct LoadContext {
     std::string objectPath;           ///< "Root/Child" of the object being read
     SceneObject* root = nullptr;      ///< the prototype's root object
     Resources* resources = nullptr;
-    /// Work done after the whole tree exists (references between objects).
-    std::vector<std::function<void()>> fixups;
+    /// A reference between objects, resolved once the whole tree exists: `resolve` sets `target`
+    /// from the path; the texts lie in fixupText, path, field then objectPath.
+    struct Fixup {
+        void (*resolve)(LoadContext& ctx, void* target, std::string_view path, std::string_view field);
+        void* target;
+        std::size_t text;
+        std::uint32_t pathSize, fieldSize, objectPathSize;
+    };
+    std::vector<Fixup> fixups;
+    std::string fixupText;  ///< the fixups' texts back to back, one buffer for the whole tree
+    /// Records a fixup; its texts are copied.
+    void AddFixup(void (*resolve)(LoadContext&, void*, std::string_view, std::string_view), void* target,
+                  std::string_view path, std::string_view field);
+    /// Resolves the recorded fixups in order and forgets them.
+    void RunFixups();
     [[noreturn]] void Fail(std::string_view field, std::string_view message) const;
 };
 

@@ -23,6 +23,18 @@ void ReadFloats(const nlohmann::json& j, float* out, int n, const LoadContext& c
 /// The object at a path relative to the prototype root ("" or "." is the root itself).
 SceneObject* ResolvePath(const LoadContext& ctx, std::string_view path, std::string_view field);
 
+/// "field[index]", the name of a list's item, made without the heap unless it is long.
+class ItemField {
+public:
+    ItemField(std::string_view field, std::size_t index);
+    std::string_view View() const { return _long.empty() ? std::string_view(_short, _size) : std::string_view(_long); }
+
+private:
+    char _short[96];
+    std::size_t _size = 0;
+    std::string _long;
+};
+
 /// The JSON number `j` as a V, or false when it is no number or V cannot hold it (a value past
 /// V's range, or not finite). A fraction given for an integer is truncated toward zero.
 template <typename V>
@@ -133,9 +145,8 @@ struct FieldCodec<std::vector<V>> {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            std::string itemField = std::string(field) + "[" + std::to_string(i) + "]";
             // Keep the element's address stable for reference fixups: the size is fixed above.
-            FieldCodec<V>::Load(j[i], out[i], ctx, itemField);
+            FieldCodec<V>::Load(j[i], out[i], ctx, detail::ItemField(field, i).View());
         }
     }
     static void Copy(const std::vector<V>& src, std::vector<V>& dst, const CloneContext& ctx) {
@@ -154,26 +165,23 @@ struct FieldCodec<Ref<T>> {
             return;
         }
         if (!j.is_string()) detail::FieldFail(ctx, field, "expected a path of child names");
-        std::string path = j.get<std::string>();
-        std::string fieldName(field);
-        LoadContext* context = &ctx;
-        Ref<T>* target = &out;
         // Resolved once the whole tree exists; the field's owner lives as long as the prototype.
-        ctx.fixups.push_back([context, target, path, fieldName, objectPath = ctx.objectPath] {
-            context->objectPath = objectPath;
-            SceneObject* object = detail::ResolvePath(*context, path, fieldName);
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                *target = object;
-            } else if constexpr (std::is_base_of_v<Transform, T>) {
-                auto* t = dynamic_cast<T*>(object->GetTransform());
-                if (!t) detail::FieldFail(*context, fieldName, "'" + path + "' has no transform of that kind");
-                *target = t;
-            } else {
-                T* c = object->GetComponent<T>();
-                if (!c) detail::FieldFail(*context, fieldName, "'" + path + "' has no component of the wanted type");
-                *target = c;
-            }
-        });
+        ctx.AddFixup(&Resolve, &out, j.get_ref<const std::string&>(), field);
+    }
+    static void Resolve(LoadContext& ctx, void* target, std::string_view path, std::string_view field) {
+        Ref<T>& out = *static_cast<Ref<T>*>(target);
+        SceneObject* object = detail::ResolvePath(ctx, path, field);
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out = object;
+        } else if constexpr (std::is_base_of_v<Transform, T>) {
+            auto* t = dynamic_cast<T*>(object->GetTransform());
+            if (!t) detail::FieldFail(ctx, field, "'" + std::string(path) + "' has no transform of that kind");
+            out = t;
+        } else {
+            T* c = object->GetComponent<T>();
+            if (!c) detail::FieldFail(ctx, field, "'" + std::string(path) + "' has no component of the wanted type");
+            out = c;
+        }
     }
     static void Copy(const Ref<T>& src, Ref<T>& dst, const CloneContext& ctx) {
         T* s = src.Get();

@@ -23,10 +23,13 @@ void LoadFields(Component& c, const ComponentType& type, const nlohmann::json& j
 
 SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, Transform* parent) {
     if (!json.is_object()) ctx.Fail("", "an object must be a JSON object");
-    if (auto n = json.find("name"); n != json.end() && !n->is_string()) ctx.Fail("name", "expected a text");
-    std::string name = json.value("name", std::string("Object"));
-    std::string savedPath = ctx.objectPath;
-    ctx.objectPath = savedPath.empty() ? name : savedPath + "/" + name;
+    const auto n = json.find("name");
+    if (n != json.end() && !n->is_string()) ctx.Fail("name", "expected a text");
+    const std::string_view name = n != json.end() ? std::string_view(n->get_ref<const std::string&>()) : "Object";
+    // The path grows and shrinks in place as the tree is walked.
+    const std::size_t savedPathSize = ctx.objectPath.size();
+    if (savedPathSize > 0) ctx.objectPath += '/';
+    ctx.objectPath += name;
     SceneObject* object = world.CreateAssetObject(name, parent);
     if (!ctx.root) ctx.root = object;
 
@@ -90,7 +93,7 @@ SceneObject* Build(World& world, const nlohmann::json& json, LoadContext& ctx, T
         if (!children->is_array()) ctx.Fail("children", "expected a list");
         for (const auto& child : *children) Build(world, child, ctx, object->GetTransform());
     }
-    ctx.objectPath = savedPath;
+    ctx.objectPath.resize(savedPathSize);
     return object;
 }
 
@@ -101,9 +104,7 @@ SceneObject* LoadPrototypeTree(World& world, const nlohmann::json& json, LoadCon
     SceneObject* root = nullptr;
     try {
         root = Build(world, json, ctx, nullptr);
-        std::string saved = ctx.objectPath;
-        for (auto& fix : ctx.fixups) fix();
-        ctx.fixups.clear();
+        ctx.RunFixups();
     } catch (const nlohmann::json::exception& e) {
         // A value of another kind than a reader took for granted is still the content's fault:
         // it must reach the loader's callers as a content error, which they report, and never

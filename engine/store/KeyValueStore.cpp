@@ -135,6 +135,63 @@ bool ReadEntries(sqlite3* db, KeyValueStore::Entries& out) {
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+// A thread of the store's own that runs its job whenever asked, one run at a time; asked while
+// it runs, it runs once more afterwards.
+class KeyValueStore::Worker {
+public:
+    explicit Worker(std::function<void()> job) : _job(std::move(job)), _thread([this] { Run(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+    /// Starts a run of the job on the thread and returns.
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _due = true;
+        }
+        _wake.notify_one();
+    }
+    /// Returns once no run is asked for or under way.
+    void Wait() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _idle.wait(lock, [this] { return !_due && !_running; });
+    }
+    /// True when no run is asked for or under way.
+    bool Idle() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return !_due && !_running;
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        while (true) {
+            _wake.wait(lock, [this] { return _due || _stop; });
+            if (_stop) break;
+            _due = false;
+            _running = true;
+            lock.unlock();
+            _job();
+            lock.lock();
+            _running = false;
+            _idle.notify_all();
+        }
+    }
+
+    std::function<void()> _job;
+    std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    bool _due = false, _running = false, _stop = false;
+    std::thread _thread;  // last: it starts once everything above is made
+};
+#endif
+
 // A checkpoint copies the log's pages into the file and waits for the disk twice: tens of
 // milliseconds on a slow disk, where a save without it takes a twentieth of one. On the desktop
 // a thread with a connection of its own does it while the game goes on; a passive checkpoint
@@ -148,66 +205,59 @@ public:
 #else
 class KeyValueStore::Checkpointer {
 public:
-    explicit Checkpointer(std::filesystem::path file) : _file(std::move(file)), _thread([this] { Run(); }) {}
+    explicit Checkpointer(std::filesystem::path file)
+        : _file(std::move(file)), _worker(std::make_unique<Worker>([this] { Checkpoint(); })) {}
     ~Checkpointer() {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _stop = true;
-        }
-        _wake.notify_one();
-        _thread.join();
+        _worker.reset();
+        sqlite3_close(_db);
     }
     /// Starts a checkpoint on the thread and returns.
-    void Request() {
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            _due = true;
-        }
-        _wake.notify_one();
-    }
+    void Request() { _worker->Request(); }
     /// Returns once no checkpoint is asked for or under way.
-    void Wait() {
-        std::unique_lock<std::mutex> lock(_mutex);
-        _idle.wait(lock, [this] { return !_due && !_running; });
-    }
+    void Wait() { _worker->Wait(); }
 
 private:
-    void Run() {
-        sqlite3* db = nullptr;  // the checkpoint's own connection, used on this thread only
-        std::unique_lock<std::mutex> lock(_mutex);
-        while (true) {
-            _wake.wait(lock, [this] { return _due || _stop; });
-            if (_stop) break;
-            _due = false;
-            _running = true;
-            lock.unlock();
-            // A connection checkpoints only once it has read the file and found it in
-            // write-ahead mode: the schema is read at once.
-            if (!db && (sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-                        !Exec(db, "SELECT count(*) FROM sqlite_master"))) {
-                sqlite3_close(db);
-                db = nullptr;
-            }
-            if (db) sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            lock.lock();
-            _running = false;
-            _idle.notify_all();
+    void Checkpoint() {
+        // A connection checkpoints only once it has read the file and found it in write-ahead
+        // mode: the schema is read at once.
+        if (!_db && (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+                     !Exec(_db, "SELECT count(*) FROM sqlite_master"))) {
+            sqlite3_close(_db);
+            _db = nullptr;
         }
-        lock.unlock();
-        sqlite3_close(db);
+        if (_db) sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
     std::filesystem::path _file;
-    std::mutex _mutex;
-    std::condition_variable _wake, _idle;
-    bool _due = false, _running = false, _stop = false;
-    std::thread _thread;  // last: it starts once everything above is made
+    sqlite3* _db = nullptr;  // the checkpoint's own connection, used on its thread only
+    std::unique_ptr<Worker> _worker;
 };
 #endif
+
+// What one save writes, copied out of the store so that the writer thread works on its own copy
+// while the game changes the store. The records and texts keep their memory from save to save.
+struct KeyValueStore::Changes {
+    struct Put {
+        std::string key;
+        Value value;
+    };
+    std::vector<Put> puts;
+    std::size_t putCount = 0;
+    std::vector<std::string> deletes;
+    std::size_t deleteCount = 0;
+    bool clearAll = false;
+    // The outcome, written by whoever wrote them.
+    bool landed = true;
+    std::string cause;
+    std::string error;
+    double seconds = 0;
+};
 
 KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::~KeyValueStore() {
+    WaitForWrite();
+    _writer.reset();
     _checkpointer.reset();
     FinalizeStatements();
     if (_db) sqlite3_close(_db);
@@ -237,6 +287,7 @@ void KeyValueStore::CheckpointIfDue() {
 }
 
 void KeyValueStore::WaitForCheckpoint() {
+    WaitForWrite();  // a write may ask for one
     if (_checkpointer) _checkpointer->Wait();
 }
 
@@ -357,6 +408,8 @@ int KeyValueStore::OnBusy(void* self, int attempt) {
 }
 
 void KeyValueStore::Close() {
+    WaitForWrite();
+    _writer.reset();
     _checkpointer.reset();
     FinalizeStatements();
     if (_db) sqlite3_close(_db);
@@ -389,6 +442,10 @@ std::optional<KeyValueStore::Entries> KeyValueStore::ReadFile(const std::filesys
 
 bool KeyValueStore::BackupTo(const std::filesystem::path& file) const {
     if (!_db) return false;
+#ifndef __EMSCRIPTEN__
+    // The connection is the writer's while a write is under way; its outcome is taken later.
+    if (_writer) _writer->Wait();
+#endif
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::filesystem::path part = file;
@@ -449,6 +506,7 @@ KeyValueStore::Value& KeyValueStore::Entry(std::string_view key) {
 // A building writes one key per fragment as it is hit: their nodes are made with the building,
 // not in the frames of the battle. The nodes are made in a scratch container and taken out of it.
 void KeyValueStore::KeepRoom(std::size_t keys, std::size_t keyLength, std::size_t textLength) {
+    _keyRoom = std::max(_keyRoom, keyLength);
     Entries scratchValues;
     while (_spareValues.size() < keys) {
         auto node = scratchValues.extract(scratchValues.emplace(std::string(), Value{std::string()}).first);
@@ -459,7 +517,7 @@ void KeyValueStore::KeepRoom(std::size_t keys, std::size_t keyLength, std::size_
     std::set<std::string, std::less<>> scratchKeys;
     while (_spareDirty.size() < keys) {
         auto node = scratchKeys.extract(scratchKeys.emplace().first);
-        node.value().reserve(keyLength);
+        node.value().reserve(_keyRoom);
         _spareDirty.push_back(std::move(node));
     }
 }
@@ -476,7 +534,13 @@ void KeyValueStore::MarkDirty(std::string_view key) {
     if (auto d = _deleted.find(key); d != _deleted.end()) _deleted.erase(d);
     if (_dirty.find(key) != _dirty.end()) return;
     if (_spareDirty.empty()) {
-        _dirty.emplace(key);
+        // Made with the room of the longest key asked for, so that the node, once spare, takes
+        // any such key without growing: a short key's node would otherwise grow for a long one.
+        std::set<std::string, std::less<>> scratch;
+        auto node = scratch.extract(scratch.emplace().first);
+        node.value().reserve(std::max(_keyRoom, key.size()));
+        node.value().assign(key);
+        _dirty.insert(std::move(node));
         return;
     }
     auto node = std::move(_spareDirty.back());
@@ -541,6 +605,7 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Save() {
+    WaitForWrite();
     if (!_db) {
         ForgetDirty();
         _deleted.clear();
@@ -548,40 +613,104 @@ bool KeyValueStore::Save() {
         return true;
     }
     if (_dirty.empty() && _deleted.empty() && !_clearAll) return true;
-    // The statements stay prepared between saves: an autosave a second spends its time writing
-    // rows, not compiling SQL.
+    TakeChanges();
+    WriteChanges();
+    if (!TakeOutcome()) return false;
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory; the page copies them to the browser's own storage.
+    EM_ASM(if (Module.onSaved) Module.onSaved(););
+#endif
+    return true;
+}
+
+bool KeyValueStore::SaveBeside() {
+#ifdef __EMSCRIPTEN__
+    return Save();
+#else
+    if (!_db) return Save();
+    // The changes made meanwhile wait for the next call: a write is only ever under way alone.
+    if (_writer && !_writer->Idle()) return _lastWriteLanded;
+    const bool landed = WaitForWrite();
+    if (_dirty.empty() && _deleted.empty() && !_clearAll) return landed;
+    TakeChanges();
+    if (!_writer) _writer = std::make_unique<Worker>([this] { WriteChanges(); });
+    _writeHandedOver = true;
+    _writer->Request();
+    return landed;
+#endif
+}
+
+bool KeyValueStore::WaitForWrite() {
+#ifndef __EMSCRIPTEN__
+    if (!_writeHandedOver) return _lastWriteLanded;
+    _writer->Wait();
+    _writeHandedOver = false;
+    _lastWriteLanded = TakeOutcome();
+    _lastWrite.count++;
+    _lastWrite.seconds = _changes->seconds;
+#endif
+    return _lastWriteLanded;
+}
+
+void KeyValueStore::TakeChanges() {
+    if (!_changes) _changes = std::make_unique<Changes>();
+    Changes& c = *_changes;
+    c.putCount = 0;
+    for (const std::string& key : _dirty) {
+        if (c.putCount == c.puts.size()) c.puts.emplace_back();
+        Changes::Put& put = c.puts[c.putCount++];
+        put.key.assign(key);
+        put.value = _values.at(key);
+    }
+    c.deleteCount = 0;
+    for (const std::string& key : _deleted) {
+        if (c.deleteCount == c.deletes.size()) c.deletes.emplace_back();
+        c.deletes[c.deleteCount++].assign(key);
+    }
+    c.clearAll = _clearAll;
+    ForgetDirty();
+    _deleted.clear();
+    _clearAll = false;
+}
+
+// The statements stay prepared between saves: an autosave a second spends its time writing
+// rows, not compiling SQL.
+void KeyValueStore::WriteChanges() {
+    Changes& c = *_changes;
+    const auto start = std::chrono::steady_clock::now();
     auto run = [](sqlite3_stmt* stmt) {
         const bool done = stmt && sqlite3_step(stmt) == SQLITE_DONE;
         if (stmt) sqlite3_reset(stmt);
         return done;
     };
-    if (!run(Prepared(_begin, "BEGIN IMMEDIATE"))) {
-        _saveCause = CauseOf(_db);
-        EngineLog::Error(std::string("[KeyValueStore] save postponed: ") + sqlite3_errmsg(_db));
-        return false;
-    }
+    auto finish = [&](bool landed, const char* what) {
+        c.landed = landed;
+        c.cause = landed ? std::string() : CauseOf(_db);
+        c.error = landed ? std::string() : std::string("[KeyValueStore] ") + what + sqlite3_errmsg(_db);
+        c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    if (!run(Prepared(_begin, "BEGIN IMMEDIATE"))) return finish(false, "save postponed: ");
     bool ok = true;
-    if (_clearAll) ok = Exec(_db, "DELETE FROM prefs");
+    if (c.clearAll) ok = Exec(_db, "DELETE FROM prefs");
     sqlite3_stmt* del = Prepared(_del, "DELETE FROM prefs WHERE key = ?1");
-    for (const std::string& key : _deleted) {
-        if (!ok || !del) break;
+    for (std::size_t i = 0; i < c.deleteCount && ok && del; ++i) {
+        const std::string& key = c.deletes[i];
         sqlite3_bind_text(del, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         ok = run(del);
     }
     sqlite3_stmt* put = Prepared(_put, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-    for (const std::string& key : _dirty) {
-        if (!ok || !put) break;
-        const Value& v = _values.at(key);
-        sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (auto* i = std::get_if<int>(&v)) {
+    for (std::size_t i = 0; i < c.putCount && ok && put; ++i) {
+        const Changes::Put& record = c.puts[i];
+        sqlite3_bind_text(put, 1, record.key.data(), static_cast<int>(record.key.size()), SQLITE_STATIC);
+        if (auto* n = std::get_if<int>(&record.value)) {
             sqlite3_bind_int(put, 2, KIND_INT);
-            sqlite3_bind_int(put, 3, *i);
-        } else if (auto* f = std::get_if<float>(&v)) {
+            sqlite3_bind_int(put, 3, *n);
+        } else if (auto* f = std::get_if<float>(&record.value)) {
             sqlite3_bind_int(put, 2, KIND_FLOAT);
             sqlite3_bind_double(put, 3, *f);
         } else {
-            const std::string& text = std::get<std::string>(v);
+            const std::string& text = std::get<std::string>(record.value);
             sqlite3_bind_int(put, 2, KIND_TEXT);
             sqlite3_bind_text(put, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
@@ -589,21 +718,30 @@ bool KeyValueStore::Save() {
     }
     ok = ok && del && put;
     if (!ok || !run(Prepared(_commit, "COMMIT"))) {
-        _saveCause = CauseOf(_db);
-        EngineLog::Error(std::string("[KeyValueStore] save failed and was rolled back: ") + sqlite3_errmsg(_db));
+        finish(false, "save failed and was rolled back: ");
         Exec(_db, "ROLLBACK");
-        return false;
+        return;
     }
-    ForgetDirty();
-    _deleted.clear();
-    _clearAll = false;
-    _saveCause.clear();
     CheckpointIfDue();
-#ifdef __EMSCRIPTEN__
-    // A page's files live in memory; the page copies them to the browser's own storage.
-    EM_ASM(if (Module.onSaved) Module.onSaved(););
-#endif
-    return true;
+    finish(true, "");
+}
+
+// A key written since the failed write holds a newer value that the next save writes anyway; a
+// key deleted since stays deleted; everything else goes again as it was.
+bool KeyValueStore::TakeOutcome() {
+    Changes& c = *_changes;
+    if (c.landed) {
+        _saveCause.clear();
+        return true;
+    }
+    _saveCause = c.cause;
+    EngineLog::Error(c.error);
+    if (c.clearAll) _clearAll = true;
+    for (std::size_t i = 0; i < c.deleteCount; ++i)
+        if (_values.find(c.deletes[i]) == _values.end()) _deleted.insert(c.deletes[i]);
+    for (std::size_t i = 0; i < c.putCount; ++i)
+        if (_values.find(c.puts[i].key) != _values.end()) MarkDirty(c.puts[i].key);
+    return false;
 }
 
 }  // namespace engine

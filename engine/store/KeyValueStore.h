@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -78,8 +80,27 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
     /// Writes the changes since the last save in one transaction; false (logged) on failure,
-    /// in which case the changes are kept for the next try.
+    /// in which case the changes are kept for the next try. A write handed to the writer thread
+    /// (SaveBeside) is waited for first.
     bool Save();
+    /// Hands the changes since the last save to a thread of the store's own, which writes them in
+    /// one transaction while the caller goes on, and returns at once: the frame never waits for
+    /// the disk. The result is that of the write handed over before this one (true when none
+    /// failed): a failed write is logged then and its changes go with the next. While a write is
+    /// still under way the changes wait for the next call. Where there are no threads it is Save.
+    bool SaveBeside();
+    /// Waits for the write handed to the thread, if one is under way, and takes its outcome (a
+    /// failure is logged and its changes kept). True unless it failed.
+    bool WaitForWrite();
+    /// True while a write handed to the thread has not had its outcome taken (WaitForWrite).
+    bool WriteHandedOver() const { return _writeHandedOver; }
+    /// How long the writes handed to the thread took there, in seconds: one per taken outcome,
+    /// `count` of them so far, the latest `seconds` long.
+    struct WriteTimes {
+        std::size_t count = 0;
+        double seconds = 0;
+    };
+    const WriteTimes& LastWrite() const { return _lastWrite; }
     size_t Count() const { return _values.size(); }
     /// Every entry as it stands in memory.
     const Entries& GetEntries() const { return _values; }
@@ -103,12 +124,23 @@ public:
 
     /// Pages the write-ahead log held after the last save; the file takes them in a checkpoint
     /// outside the save (on a thread of its own on the desktop) once there are a few saves' worth.
-    int LogPages() const { return _logPages; }
+    int LogPages() const { return _logPages.load(); }
     /// Waits until no checkpoint is under way (tests, a copy of the file taken by hand).
     void WaitForCheckpoint();
 
 private:
+    class Worker;
     class Checkpointer;
+    struct Changes;
+    /// Copies the keys waiting for the save, their values and the keys deleted into _changes,
+    /// and empties the waiting keys.
+    void TakeChanges();
+    /// Writes _changes in one transaction on the calling thread (the writer, or the game's in
+    /// Save) and notes in it whether that landed.
+    void WriteChanges();
+    /// The outcome of the write of _changes: on failure its cause kept, logged, and its changes
+    /// marked to be written again where nothing newer stands in their place.
+    bool TakeOutcome();
     static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
     void CheckpointIfDue();
     bool Load();
@@ -125,6 +157,9 @@ private:
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _dirty;
     std::vector<std::set<std::string, std::less<>>::node_type> _spareDirty;  ///< nodes of saved keys, reused
+    /// Bytes of key every dirty-key node is made with: at least a record's or a fragment's key,
+    /// and the longest KeepRoom asked for, so that a spare node takes any key without growing.
+    std::size_t _keyRoom = 32;
     std::vector<std::map<std::string, Value, std::less<>>::node_type> _spareValues;  ///< nodes of emptied entries, reused
     std::set<std::string, std::less<>> _deleted;
     bool _clearAll = false;
@@ -144,8 +179,13 @@ private:
     std::string _openCause;
     std::string _saveCause;
     int _lockWaited = 0;  // milliseconds, for the lock being waited for now
-    int _logPages = 0;
+    std::atomic<int> _logPages{0};  // set by the commit hook on whichever thread writes
     std::unique_ptr<Checkpointer> _checkpointer;
+    std::unique_ptr<Changes> _changes;  // the write under way or the latest one; kept for its memory
+    std::unique_ptr<Worker> _writer;   // made at the first SaveBeside
+    bool _writeHandedOver = false;     // a write went to the writer and its outcome is not taken yet
+    bool _lastWriteLanded = true;
+    WriteTimes _lastWrite;
 };
 
 }  // namespace engine

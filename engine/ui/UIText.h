@@ -37,6 +37,8 @@ public:
     /// UTF-8; lines break at "\n" and, when wrapping, at spaces.
     const std::string& GetText() const { return _text; }
     void SetText(std::string_view text) { _text.assign(text.data(), text.size()); }
+    /// Keeps room for a text of `bytes`, so that setting one up to that size allocates nothing.
+    void ReserveText(std::size_t bytes) { _text.reserve(bytes); }
     /// The font in use (the default one when none was set; may be null if that is missing).
     const std::shared_ptr<Font>& GetFont() const;
     void SetFont(std::shared_ptr<Font> font) { _font = std::move(font); }

@@ -52,3 +52,28 @@ TEST(HeadlessRun, BadFlagsPrintTheUsageAndExitTwo) {
         EXPECT_EQ(Start(args).status, 2) << args;
     }
 }
+
+TEST(HeadlessRun, SaveTimesCountEveryAutosaveAndTheirThreadsCpuTime) {
+    fs::path dir = TempDir("times");
+    e2e::Outcome run = Start("--headless --seconds 31 --autoplay --save-times --data-dir " + dir.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::size_t at = run.out.find("saves=");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    int saves = 0;
+    long over = 0, cpuOver = 0;
+    double median = 0, slowest = 0, cpuMedian = 0, cpuSlowest = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str() + at,
+                          "saves=%d median_ms=%lf slowest_ms=%lf over_4ms=%ld cpu_median_ms=%lf cpu_slowest_ms=%lf "
+                          "cpu_over_4ms=%ld",
+                          &saves, &median, &slowest, &over, &cpuMedian, &cpuSlowest, &cpuOver),
+              7)
+        << run.out;
+    EXPECT_EQ(saves, 10);  // one every 3 s of the run's clock
+    EXPECT_GT(median, 0.0);
+    EXPECT_LE(median, slowest);
+    // The save runs on the game's thread alone: its CPU time never passes its wall time (the
+    // process's CPU time, with the checkpoint thread's, could).
+    EXPECT_LE(cpuSlowest, slowest + 0.01);
+    EXPECT_LE(cpuOver, over);
+    fs::remove_all(dir);
+}

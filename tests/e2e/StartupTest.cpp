@@ -319,6 +319,47 @@ TEST(Startup, ABrokenPrototypeStopsAWindowedStartAfterItsFirstFrame) {
     fs::remove_all(content);
 }
 
+// A windowed start reads the loading screen's files on a worker while its window opens: a broken
+// one still ends the start with the start's one line, and a pixel file that falls back to its
+// PNG says nothing, as when they were read on the main thread behind the start's check.
+TEST(Startup, TheLoadingScreensFilesReadWhileTheWindowOpensSayOnlyWhatTheStartSays) {
+    auto dropFirstColon = [](std::string t) { return t.replace(t.find("\"name\":"), 7, "\"name\""); };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<std::string(std::string)> edit;
+        const char* says;  ///< nullptr: the start goes on
+    } cases[] = {
+        {"loading dialog", "Dialog/LoadingDialog.json", dropFirstColon,
+         "content error: Dialog/LoadingDialog: not valid JSON at line 2"},
+        {"atlas", "SpriteAtlas/MainUIAtlas.json",
+         [](std::string t) { return t.replace(t.find("\"MainUIAtlas.png\""), 17, "5"); },
+         "content error: SpriteAtlas/MainUIAtlas › texture: expected a file name"},
+        {"pixel file", "SpriteAtlas/MainUIAtlas.pixels", [](std::string t) { return t.substr(0, 1000); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path content = BrokenCopy("loading_screen", c.file, c.edit);
+        fs::path data = Scratch("loading_screen_data");
+        Outcome run = RunGame("--mute --screenshot " + (data / "shot.png").string() + " --at 0 --content " +
+                                  content.string() + " --data-dir " + data.string(),
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        std::vector<std::string> ours;
+        for (const std::string& line : run.ErrLines())
+            if (line.rfind("[Window] ", 0) != 0 && line.rfind("[Audio] ", 0) != 0) ours.push_back(line);
+        if (c.says) {
+            EXPECT_EQ(run.status, 1);
+            ASSERT_EQ(ours.size(), 1u) << run.err;
+            EXPECT_EQ(ours[0].rfind(std::string("siegeworks: ") + c.says, 0), 0u) << run.err;
+        } else {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_TRUE(ours.empty()) << run.err;
+        }
+        fs::remove_all(data);
+        fs::remove_all(content);
+    }
+}
+
 TEST(Startup, ATruncatedTableNamesTheFieldItEndsIn) {
     fs::path content = BrokenCopy("field", "Config/Bean/AtkSpdBean.bytes", [](std::string t) { return t.substr(0, t.size() - 3); });
     Outcome run = RunGame("--headless --seconds 1 --content " + content.string() + " --data-dir " + Scratch("field_data").string());

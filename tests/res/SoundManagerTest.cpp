@@ -275,3 +275,31 @@ TEST_F(Sound, MusicLoopsOnItsChannelAndTheSwitchesSilenceTheirChannelOnly) {
 }
 
 }  // namespace
+
+// A cell's entry among the playing ones is kept when the cell goes back, and serves the next cell
+// that plays: it must then name that cell, and the gone one not at all.
+TEST_F(Sound, APlayingCellsEntryReusedFromARecycledOneNamesTheNewCell) {
+    AddClip("short", 0.2f);
+    AudioSourceCell* first = SoundManager::GetAudioCell("short");
+    const int32_t firstId = first->Id;
+    first->Play();
+    RunTo(0.3f);
+    ASSERT_FALSE(Out(first));
+    EXPECT_EQ(SoundManager::cellDic.count(firstId), 0u);
+    const std::size_t spares = SoundManager::spareCellEntries.size();
+    EXPECT_GE(spares, 1u);
+
+    AddClip("long", 1.0f);
+    AudioSourceCell* second = SoundManager::GetAudioCell("long");
+    second->SetAudioPlayType(AudioPlayType::Single_Ori)->Play();
+    EXPECT_EQ(SoundManager::spareCellEntries.size(), spares - 1) << "the kept entry was taken";
+    ASSERT_EQ(SoundManager::cellDic.count(second->Id), 1u);
+    EXPECT_EQ(SoundManager::cellDic.at(second->Id).Get(), second);
+    if (second->Id != firstId) {
+        EXPECT_EQ(SoundManager::cellDic.count(firstId), 0u);
+    }
+    RunTo(1.4f);
+    EXPECT_FALSE(Out(second));
+    EXPECT_EQ(SoundManager::cellDic.count(second->Id), 0u);
+    EXPECT_EQ(SoundManager::singleOriDic.count("Audio/long"), 0u);
+}

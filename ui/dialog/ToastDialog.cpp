@@ -14,6 +14,17 @@ void ToastDialog::Register(engine::ComponentRegistry& registry) {
         .Field("toPos", &ToastDialog::toPos);
 }
 
+void ToastDialog::Prepare() {
+    if (dialog.Get()) return;
+    ToastDialog* toast = BaseFramework::UI::DialogManager::Open<ToastDialog>(10);
+    if (!toast) return;
+    dialog = engine::Ref<ToastDialog>(toast);
+    // Room for any message the game shows, so that none grows the text in play.
+    if (engine::UIText* t = toast->txtMsg.Get()) t->ReserveText(MESSAGE_ROOM);
+    // Hidden without a close: nobody saw it open, so nobody hears of it closing.
+    toast->DoClose();
+}
+
 ToastDialog* ToastDialog::ShowToast(const std::string& msg) {
     ToastDialog* toast = dialog.Get();
     // A toast whose slide ended this frame is closed and goes at the frame's end: a message now

@@ -1,5 +1,7 @@
 #include "ui/main/AchievementPage.h"
 
+#include <charconv>
+
 #include <algorithm>
 
 #include "battle/achieve/AchievementModule.h"
@@ -163,7 +165,12 @@ void AchievementPage::WriteRow(std::size_t i, bool withName) {
     const Row& data = _shown[i];
     if (withName) {
         if (auto* image = r->GetSceneObject()->GetComponent<engine::UIImage>()) image->SetColor(data.earned ? EARNED_TINT : AHEAD_TINT);
-        if (engine::UIText* t = TextAt(r, "TxtName")) t->SetText((data.earned ? "✓ " : "") + data.name);
+        if (engine::UIText* t = TextAt(r, "TxtName")) {
+            _scratch.assign(data.earned ? "✓ " : "").append(data.name);
+            // The room of an earned name from the first writing: earning it then allocates nothing.
+            t->ReserveText(data.name.size() + EARNED_MARK_ROOM);
+            t->SetText(_scratch);
+        }
         if (engine::UIText* t = TextAt(r, "TxtDesc")) t->SetText(data.description);
     }
     if (engine::UIText* t = TextAt(r, "TxtState")) t->SetText(data.state);
@@ -172,5 +179,13 @@ void AchievementPage::WriteRow(std::size_t i, bool withName) {
 }
 
 void AchievementPage::WriteTitle() {
-    if (txtTitle) txtTitle->SetText(BaseFramework::Format(LocalizationManager::Instance().Get(TITLE_KEY), _earned, _shown.size()));
+    if (!txtTitle) return;
+    LocalizationManager::Instance().GetTo(TITLE_KEY, _pattern);
+    char earned[24], all[24];
+    const auto earnedEnd = std::to_chars(earned, earned + sizeof earned, _earned).ptr;
+    const auto allEnd = std::to_chars(all, all + sizeof all, _shown.size()).ptr;
+    const std::string_view args[] = {std::string_view(earned, static_cast<std::size_t>(earnedEnd - earned)),
+                                     std::string_view(all, static_cast<std::size_t>(allEnd - all))};
+    BaseFramework::FormatTextTo(_scratch, _pattern, args);
+    txtTitle->SetText(_scratch);
 }

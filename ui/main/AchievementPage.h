@@ -62,6 +62,9 @@ private:
     std::vector<Row> _shown;        ///< what the row objects show, in order
     std::vector<double> _progress;  ///< the progress each shown state was written from
     std::size_t _earned = 0;
+    std::string _pattern, _scratch;  ///< texts being written, their room kept
+    /// Bytes the check mark of an earned name takes.
+    static constexpr std::size_t EARNED_MARK_ROOM = 4;
     float _sinceRefresh = 0;
     bool _wasOnScreen = false;
 };

@@ -62,3 +62,24 @@ TEST_F(LogTest, LevelFiltersLowerLinesAndTheEngineSwitchOnlyMutesOutput) {
     EngineLog::SetEnabled(true);
     EXPECT_EQ(lines.size(), 2u);
 }
+
+// Each thread writes its lines in one kept text: a listener that logs while a line is delivered
+// must not write over the line the listeners after it still read.
+TEST_F(LogTest, ALineLoggedByAListenerLeavesTheLineBeingDeliveredWhole) {
+    bool echoed = false;
+    const int echo = EngineLog::AddListener([&](std::string_view m, LogSeverity) {
+        if (echoed) return;
+        echoed = true;
+        Log::I("Echo", "heard a line of " + std::to_string(m.size()) + " bytes, and this one is longer than it");
+    });
+    std::vector<std::string> late;
+    const int after = EngineLog::AddListener([&](std::string_view m, LogSeverity) { late.emplace_back(m); });
+    Log::I("Battle", "the building fell");
+    EngineLog::RemoveListener(echo);
+    EngineLog::RemoveListener(after);
+    ASSERT_EQ(late.size(), 2u);
+    EXPECT_EQ(late[0], "[Echo] heard a line of 26 bytes, and this one is longer than it");
+    EXPECT_EQ(late[1], "[Battle] the building fell");
+    Log::I("Battle", "a short one");
+    EXPECT_EQ(lines.back().text, "[Battle] a short one") << "the kept text is written over, not appended to";
+}

@@ -75,6 +75,28 @@ public:
 
 namespace {
 
+// A pool makes room in its cache as it makes items; room made while the queue has wrapped round
+// its buffer must keep the entries first in, first out.
+TEST(RingQueue, RoomMadeAcrossTheWrapKeepsTheOrder) {
+    BaseFramework::detail::RingQueue<int> queue;
+    int next = 0, expected = 0;
+    for (int i = 0; i < 6; ++i) queue.push(next++);
+    for (int i = 0; i < 4; ++i, ++expected) {
+        ASSERT_EQ(queue.front(), expected);
+        queue.pop();
+    }
+    for (int i = 0; i < 5; ++i) queue.push(next++);  // past the end of the first 8 places
+    queue.Reserve(3);                                 // less than it holds: nothing changes
+    queue.Reserve(40);
+    for (int i = 0; i < 30; ++i) queue.push(next++);
+    ASSERT_EQ(queue.size(), static_cast<std::size_t>(next - expected));
+    for (; !queue.empty(); ++expected) {
+        ASSERT_EQ(queue.front(), expected);
+        queue.pop();
+    }
+    EXPECT_EQ(expected, next);
+}
+
 TEST(SimplePool, ReusesOldestFirstListsOutItemsAndRefusesASecondPush) {
     PooledToken* a = PoolHelper::PopSimple<PooledToken>();
     PooledToken* b = PoolHelper::PopSimple<PooledToken>();

@@ -372,6 +372,7 @@ TEST_F(Player, AutosaveWritesTheBatchAndLeavesTheRuleAlone) {
     world.GetClock().time = 1.0f;
     PlayerData::userInfo().CollectedNum = 3;
     EXPECT_TRUE(PlayerData::Autosave());
+    EXPECT_TRUE(store.WaitForWrite());  // the records went to disk on the store's writer thread
     {
         engine::KeyValueStore reader;
         ASSERT_TRUE(reader.Open(file));

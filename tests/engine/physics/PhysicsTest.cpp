@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,29 @@ TEST_F(PhysicsWorld, FallingBodyLandsOnStaticBoxAndReportsContactOnce) {
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_TRUE(crateLog->triggers.empty());
 }
+
+// Crates landing over a few steps, a few or more than a hundred pairs touching at once: each
+// landing is heard once, however long the crate then rests on the ground.
+class CratesLanding : public PhysicsWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CratesLanding, EachLandingIsReportedOnce) {
+    auto* groundLog = Ground()->AddComponent<Recorder>();
+    for (int i = 0; i < 200; ++i) Box("Far", {100.0f + 2.0f * float(i), 0, 100});  // the crates' keys across a digit
+    std::vector<Recorder*> logs;
+    const int side = GetParam();
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) {
+            const float height = 2 + 0.4f * float((x * 5 + z * 3) % 7);  // landing over several steps
+            SceneObject* crate = Box("Crate", {-9.0f + 1.5f * float(x), height, -9.0f + 1.5f * float(z)}, {0.8f, 0.8f, 0.8f});
+            Dynamic(crate);
+            logs.push_back(crate->AddComponent<Recorder>());
+        }
+    Run(100);
+    for (const Recorder* log : logs) EXPECT_EQ(log->contacts, std::vector<std::string>{"Ground"});
+    EXPECT_EQ(groundLog->contacts.size(), logs.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CratesLanding, ::testing::Values(3, 12));
 
 TEST_F(PhysicsWorld, KinematicTriggerEntersEachStaticColliderOncePerOverlap) {
     auto* aLog = Box("A", {0, 0, 0})->AddComponent<Recorder>();
@@ -233,6 +257,45 @@ TEST_F(PhysicsWorld, OverlapSphereAndRaycastKeepToTheMaskedLayersAndLiveCollider
     EXPECT_NEAR(hit.point.y, 0.5f, 0.01f);
     EXPECT_GT(hit.normal.y, 0.99f);
     EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {0, -1, 0}, 2, hit));  // out of reach
+}
+
+// A box is solid out to its faces with its edges and corners rounded by its collision margin
+// (0.04 for a unit box), a sphere out to its radius: a probe finds what it touches or enters, and
+// nothing it falls short of, whether the collider stands alone or is a body's, turned or not.
+TEST_F(PhysicsWorld, OverlapSphereFindsBoxesToTheirRoundedEdgesAndSpheresToTheirRadius) {
+    Box("Cube", {0, 0, 0});
+    Box("Turned", {0, 0, 10})->GetTransform()->SetRotation(Quat::Euler(0, 45, 0));  // an edge at x = 0.6905
+    SceneObject* ball = world.CreateObject("Ball");
+    ball->GetTransform()->SetPosition({3, 0, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    Dynamic(Box("Falling", {0, 0, 20}))->useGravity = false;
+    SceneObject* holder = world.CreateObject("Holder");
+    holder->GetTransform()->SetPosition({0, 0, 30});
+    Dynamic(holder)->useGravity = false;
+    Box("Held", {0.5f, 0, 30}, {1, 1, 1}, holder->GetTransform());  // a body's child off its centre
+
+    const OverlapCase cases[] = {
+        {"a face reached", {0.599f, 0, 0}, 0.1f, ~0, {"Cube"}},
+        {"short of a face", {0.602f, 0, 0}, 0.1f, ~0, {}},
+        {"into a rounded corner", {0.505f, 0.505f, 0.505f}, 0.05f, ~0, {"Cube"}},
+        {"past a rounded corner that a sharp one would touch", {0.52f, 0.52f, 0.52f}, 0.05f, ~0, {}},
+        {"inside a box", {0.1f, 0.1f, 0.1f}, 0.01f, ~0, {"Cube"}},
+        {"a turned box's edge reached", {0.7f, 0, 10}, 0.05f, ~0, {"Turned"}},
+        {"short of a turned box's edge", {0.75f, 0, 10}, 0.05f, ~0, {}},
+        {"a sphere reached", {3.69f, 0, 0}, 0.2f, ~0, {"Ball"}},
+        {"short of a sphere", {3.71f, 0, 0}, 0.2f, ~0, {}},
+        {"a body's box reached", {0, 0.599f, 20}, 0.1f, ~0, {"Falling"}},
+        {"short of a body's box", {0, 0.602f, 20}, 0.1f, ~0, {}},
+        {"a body's child box reached", {1.099f, 0, 30}, 0.1f, ~0, {"Held"}},
+        {"short of a body's child box", {1.102f, 0, 30}, 0.1f, ~0, {}},
+    };
+    for (const OverlapCase& c : cases) {
+        std::vector<std::string> names;
+        for (Collider* found : Physics::OverlapSphere(c.center, c.radius, c.mask)) names.push_back(found->GetName());
+        EXPECT_EQ(names, c.found) << c.what;
+        Collider* first = nullptr;
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc(c.center, c.radius, std::span<Collider*>(&first, 1), c.mask), c.found.size()) << c.what;
+    }
 }
 
 // Moves that reach the simulation only through the transforms' change reports: each case moves

@@ -135,6 +135,9 @@ TEST_P(UIDrawListCover, OnlyAPlainOpaqueRectangleOverTheWholeAreaCovers) {
     ui.AddRect({20, 20, 10, 10}, Color::White(), &picture);  // something over it
     EXPECT_EQ(ui.Covered(), c.covers) << c.what;
     EXPECT_EQ(ui.CoverStart(), c.covers ? 6u : 0u) << c.what;
+    if (c.covers) {
+        EXPECT_EQ(ui.CoverColor(), PackColor(c.color)) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Quads, UIDrawListCover, ::testing::Values(

@@ -74,19 +74,29 @@ Projection LookAtOrigin(Vec3 from) {
     return p;
 }
 
+// An orange lit box at the origin, seen from above-left-front, with the sun and no shadows.
+struct BoxScene {
+    Projection cam = LookAtOrigin({-3, 3, -4});
+    Material material{"Lit"};
+    DrawList list{ViewPoint{cam.position}};
+    LightSetup light;
+
+    BoxScene() {
+        material.SetMainColor(Color::Hex(0xd08040));
+        list.AddMesh(*Mesh::Primitive(PrimitiveType::Box), material, Mat4::Identity());
+        light.shadows = false;
+    }
+    BoxScene(const BoxScene&) = delete;  // the list points at the material
+    BoxScene& operator=(const BoxScene&) = delete;
+};
+
 TEST_F(RendererTest, LitBoxIsBrighterOnTheFaceTheLightHits) {
     // The camera sees the box's top (+y), front (−z) and left (−x) faces; the sun comes from
     // above-left-front, so the top is brightest and... each face is measured where it shows.
-    Projection cam = LookAtOrigin({-3, 3, -4});
-    Material material("Lit");
-    material.SetMainColor(Color::Hex(0xd08040));
-    DrawList list(ViewPoint{cam.position});
-    list.AddMesh(*Mesh::Primitive(PrimitiveType::Box), material, Mat4::Identity());
-
-    LightSetup light;
-    light.shadows = false;
-    light.direction = Vec3{0.2f, -1.0f, 0.3f}.Normalized();  // mostly from above
-    Image image = Draw(cam, list, light);
+    BoxScene box;
+    Projection& cam = box.cam;
+    box.light.direction = Vec3{0.2f, -1.0f, 0.3f}.Normalized();  // mostly from above
+    Image image = Draw(cam, box.list, box.light);
     image.WritePng(GlTestContext::ShotPath("lit_box"));
 
     Color top = Sample(image, static_cast<int>(PixelOf(cam, {0, 0.5f, 0}).x), static_cast<int>(PixelOf(cam, {0, 0.5f, 0}).y));
@@ -110,13 +120,8 @@ TEST_F(RendererTest, APlacedFrameDrawsOnlyInItsAreaWithBarsBeside) {
         ~Unplace() { r.SetPlacement({0, 0, GlTestContext::WIDTH, GlTestContext::HEIGHT}, GlTestContext::WIDTH, GlTestContext::HEIGHT); }
     } unplace{r};
 
-    Projection cam = LookAtOrigin({-3, 3, -4});
-    Material material("Lit");
-    material.SetMainColor(Color::Hex(0xd08040));
-    DrawList list(ViewPoint{cam.position});
-    list.AddMesh(*Mesh::Primitive(PrimitiveType::Box), material, Mat4::Identity());
-    LightSetup light;
-    light.shadows = false;
+    BoxScene box;
+    const Projection& cam = box.cam;
     // Red from beyond the frame's left edge to a third of it, unclipped; green clipped to the
     // frame's right third, drawn wider than its clip and into the right bar.
     UIDrawList ui;
@@ -133,7 +138,7 @@ TEST_F(RendererTest, APlacedFrameDrawsOnlyInItsAreaWithBarsBeside) {
     cam.PixelRect(area.width, area.height, camera.viewport);
     camera.clear = ClearMode::SolidColor;
     camera.background = Color::Hex(0x0000ff);
-    r.RenderCamera(camera, list, light);
+    r.RenderCamera(camera, box.list, box.light);
     r.RenderUI(ui);
     Image whole = r.ReadFramebuffer();
     Image frame = r.ReadPixels();
@@ -212,6 +217,30 @@ TEST_F(RendererTest, CountsThePixelsAFrameShadesWhenAsked) {
     EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f));
     EXPECT_EQ(frame(false), 0u) << "not counted unless asked";
     EXPECT_EQ(frame(true), static_cast<uint64_t>(W * H * 1.5f)) << "each frame counts afresh";
+}
+
+// A cover over the whole framebuffer is painted by a clear: the frame must be the one its quad
+// draws, to the byte, with the world under it hidden and the UI after it drawn over it.
+TEST_F(RendererTest, AWholeFrameCoverLooksAsItsQuadDrawsIt) {
+    constexpr float W = GlTestContext::WIDTH, H = GlTestContext::HEIGHT;
+    BoxScene box;
+    Texture picture(Image::Filled(2, 2, Color(0.9f, 0.5f, 0.1f, 0.6f)));
+    auto frame = [&](bool tracked) {
+        UIDrawList ui;
+        if (tracked) ui.SetCoverArea(W, H);
+        ui.AddRect({10, 10, 40, 40}, Color::White(), &picture);  // under the cover: hidden
+        ui.AddRect({0, 0, W, H}, Color(0.13f, 0.2f, 0.37f, 1));
+        ui.AddRect({20, 30, 100, 60}, Color(1, 1, 1, 0.5f));
+        ui.AddRect({60, 50, 80, 80}, Color::White(), &picture);
+        EXPECT_EQ(ui.Covered(), tracked);
+        return Draw(box.cam, box.list, box.light, &ui);
+    };
+    const Image cleared = frame(true), drawn = frame(false);
+    ASSERT_EQ(cleared.pixels.size(), drawn.pixels.size());
+    EXPECT_TRUE(cleared.pixels == drawn.pixels) << "a cleared cover differs from its quad";
+    EXPECT_EQ(cleared.GetPixel(static_cast<int>(W) / 2, static_cast<int>(H) / 2), Color::Hex(0x21335e))
+        << "the box under the cover shows";
+    EXPECT_NE(cleared.GetPixel(100, static_cast<int>(H) - 90), Color::Hex(0x21335e)) << "the picture over it is missing";
 }
 
 // Rims of several widths around glyphs at fractional positions: the font's baked rim picture

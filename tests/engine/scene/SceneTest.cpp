@@ -38,6 +38,7 @@ public:
     Ref<Transform> target;
     Ref<SceneObject> other;
     Ref<Recorder> recorder;
+    std::vector<Ref<SceneObject>> others;
     int count = 3;
     float speed = 1.5f;
     std::string text = "x";
@@ -47,6 +48,7 @@ public:
             .Field("target", &Linker::target)
             .Field("other", &Linker::other)
             .Field("recorder", &Linker::recorder)
+            .Field("others", &Linker::others)
             .Field("count", &Linker::count)
             .Field("speed", &Linker::speed)
             .Field("text", &Linker::text);
@@ -141,7 +143,8 @@ TEST_F(SceneFixture, InstantiateClonesFieldsAndRemapsInternalReferences) {
     World world;
     nlohmann::json proto = R"({
       "name": "Catapult", "layer": "Fragment",
-      "components": [{"type": "Linker", "target": "Arm/Spawn", "other": "", "recorder": "Arm", "count": 7, "text": "hi"}],
+      "components": [{"type": "Linker", "target": "Arm/Spawn", "other": "", "recorder": "Arm", "others": ["Arm", "Arm/Spawn"],
+                      "count": 7, "text": "hi"}],
       "children": [{"name": "Arm", "components": [{"type": "Recorder", "label": "arm"}],
                     "children": [{"name": "Spawn", "transform": {"position": [0, 2, 0]}}]}]
     })"_json;
@@ -162,6 +165,9 @@ TEST_F(SceneFixture, InstantiateClonesFieldsAndRemapsInternalReferences) {
     EXPECT_EQ(la->target.Get(), a->GetTransform()->Find("Arm/Spawn"));
     EXPECT_EQ(lb->target.Get(), b->GetTransform()->Find("Arm/Spawn"));
     EXPECT_EQ(la->other.Get(), a);
+    ASSERT_EQ(lb->others.size(), 2u);
+    EXPECT_EQ(lb->others[0].Get(), b->GetTransform()->Find("Arm")->GetSceneObject());
+    EXPECT_EQ(lb->others[1].Get(), b->GetTransform()->Find("Arm/Spawn")->GetSceneObject());
     EXPECT_EQ(la->recorder->label, "arm");
     EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
     EXPECT_FLOAT_EQ(la->target->GetPosition().y, 2.0f);
@@ -182,6 +188,10 @@ TEST_F(SceneFixture, ContentErrorsNameFileObjectAndField) {
         {R"({"name": "A", "components": [{"type": "Linker", "target": "Missing"}]})",
          "Proto/X \u203a A \u203a target: no child at 'Missing'"},
         {R"({"name": "A", "colour": 1})", "Proto/X \u203a A \u203a colour: unknown key"},
+        // A reference is resolved after the whole tree is read, and still named at its object and item.
+        {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "others": ["", "B", "Nope"]}]},
+                                       {"name": "C"}]})",
+         "Proto/X \u203a A/B \u203a others[2]: no child at 'Nope'"},
         // Regression: a number past its field's type was cast anyway (undefined behaviour; a
         // wrapped layer could even land in 0..31).
         {R"({"name": "A", "components": [{"type": "Linker", "count": 1.2e26}]})",

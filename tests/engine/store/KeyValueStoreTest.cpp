@@ -420,3 +420,50 @@ TEST_F(StoreTest, TheLogIsFoldedIntoTheFileBesideTheSavesAndStaysSmall) {
     ASSERT_TRUE(again.Open(file));
     EXPECT_EQ(again.GetInt("save"), 199);
 }
+
+// The writer thread works on its own copy: what the game changes while a write is under way goes
+// with the next one, and a write that fails is told at its outcome and loses nothing — keys
+// written or deleted since keep their newer state, the others go again as they were.
+TEST_F(StoreTest, AWriteBesideTheGameTakesItsCopyAndAFailedOneLosesNothing) {
+    const fs::path file = dir / "prefs.db";
+    test_support::FailingDisk disk;
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.SetInt("gold", 1);
+    store.SetString("gone", "x");
+    ASSERT_TRUE(store.SaveBeside());
+    EXPECT_TRUE(store.WriteHandedOver());
+    store.SetInt("gold", 2);  // while the write is under way
+    store.SetInt("later", 3);
+    EXPECT_TRUE(store.WaitForWrite());
+    EXPECT_FALSE(store.WriteHandedOver());
+    EXPECT_EQ(store.LastWrite().count, 1u);
+    auto saved = KeyValueStore::ReadFile(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::get<int>(saved->at("gold")), 1);
+    EXPECT_EQ(saved->count("later"), 0u);
+
+    store.SetString("kept", "k");
+    store.SetString("dropped", "d");
+    store.DeleteKey("gone");
+    disk.Fill();
+    EXPECT_TRUE(store.SaveBeside());  // the write before this one landed
+    store.DeleteKey("dropped");       // while the failing write is under way
+    store.SetInt("later", 4);
+    EXPECT_FALSE(store.WaitForWrite());
+    EXPECT_EQ(store.LastSaveCause(), "the disk is full");
+    EXPECT_EQ(engine::EngineLog::Count(engine::LogSeverity::Error), 1);
+    EXPECT_FALSE(store.SaveBeside());  // still full: told by this write's outcome too
+    EXPECT_FALSE(store.WaitForWrite());
+    disk.Free();
+    EXPECT_FALSE(store.SaveBeside());  // tells the write before it; this one lands
+    EXPECT_TRUE(store.WaitForWrite());
+    EXPECT_EQ(store.LastSaveCause(), "");
+    saved = KeyValueStore::ReadFile(file);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::get<int>(saved->at("gold")), 2);
+    EXPECT_EQ(std::get<int>(saved->at("later")), 4);
+    EXPECT_EQ(std::get<std::string>(saved->at("kept")), "k");
+    EXPECT_EQ(saved->count("dropped"), 0u);
+    EXPECT_EQ(saved->count("gone"), 0u);
+}

@@ -64,10 +64,28 @@ TEST_F(Screens, ASecondToastDuringTheSlideRestartsItAndOnlyTheLastSlideCloses) {
     Seconds(0.45f);
     EXPECT_TRUE(first) << "0.45 s into the new slide the toast is still up";
     Seconds(0.25f);
-    EXPECT_FALSE(first) << "the slide's end closed and destroyed the toast";
+    ASSERT_TRUE(first) << "the toast is kept on close";
+    EXPECT_FALSE(first->GetSceneObject()->IsActiveSelf()) << "the slide's end closed and hid the toast";
     ToastDialog* again = ToastDialog::ShowToast("Third");
-    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, toast) << "the hidden toast shows the next message";
+    EXPECT_TRUE(again->GetSceneObject()->IsActiveSelf());
     EXPECT_EQ(again->txtMsg->GetText(), "Third");
+    EXPECT_FLOAT_EQ(again->moveRoot->GetLocalPosition().y, -100);
+    Seconds(0.7f);
+    EXPECT_FALSE(again->GetSceneObject()->IsActiveSelf()) << "and closes again at its slide's end";
+}
+
+TEST_F(Screens, APreparedToastIsHiddenAndShowsTheFirstMessageWithoutMakingAnother) {
+    ToastDialog::Prepare();
+    ToastDialog* prepared = ToastDialog::dialog.Get();
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_FALSE(prepared->GetSceneObject()->IsActiveSelf());
+    EXPECT_FALSE(BaseFramework::UI::DialogManager::IsDialogShowing<ToastDialog>());
+    const std::size_t objects = world->LiveObjectCount();
+    EXPECT_EQ(ToastDialog::ShowToast("Gold!"), prepared);
+    EXPECT_EQ(world->LiveObjectCount(), objects);
+    EXPECT_TRUE(BaseFramework::UI::DialogManager::IsDialogShowing<ToastDialog>());
+    EXPECT_EQ(prepared->txtMsg->GetText(), "Gold!");
 }
 
 TEST_F(Screens, MessageBoxButtonsCallTheirCallbacksThroughTheScreen) {
