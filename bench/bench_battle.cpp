@@ -15,7 +15,7 @@
 //   BM_BattleRender  render_ms (the battle's render stage, drawn offscreen at 540 × 960 with the
 //                    scene's shadows, finished on the GPU) and render_with_screens_ms (the same
 //                    with the game's screens over it), overdraw and overdraw_with_screens (pixels
-//                    shaded ÷ pixels on screen)
+//                    shaded ÷ pixels on screen), draws and draws_with_screens (draw calls)
 //   BM_BattleAutosave autosave_ms (the game's autosave of the busy battle: every record written
 //                    to the store and flushed, the store's writer thread waited for; one frame
 //                    of play between saves), autosave_frame_ms (of that, what the game's thread
@@ -376,13 +376,14 @@ void BM_BattleRender(benchmark::State& state) {
         return Median(draws);
     };
     double battle = 0, withScreens = 0, battleOverdraw = 0;
-    int drawCalls = 0;
+    int drawCalls = 0, screensDrawCalls = 0;
     const char* shot = std::getenv("SIEGEWORKS_BENCH_SHOT");
     for (auto _ : state) {
         battle = measure(false);
         drawCalls = b.renderer->Stats().drawCalls;
         if (shot) b.renderer->ReadPixels().WritePng(fs::path(shot).replace_extension().string() + "-battle.png");
         withScreens = measure(true);
+        screensDrawCalls = b.renderer->Stats().drawCalls;
     }
     // Counting pixels slows the rasteriser's shaders: counted in frames of their own, after the
     // timed ones (so that those see the same battle as without the count).
@@ -399,6 +400,7 @@ void BM_BattleRender(benchmark::State& state) {
     state.counters["render_ms"] = battle;
     state.counters["render_with_screens_ms"] = withScreens;
     state.counters["draws"] = drawCalls;
+    state.counters["draws_with_screens"] = screensDrawCalls;
     state.counters["overdraw"] = battleOverdraw;
     state.counters["overdraw_with_screens"] = screensOverdraw;
     b.Report(state);

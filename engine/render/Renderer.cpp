@@ -868,12 +868,21 @@ void Renderer::RenderUI(const UIDrawList& list) {
     _light = nullptr;
     ++g_cameraStamp;
 
+    // What lies under the list's last full cover would be painted over at once. Where the cover
+    // fills the whole framebuffer, a clear in its colour paints it instead of its quad.
+    uint32_t start = list.CoverStart();
+    if (list.Covered() && !_bars) {
+        ClearToCover(list.CoverColor());
+        start += UIDrawList::COVER_INDICES;
+    }
+    _uiBatcher.Build(list, start);
+    const std::vector<uint32_t>& indices = _uiBatcher.Indices();
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(Vertex)),
                  list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                 list.Indices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -883,16 +892,8 @@ void Renderer::RenderUI(const UIDrawList& list) {
     const Material* lastMaterial = nullptr;
     Program* program = nullptr;
     int lastClip = -2;
-    // What lies under the list's last full cover would be painted over at once. Where the cover
-    // fills the whole framebuffer, a clear in its colour paints it instead of its quad.
-    uint32_t start = list.CoverStart();
-    if (list.Covered() && !_bars) {
-        ClearToCover(list.CoverColor());
-        start += UIDrawList::COVER_INDICES;
-    }
-    for (const UIDrawList::Item& item : list.Items()) {
-        if (item.firstIndex + item.indexCount <= start) continue;
-        const uint32_t first = std::max(item.firstIndex, start), count = item.firstIndex + item.indexCount - first;
+    for (const UIBatcher::Run& item : _uiBatcher.Runs()) {
+        const uint32_t first = item.firstIndex, count = item.indexCount;
         const Material* material = item.material ? item.material : &defaultMaterial;
         if (material != lastMaterial) {
             program = GetProgram(VertexPath::Direct, material->GetShader(), VARIANT_TEXTURE | VARIANT_UNLIT | VARIANT_UI);

@@ -10,6 +10,7 @@
 #include "engine/platform/GameArea.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/UIBatcher.h"
 
 namespace engine {
 
@@ -102,7 +103,8 @@ public:
     void RenderCamera(const CameraSetup& camera, const DrawList& list, const LightSetup& light);
     /// Draws the UI over everything, in its order, with alpha blending, from the list's cover on
     /// (UIDrawList::CoverStart: what lies under it would not show; a cover that fills the whole
-    /// framebuffer is drawn as a clear in its colour).
+    /// framebuffer is drawn as a clear in its colour), items that do not overlap grouped into one
+    /// call per texture, material and clip (UIBatcher).
     void RenderUI(const UIDrawList& list);
     /// Ends the frame begun by BeginFrame: with `countPixels` on, waits for the frame's pixel
     /// count and stores it in the stats.
@@ -186,6 +188,7 @@ private:
     bool _shadowsReady = false;
     bool _planar = false;  // this camera draws planar shadows
     std::vector<std::string> _warned;
+    UIBatcher _uiBatcher;  ///< the UI's draw calls, kept for its room from frame to frame
 };
 
 }  // namespace engine

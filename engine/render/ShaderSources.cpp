@@ -66,6 +66,16 @@ vec4 Shade(vec4 color) {
     vec4 albedo = vec4(_Color.rgb * color.rgb, _Color.a * color.a);
     return vec4(albedo.rgb * (v_Ambient + v_Diffuse), albedo.a);
 }
+// The colour an unlit fragment shader starts from. Unlit shaders (NO_LIGHTING) receive it with
+// the material's _Color already applied: a constant times an interpolated colour is the
+// interpolation of the products, and the multiply is then done per corner, not per pixel.
+vec4 UnlitColor(vec4 color) {
+#ifdef NO_LIGHTING
+    return _Color * color;
+#else
+    return color;
+#endif
+}
 )";
 
 constexpr std::string_view INSTANCED_VS = R"(
@@ -123,6 +133,7 @@ void main() {
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color * i_Color;
     v_Shade = Shade(v_Color);
+    v_Color = UnlitColor(v_Color);
     gl_Position = u_ViewProj * world;
 }
 )";
@@ -157,6 +168,7 @@ void main() {
     v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
     v_Shade = Shade(v_Color);
+    v_Color = UnlitColor(v_Color);
     gl_Position = u_ViewProj * vec4(a_Position, 1.0);
 }
 )";
@@ -272,7 +284,7 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 out vec4 o_Color;
 void main() {
-    o_Color = _Color * v_Color;
+    o_Color = v_Color;  // _Color applied per vertex
 #ifdef SOFT_SPOT
     // The untextured particle: white, opaque in the middle, fading smoothly to the quad's
     // inscribed circle. Worked out here, it costs less than a filtered texture look-up.
@@ -299,7 +311,7 @@ uniform float _Factor1;
 uniform float _Factor2;
 out vec4 o_Color;
 void main() {
-    vec4 c = _Color * v_Color * texture(_MainTex, v_UV);
+    vec4 c = v_Color * texture(_MainTex, v_UV);  // _Color applied per vertex
     float luma = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     vec3 grey = vec3(luma) * (_Factor1 / 5.0);
     o_Color = vec4(mix(grey, c.rgb, clamp(_Factor2, 0.0, 1.0)), c.a);
@@ -321,7 +333,7 @@ void main() {
     float radius = _Origin.z * 0.5 * max(_Screen.z, 1.0e-4);
     float edge = max(radius * 0.08, 2.0);
     float cover = smoothstep(radius - edge, radius, length(fromMiddle - _Origin.xy));
-    o_Color = vec4(_Color.rgb, _Color.a * v_Color.a * cover);
+    o_Color = vec4(_Color.rgb, v_Color.a * cover);  // v_Color has _Color's alpha
 }
 )";
 
