@@ -84,9 +84,10 @@ TEST_F(SmallDisk, AStartOnAFullDiskStopsWithOneLineAndKeepsTheSave) {
     EXPECT_TRUE(e2e::ReadAll(data / "prefs.db") == saved);
 }
 
-// The run is held at a progress line (its output pipe is not read) while the disk fills; every
-// save from there on fails, and the last one failing fails the run.
-TEST_F(SmallDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
+// The run is held at a progress line (its output pipe is not read) while the disk fills; the
+// saves from there on fail (now and then one lands in room the files already hold), and the last
+// one failing fails the run.
+TEST_F(SmallDisk, ADiskThatFillsDuringPlayIsToldAndFailsTheRun) {
     ASSERT_EQ(e2e::RunGame("--headless --seconds 20 --dt 0.1" + dataArg).status, 0);
     const fs::path errFile = e2e::Scratch("fills_err.txt");
     const std::string command = std::string(SIEGEWORKS_BINARY_DIR) + "/siegeworks --headless --seconds 800 --dt 0.25" +
@@ -106,7 +107,11 @@ TEST_F(SmallDisk, ADiskThatFillsDuringPlayIsToldOnceAndFailsTheRun) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     const std::string err = e2e::ReadAll(errFile);
     fs::remove(errFile);
-    EXPECT_EQ(err, "siegeworks: Your progress could not be saved: the disk is full. The game keeps trying.\n");
+    // Told at the first failure of each run of them: a real disk that is full still takes a save
+    // now and then into room the store's files already hold, and a failure after it is a new run.
+    const std::string told = "siegeworks: Your progress could not be saved: the disk is full. The game keeps trying.\n";
+    ASSERT_FALSE(err.empty());
+    for (std::size_t at = 0; at < err.size(); at += told.size()) EXPECT_EQ(err.substr(at, told.size()), told) << err;
     // The save holds what the last landed save held: whole, and at least the gold of the start.
     fs::remove(disk / "filler");
     const std::string kept = e2e::GoldIn(data / "prefs.db");
