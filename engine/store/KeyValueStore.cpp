@@ -284,7 +284,9 @@ KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::~KeyValueStore() {
     WaitForWrite();
+#ifndef __EMSCRIPTEN__
     _writer.reset();
+#endif
     _checkpointer.reset();
     FinalizeStatements();
     if (_db) sqlite3_close(_db);
@@ -441,7 +443,9 @@ int KeyValueStore::OnBusy(void* self, int attempt) {
 
 void KeyValueStore::Close() {
     WaitForWrite();
+#ifndef __EMSCRIPTEN__
     _writer.reset();
+#endif
     _checkpointer.reset();
     FinalizeStatements();
     if (_db) sqlite3_close(_db);

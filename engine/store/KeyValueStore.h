@@ -182,7 +182,9 @@ private:
     std::atomic<int> _logPages{0};  // set by the commit hook on whichever thread writes
     std::unique_ptr<Checkpointer> _checkpointer;
     std::unique_ptr<Changes> _changes;  // the write under way or the latest one; kept for its memory
-    std::unique_ptr<Worker> _writer;   // made by Open, gone with Close
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<Worker> _writer;   // made by Open, gone with Close (a page has no threads)
+#endif
     bool _writeHandedOver = false;     // a write went to the writer and its outcome is not taken yet
     bool _lastWriteLanded = true;
     WriteTimes _lastWrite;
