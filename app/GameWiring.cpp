@@ -99,11 +99,7 @@ void WireGameSeams() {
     };
     // When the loading bar is full: the main screen on layer 0, then the guide looks at its step.
     ScreenSeams::Clear();
-    ScreenSeams::OpenMainDialog = [] {
-        DialogManager::Open<MainDialog>(0);
-        // Made now, so that the first message in play makes no dialog.
-        ToastDialog::Prepare();
-    };
+    ScreenSeams::OpenMainDialog = [] { DialogManager::Open<MainDialog>(0); };
     ScreenSeams::GuideAnalysis = [] { GuideModule::instance()->Analysis(); };
     // The economy: the refusals of the upgrades show as toasts, time away is paid.
     BattleSeams::ShowToast = [](const std::string& text) { ToastDialog::ShowToast(text); };

@@ -14,17 +14,6 @@ void ToastDialog::Register(engine::ComponentRegistry& registry) {
         .Field("toPos", &ToastDialog::toPos);
 }
 
-void ToastDialog::Prepare() {
-    if (dialog.Get()) return;
-    ToastDialog* toast = BaseFramework::UI::DialogManager::Open<ToastDialog>(10);
-    if (!toast) return;
-    dialog = engine::Ref<ToastDialog>(toast);
-    // Room for any message the game shows, so that none grows the text in play.
-    if (engine::UIText* t = toast->txtMsg.Get()) t->ReserveText(MESSAGE_ROOM);
-    // Hidden without a close: nobody saw it open, so nobody hears of it closing.
-    toast->DoClose();
-}
-
 ToastDialog* ToastDialog::ShowToast(const std::string& msg) {
     ToastDialog* toast = dialog.Get();
     // A toast whose slide ended this frame is closed and goes at the frame's end: a message now
@@ -32,6 +21,9 @@ ToastDialog* ToastDialog::ShowToast(const std::string& msg) {
     if (!toast || toast->IsClosingForGood()) {
         toast = BaseFramework::UI::DialogManager::Open<ToastDialog>(10);
         dialog = engine::Ref<ToastDialog>(toast);
+        // Its layout keeps it on close: room for any message the game shows, so that no later
+        // message grows the text in play.
+        if (engine::UIText* t = toast ? toast->txtMsg.Get() : nullptr) t->ReserveText(MESSAGE_ROOM);
     } else {
         toast->Open();
     }

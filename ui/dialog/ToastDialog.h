@@ -19,7 +19,7 @@ public:
     static void Register(engine::ComponentRegistry& registry);
 
     static constexpr float SLIDE_SECONDS = 0.6f;
-    /// Bytes of message the prepared toast has room for.
+    /// Bytes of message the toast has room for once made.
     static constexpr std::size_t MESSAGE_ROOM = 160;
 
     engine::Ref<engine::UIText> txtMsg;
@@ -28,8 +28,6 @@ public:
 
     static inline engine::Ref<ToastDialog> dialog;  ///< the toast once made
 
-    /// Makes the toast, hidden, unless it exists: a message in play then makes nothing.
-    static void Prepare();
     /// Shows msg on the toast, making or reopening it; the toast, or nullptr.
     static ToastDialog* ShowToast(const std::string& msg);
     /// Restarts the slide with msg; the slide's end closes the toast.

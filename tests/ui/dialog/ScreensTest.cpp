@@ -75,19 +75,6 @@ TEST_F(Screens, ASecondToastDuringTheSlideRestartsItAndOnlyTheLastSlideCloses) {
     EXPECT_FALSE(again->GetSceneObject()->IsActiveSelf()) << "and closes again at its slide's end";
 }
 
-TEST_F(Screens, APreparedToastIsHiddenAndShowsTheFirstMessageWithoutMakingAnother) {
-    ToastDialog::Prepare();
-    ToastDialog* prepared = ToastDialog::dialog.Get();
-    ASSERT_NE(prepared, nullptr);
-    EXPECT_FALSE(prepared->GetSceneObject()->IsActiveSelf());
-    EXPECT_FALSE(BaseFramework::UI::DialogManager::IsDialogShowing<ToastDialog>());
-    const std::size_t objects = world->LiveObjectCount();
-    EXPECT_EQ(ToastDialog::ShowToast("Gold!"), prepared);
-    EXPECT_EQ(world->LiveObjectCount(), objects);
-    EXPECT_TRUE(BaseFramework::UI::DialogManager::IsDialogShowing<ToastDialog>());
-    EXPECT_EQ(prepared->txtMsg->GetText(), "Gold!");
-}
-
 TEST_F(Screens, MessageBoxButtonsCallTheirCallbacksThroughTheScreen) {
     int ok = 0, cancel = 0;
     MessageBoxDialog* box = MessageBoxDialog::ShowMessage("Sure?", MessageBoxDialog::BtnType::OKCANCEL, 0);
