@@ -63,6 +63,16 @@ ThreadSample SampleThread() {
     return s;
 }
 
+// What the thread spent on `work`, between a sample before it and one after.
+template <typename Work>
+GameSession::SaveTime Spent(Work&& work) {
+    const ThreadSample before = SampleThread();
+    work();
+    const ThreadSample after = SampleThread();
+    return {after.wall - before.wall, after.cpu - before.cpu, after.waits - before.waits,
+            after.preemptions - before.preemptions};
+}
+
 // Backups are copies beside the save for the player to pick from by hand; a page's storage has
 // no such place (the player exports the save instead).
 #ifdef __EMSCRIPTEN__
@@ -184,12 +194,8 @@ GameSession::GameSession(const AppOptions& options, engine::InputState* input, e
         _autosave = std::make_unique<AutosaveTimer>(
             _world->GetClock().RealtimeSinceStartup(), AutosaveTimer::Actions{.save =
                                                       [this] {
-                                                          const ThreadSample before = SampleThread();
-                                                          const bool written = PlayerData::Autosave();
-                                                          const ThreadSample after = SampleThread();
-                                                          const SaveTime took{after.wall - before.wall, after.cpu - before.cpu,
-                                                                              after.waits - before.waits,
-                                                                              after.preemptions - before.preemptions};
+                                                          bool written = false;
+                                                          const SaveTime took = Spent([&] { written = PlayerData::Autosave(); });
                                                           _saveTimes.push_back(took);
                                                           // A write handed to the store's thread is told with its wait, in the next frame.
                                                           if (!engine::KeyValueStore::Default().WriteHandedOver() &&
@@ -292,15 +298,11 @@ void GameSession::Step(double dt) {
     // its outcome is taken here, a frame later, waiting only for a disk slower than a frame.
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     if (store.WriteHandedOver()) {
-        const ThreadSample before = SampleThread();
-        const bool landed = store.WaitForWrite();
-        const ThreadSample after = SampleThread();
+        bool landed = false;
+        const SaveTime waited = Spent([&] { landed = store.WaitForWrite(); });
         if (!_saveTimes.empty()) {
             SaveTime& took = _saveTimes.back();
-            took.seconds += after.wall - before.wall;
-            took.cpuSeconds += after.cpu - before.cpu;
-            took.waits += after.waits - before.waits;
-            took.preemptions += after.preemptions - before.preemptions;
+            took += waited;
             if (took.seconds > SLOW_SAVE_SECONDS) LogSlowSave(took, _saveTimes.size());
         }
         _writeTimes.push_back(store.LastWrite().seconds);

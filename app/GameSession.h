@@ -54,6 +54,13 @@ public:
         double cpuSeconds = 0;
         long waits = 0;        ///< times the thread gave up the CPU (the disk, a lock)
         long preemptions = 0;  ///< times other work took the CPU from it
+        SaveTime& operator+=(const SaveTime& more) {
+            seconds += more.seconds;
+            cpuSeconds += more.cpuSeconds;
+            waits += more.waits;
+            preemptions += more.preemptions;
+            return *this;
+        }
     };
     /// The autosaves' times so far, in the order they ran.
     const std::vector<SaveTime>& SaveTimes() const { return _saveTimes; }
